@@ -1,0 +1,28 @@
+// The job's real numbers: doubles, limited to the range that the console
+// accepts, with no negative zero.
+#pragma once
+
+#include <cmath>
+
+#include "run/fatal_stop.h"
+
+namespace chipplan {
+
+// (2 - 2^-39) * 2^126, the largest magnitude a real may hold.
+inline constexpr double REAL_MAX = 0x1.ffffffffffp+126;
+// Magnitudes below 2^-128 read as 0.
+inline constexpr double REAL_MIN = 0x1p-128;
+
+// A zero that a platform operation gave with a minus sign becomes plain 0.
+constexpr double plainZero(double v) { return v == 0 ? 0.0 : v; }
+
+// A real arithmetic result must stay inside the real range.
+inline double checkedReal(double v) {
+  if (!(std::fabs(v) <= REAL_MAX)) fatalStop(REAL_OVERFLOW);
+  return plainZero(v);
+}
+
+// The whole part of a real, the fraction dropped toward zero.
+inline double wholePart(double v) { return plainZero(std::trunc(v)); }
+
+}  // namespace chipplan

@@ -1,0 +1,94 @@
+#include "planning/route_planner.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "planning/travel.h"
+#include "support/fake_console.h"
+#include "support/job_builder.h"
+
+namespace chipplan {
+namespace {
+
+using testing::ChipAt;
+using testing::FakeConsole;
+
+struct Planned {
+  std::vector<int> route;
+  double length;
+  std::string output;
+};
+
+Planned plan(std::initializer_list<ChipAt> chips) {
+  PlacementJob job = testing::jobWithChips(chips);
+  measureTravel(job);
+  FakeConsole console;
+  planRoute(job, console);
+  Planned result{{}, job.optimisedLength, console.outputUtf8()};
+  for (int s = 1; s <= job.chipCount; ++s) result.route.push_back(job.route[s]);
+  return result;
+}
+
+const std::string HEADING = "      Оптимизированный путь координатного стола\n";
+
+TEST(PlanRoute, TakesTheNearestChipAndBreaksTiesByColumnSum) {
+  struct Case {
+    std::initializer_list<ChipAt> chips;
+    std::vector<int> route;
+    double length;
+  };
+  const Case cases[] = {
+      {{{40, 40}, {0, 10}, {5, 50}, {10, 0}}, {4, 2, 3, 1}, 95},  // chip 4 wins by its larger sum
+      {{{30, 40}}, {1}, 40},
+      {{{10, 0}, {0, 10}}, {1, 2}, 20},             // equal sums: the chip entered first
+      {{{0, 0}, {20, 5}}, {2, 1}, 40},              // a chip at the origin is no candidate at first
+      {{{50, 40}, {30, 40}, {10, 50}}, {2, 1, 3}, 100},  // used even when longer than entry order
+      {{{10, 10}, {10, 10}, {50, 50}}, {1, 3, 2}, 90},
+  };
+  for (const auto& c : cases) {
+    const Planned p = plan(c.chips);
+    EXPECT_EQ(p.route, c.route);
+    EXPECT_EQ(p.length, c.length);
+  }
+}
+
+TEST(PlanRoute, PrintsTheHeadingAndOneFieldOfFourPerStep) {
+  EXPECT_EQ(plan({{40, 40}, {0, 10}, {5, 50}, {10, 0}}).output, HEADING + "   4   2   3   1\n");
+  EXPECT_EQ(plan({}).output, HEADING + "\n");
+}
+
+// When every chip left lies where the table stands, the first of them is
+// taken with a leg of 0, so every chip is still placed exactly once.
+TEST(PlanRoute, ChipsAtTheCurrentPointAreNotLost) {
+  struct Case {
+    std::initializer_list<ChipAt> chips;
+    std::vector<int> route;
+    double length;
+  };
+  const Case cases[] = {
+      {{{0, 0}}, {1}, 0},
+      {{{5, 5}, {5, 5}}, {1, 2}, 5},
+      {{{0, 0}, {0, 0}, {0, 0}}, {1, 2, 3}, 0},
+      {{{5, 5}, {5, 5}, {5, 5}}, {1, 2, 3}, 5},
+      {{{1, 1}, {9, 9}, {9, 9}}, {1, 2, 3}, 9},
+  };
+  for (const auto& c : cases) {
+    const Planned p = plan(c.chips);
+    EXPECT_EQ(p.route, c.route);
+    EXPECT_EQ(p.length, c.length);
+  }
+}
+
+TEST(PlanRoute, NoStepsWithoutChips) {
+  PlacementJob job;
+  job.chipCount = -3;
+  measureTravel(job);
+  FakeConsole console;
+  planRoute(job, console);
+  EXPECT_EQ(job.optimisedLength, 0);
+  EXPECT_EQ(console.outputUtf8(), HEADING + "\n");
+}
+
+}  // namespace
+}  // namespace chipplan

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "job/placement_job.h"
+#include "text/console_reader.h"
+
+namespace chipplan {
+
+// Prints the table program and both path lengths, then waits for Enter.
+void printResultsReport(const PlacementJob& job, ConsoleReader& reader);
+
+}  // namespace chipplan

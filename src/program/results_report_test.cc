@@ -1,0 +1,48 @@
+#include "program/results_report.h"
+
+#include <gtest/gtest.h>
+
+#include "support/fake_console.h"
+#include "support/job_builder.h"
+
+namespace chipplan {
+namespace {
+
+using testing::FakeConsole;
+
+TEST(PrintResultsReport, ProgramLinesLengthsAndTheWaitForEnter) {
+  PlacementJob job;
+  job.chipCount = 2;
+  job.programLines[0] = "A";
+  job.programLines[1] = "B";
+  job.programLines[2] = "C";
+  job.programLines[3] = "D";
+  job.programLines[4] = "never shown";
+  job.optimisedLength = 200;
+  job.entryOrderLength = 12.75;
+  FakeConsole console("typed and ignored\nnext\n");
+  ConsoleReader reader(console);
+  printResultsReport(job, reader);
+  EXPECT_EQ(console.outputUtf8(),
+            "A\nB\nC\nD\n"
+            "Длина оптимизированного пути :    200\n"
+            "Длина исходного пути :     13\n"
+            "\n"
+            "press enter key to continue\n");
+  EXPECT_EQ(console.unread(), "next\n");
+}
+
+TEST(PrintResultsReport, NoChipsShowTwoLinesAndZeroLengths) {
+  PlacementJob job;
+  job.programLines[0] = "A";
+  job.programLines[1] = "B";
+  FakeConsole console;  // input already ended: the wait returns at once
+  ConsoleReader reader(console);
+  printResultsReport(job, reader);
+  EXPECT_EQ(console.outputUtf8(),
+            "A\nB\nДлина оптимизированного пути :      0\nДлина исходного пути :      0\n\n"
+            "press enter key to continue\n");
+}
+
+}  // namespace
+}  // namespace chipplan

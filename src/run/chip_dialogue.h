@@ -1,0 +1,12 @@
+#pragma once
+
+#include "job/placement_job.h"
+#include "text/console_reader.h"
+
+namespace chipplan {
+
+// Asks for the chip count, the base hole and every chip, then shows the
+// review table and re-enters single chips until the operator answers 0.
+void chipDialogue(PlacementJob& job, ConsoleReader& reader);
+
+}  // namespace chipplan

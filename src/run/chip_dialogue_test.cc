@@ -1,0 +1,165 @@
+#include "run/chip_dialogue.h"
+
+#include <gtest/gtest.h>
+
+#include "support/fake_console.h"
+
+namespace chipplan {
+namespace {
+
+using testing::FakeConsole;
+using testing::stopCodeOf;
+
+const std::string COUNT = "Введите количество микросхем : ";
+const std::string BASE = "Введите координаты базового отверстия Х Y : ";
+std::string xPrompt(int k) { return "Введите координаты микросхемы No" + std::to_string(k) + " по оси X : "; }
+std::string yPrompt(int k) { return "Введите координаты микросхемы No" + std::to_string(k) + " по оси Y : "; }
+const std::string CODE = "Введите кодирование типа ИМС в кодовой планке касеты [0...999] : ";
+const std::string KEY = "Микросхема расположена ключом вверх (0) или ключом вниз (1)? ";
+const std::string TABLE_TOP =
+    "\n           Параметры установки микросхем\n\nномер м/с    по X   по Y  код ИМС  угол установки\n";
+const std::string QUESTION = "\nЕсть ли ошибка в координатах микросхем? (0-нет, 1-да)";
+const std::string CORRECTION = "Введите номер микросхемы с ошибочными параметрами :";
+
+struct Dialogue {
+  explicit Dialogue(std::string input) : console(std::move(input)), reader(console) {}
+  int run() {
+    return stopCodeOf([&] { chipDialogue(job, reader); });
+  }
+  FakeConsole console;
+  ConsoleReader reader;
+  PlacementJob job;
+};
+
+TEST(ChipDialogue, ShortDialogueWithRejectedAnswers) {
+  Dialogue d("1\n35 16\n300\n40\n30\n12\n2\n0\n0\n");
+  ASSERT_EQ(d.run(), 0);
+  EXPECT_EQ(d.console.outputUtf8(), COUNT + BASE + xPrompt(1) + xPrompt(1) + yPrompt(1) + CODE + KEY + KEY +
+                                        TABLE_TOP + "    1        40       30     12       ключ вверх\n" + QUESTION);
+  EXPECT_EQ(d.job.chipCount, 1);
+  EXPECT_EQ(d.job.sites[0].x, 35);
+  EXPECT_EQ(d.job.sites[0].y, 16);
+  EXPECT_EQ(d.job.sites[1].x, 40);
+  EXPECT_EQ(d.job.sites[1].y, 30);
+  EXPECT_EQ(d.job.setups[1].typeCode, 12);
+  EXPECT_EQ(d.job.setups[1].keyFlag, 0);
+}
+
+TEST(ChipDialogue, TableRowsAlignUnderTheirHeadings) {
+  Dialogue d("12\n0\n0\n" + [] {
+    std::string chips;
+    for (int k = 1; k <= 11; ++k) chips += "10\n20\n5\n0\n";
+    return chips + "250\n0\n999\n1\n0\n";
+  }());
+  ASSERT_EQ(d.run(), 0);
+  const std::string out = d.console.outputUtf8();
+  EXPECT_NE(out.find("\n    1        10       20      5       ключ вверх\n"), std::string::npos);
+  EXPECT_NE(out.find("\n   12       250        0    999       ключ вниз\n"), std::string::npos);
+}
+
+TEST(ChipDialogue, BoundsAreInclusiveAndExact) {
+  struct Case {
+    const char* answers;  // X, Y, code and key, with rejected ones in between
+    double x, y, code, key;
+    int prompts;  // prompts written for the chip, rejections included
+  };
+  const Case cases[] = {
+      {"0\n250\n999\n1\n", 0, 250, 999, 1, 4},
+      {"250.01\n-0.01\n-0\n250\n999.5\n12.4\n0.5\n2\n1e0\n", 0, 250, 12.4, 1, 9},
+      {"12.3\n1.0\n998.5\n1.0\n", 12.3, 1, 998.5, 1, 4},
+  };
+  for (const auto& c : cases) {
+    Dialogue d(std::string("1\n0 0\n") + c.answers + "0\n");
+    ASSERT_EQ(d.run(), 0) << c.answers;
+    EXPECT_EQ(d.job.sites[1].x, c.x) << c.answers;
+    EXPECT_EQ(d.job.sites[1].y, c.y) << c.answers;
+    EXPECT_EQ(d.job.setups[1].typeCode, c.code) << c.answers;
+    EXPECT_EQ(d.job.setups[1].keyFlag, c.key) << c.answers;
+    const std::string out = d.console.outputUtf8();
+    int prompts = 0;
+    for (const std::string& prompt : {xPrompt(1), yPrompt(1), CODE, KEY})
+      for (auto at = out.find(prompt); at != std::string::npos; at = out.find(prompt, at + 1)) ++prompts;
+    EXPECT_EQ(prompts, c.prompts) << c.answers;
+  }
+}
+
+TEST(ChipDialogue, BaseHoleIsUncheckedAndMaySpanTwoLines) {
+  Dialogue d("0\n-1e30\n\n5000\n0\n");
+  ASSERT_EQ(d.run(), 0);
+  EXPECT_EQ(d.job.sites[0].x, -1e30);
+  EXPECT_EQ(d.job.sites[0].y, 5000);
+  EXPECT_EQ(d.console.outputUtf8(), COUNT + BASE + TABLE_TOP + QUESTION);
+}
+
+TEST(ChipDialogue, EmptyLinesAreSkippedWithoutRepeatingThePrompt) {
+  Dialogue d("\n\n0\n\n1 2\n\n0\n");
+  ASSERT_EQ(d.run(), 0);
+  EXPECT_EQ(d.console.outputUtf8(), COUNT + BASE + TABLE_TOP + QUESTION);
+}
+
+TEST(ChipDialogue, CorrectionsReplaceAChipOrTheBaseHole) {
+  // Answers 2 and -1 to the error question both mean "yes".
+  Dialogue d(
+      "2\n35 16\n"
+      "1\n1\n1\n0\n"
+      "2\n2\n2\n1\n"
+      "2\n2\n300\n3\n4\n5\n1\n"  // chip 2 again; 300 is asked again
+      "-1\n0\n7\n8\n9\n0\n"      // chip 0: the base hole, no table change
+      "1\n30\n1\n1\n1\n1\n"      // chip 30: a slot no stage reads
+      "0\n");
+  ASSERT_EQ(d.run(), 0);
+  EXPECT_EQ(d.job.sites[2].x, 3);
+  EXPECT_EQ(d.job.sites[2].y, 4);
+  EXPECT_EQ(d.job.setups[2].typeCode, 5);
+  EXPECT_EQ(d.job.sites[0].x, 7);
+  EXPECT_EQ(d.job.sites[0].y, 8);
+  EXPECT_EQ(d.job.setups[0].typeCode, 9);
+  EXPECT_EQ(d.job.sites[30].x, 1);
+  EXPECT_EQ(d.job.chipCount, 2);
+  const std::string out = d.console.outputUtf8();
+  EXPECT_NE(out.find(CORRECTION + xPrompt(2) + xPrompt(2) + yPrompt(2)), std::string::npos);
+  EXPECT_NE(out.find(CORRECTION + xPrompt(0) + yPrompt(0) + CODE + KEY), std::string::npos);
+  const std::string corrected = "    2         3        4      5       ключ вниз\n";
+  const std::string lastTables = out.substr(out.find(xPrompt(0)));
+  EXPECT_EQ(lastTables.find("    2         2        2      2"), std::string::npos);
+  EXPECT_NE(lastTables.find(corrected), std::string::npos);
+}
+
+TEST(ChipDialogue, StopsWithTheCodeOfTheFailedAnswer) {
+  std::string thirtyChips;
+  for (int k = 1; k <= 30; ++k) thirtyChips += "1\n1\n1\n0\n";
+  const std::pair<std::string, int> cases[] = {
+      {"abc\n", 106},
+      {"40000\n", 201},
+      {"1\n0 x\n", 106},
+      {"1\n0 0\n1\n1\n1e99\n", 106},
+      {"31\n0 0\n" + thirtyChips + "5\n", 201},
+      {"1\n0 0\n1\n1\n1\n0\n1\n31\n5\n", 201},
+      {"1\n0 0\n1\n1\n1\n0\n1\n-1\nabc\n", 201},  // bad index wins over a bad item
+      {"1\n0 0\n1\n1\n1\n0\n99999\n", 201},
+  };
+  for (const auto& [input, code] : cases) {
+    Dialogue d(input);
+    EXPECT_EQ(d.run(), code) << input;
+  }
+}
+
+TEST(ChipDialogue, ChipThirtyOneIsAskedOnceBeforeTheStop) {
+  std::string input = "31\n0 0\n";
+  for (int k = 1; k <= 30; ++k) input += "1\n1\n1\n0\n";
+  Dialogue d(input + "5\n");
+  ASSERT_EQ(d.run(), 201);
+  const std::string out = d.console.outputUtf8();
+  EXPECT_TRUE(out.ends_with(KEY + xPrompt(31))) << out.substr(out.size() - 200);
+}
+
+TEST(ChipDialogue, NoChipsForACountOfZeroOrBelow) {
+  for (const char* count : {"0\n", "-5\n", "-32768\n"}) {
+    Dialogue d(std::string(count) + "1 1\n0\n");
+    ASSERT_EQ(d.run(), 0) << count;
+    EXPECT_EQ(d.console.outputUtf8(), COUNT + BASE + TABLE_TOP + QUESTION);
+  }
+}
+
+}  // namespace
+}  // namespace chipplan

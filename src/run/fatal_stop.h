@@ -1,0 +1,27 @@
+// The one way a run ends early. A failed check raises a FatalStop carrying
+// the run-time error code; only the run driver turns it into the message line
+// and the exit code, so the core can run many jobs in one process.
+#pragma once
+
+namespace chipplan {
+
+inline constexpr int RANGE_ERROR = 201;
+inline constexpr int INVALID_NUMBER = 106;
+inline constexpr int ARITHMETIC_OVERFLOW = 215;
+inline constexpr int INVALID_FLOAT_OPERATION = 207;
+inline constexpr int REAL_OVERFLOW = 205;
+inline constexpr int SHORT_WRITE = 101;
+
+// Exit code after the operator's interrupt key.
+inline constexpr int INTERRUPT_EXIT_CODE = 255;
+
+struct FatalStop {
+  int code;
+};
+
+// The operator pressed the interrupt key; the console has already shown it.
+struct Interrupted {};
+
+[[noreturn]] inline void fatalStop(int code) { throw FatalStop{code}; }
+
+}  // namespace chipplan

@@ -1,0 +1,59 @@
+#include "run/run_job.h"
+
+#include "job/placement_job.h"
+#include "planning/route_planner.h"
+#include "planning/travel.h"
+#include "program/results_report.h"
+#include "program/table_program.h"
+#include "run/chip_dialogue.h"
+#include "text/number_format.h"
+
+namespace chipplan {
+
+namespace {
+
+constexpr std::string_view EXTERNAL_PROGRAM = "rk.com";
+
+// "Runtime error 201 at 0000:0000." The location names no real address.
+void writeFatalStopLine(Console& console, int code) {
+  Text line("Runtime error ");
+  Text digits = formatInt(code, 3);
+  zeroFill(digits);
+  line += digits;
+  line += " at 0000:0000.\n";
+  try {
+    console.write(line);
+  } catch (const FatalStop&) {
+    // The console itself has failed; the exit code still tells.
+  } catch (const Interrupted&) {
+  }
+}
+
+void runStages(PlacementJob& job, const RunPorts& ports) {
+  ConsoleReader reader(ports.console);
+  ports.programs.startExternalProgram(EXTERNAL_PROGRAM);
+  ports.console.clearScreen();
+  chipDialogue(job, reader);
+  measureTravel(job);
+  planRoute(job, ports.console);
+  buildTableProgram(job);
+  printResultsReport(job, reader);
+  // The plot and its snapshot file end the run here once graphics exist.
+}
+
+}  // namespace
+
+int runJob(const RunPorts& ports) {
+  PlacementJob job;
+  try {
+    runStages(job, ports);
+    return 0;
+  } catch (const FatalStop& stop) {
+    writeFatalStopLine(ports.console, stop.code);
+    return stop.code;
+  } catch (const Interrupted&) {
+    return INTERRUPT_EXIT_CODE;
+  }
+}
+
+}  // namespace chipplan

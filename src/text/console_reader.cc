@@ -1,0 +1,169 @@
+#include "text/console_reader.h"
+
+#include <cstdlib>
+#include <string>
+
+#include "job/checked_int.h"
+#include "job/real.h"
+#include "run/fatal_stop.h"
+
+namespace chipplan {
+
+namespace {
+
+constexpr std::size_t INT_ITEM_LENGTH = 32;
+constexpr std::size_t REAL_ITEM_LENGTH = 64;
+constexpr int MAX_EXPONENT = 63;
+constexpr int MIN_SCALE = -74;
+constexpr int MAX_SCALE = 38;
+
+bool isBlank(int byte) { return byte >= 0 && byte <= ' '; }
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+int hexValue(char c) {
+  if (isDigit(c)) return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+// An optional sign, then decimal digits within 32 bits or "$" and at most
+// 32 significant bits of hexadecimal, the latter as two's complement.
+std::optional<std::int64_t> parseInteger(std::string_view s) {
+  bool negative = false;
+  if (!s.empty() && (s[0] == '+' || s[0] == '-')) {
+    negative = s[0] == '-';
+    s.remove_prefix(1);
+  }
+  std::int64_t value = 0;
+  if (!s.empty() && s[0] == '$') {
+    s.remove_prefix(1);
+    if (s.empty()) return std::nullopt;
+    std::uint64_t bits = 0;
+    for (const char c : s) {
+      const int h = hexValue(c);
+      if (h < 0) return std::nullopt;
+      bits = bits * 16 + static_cast<unsigned>(h);
+      if (bits > 0xFFFFFFFFu) return std::nullopt;
+    }
+    value = static_cast<std::int32_t>(static_cast<std::uint32_t>(bits));
+    return negative ? -value : value;
+  }
+  if (s.empty()) return std::nullopt;
+  for (const char c : s) {
+    if (!isDigit(c)) return std::nullopt;
+    value = value * 10 + (c - '0');
+    if (value > std::int64_t{INT32_MAX} + 1) return std::nullopt;
+  }
+  value = negative ? -value : value;
+  if (value > INT32_MAX) return std::nullopt;
+  return value;
+}
+
+// An optional sign, a mantissa (digits, a point, or both), then optionally
+// "E" and an exponent in -63..63; the value must stay in the real range.
+std::optional<double> parseReal(std::string_view s) {
+  bool negative = false;
+  if (!s.empty() && (s[0] == '+' || s[0] == '-')) {
+    negative = s[0] == '-';
+    s.remove_prefix(1);
+  }
+  std::string digits;
+  int fractionDigits = 0;
+  bool point = false;
+  std::size_t pos = 0;
+  for (; pos < s.size() && (isDigit(s[pos]) || (s[pos] == '.' && !point)); ++pos) {
+    if (s[pos] == '.') {
+      point = true;
+    } else {
+      digits += s[pos];
+      if (point) ++fractionDigits;
+    }
+  }
+  if (digits.empty() && !point) return std::nullopt;
+  std::int64_t exponent = 0;
+  if (pos < s.size()) {
+    if (s[pos] != 'E' && s[pos] != 'e') return std::nullopt;
+    const auto e = parseInteger(s.substr(pos + 1));
+    if (!e || *e < -MAX_EXPONENT || *e > MAX_EXPONENT) return std::nullopt;
+    exponent = *e;
+  }
+  if (digits.empty()) return 0.0;
+  const std::int64_t scale = exponent - fractionDigits;
+  if (scale < MIN_SCALE || scale > MAX_SCALE) return std::nullopt;
+  if (std::strtod(digits.c_str(), nullptr) > REAL_MAX) return std::nullopt;
+  const double magnitude = std::strtod((digits + "e" + std::to_string(scale)).c_str(), nullptr);
+  if (magnitude > REAL_MAX) return std::nullopt;
+  if (magnitude < REAL_MIN) return 0.0;  // also a plain 0 after a minus
+  return negative ? -magnitude : magnitude;
+}
+
+}  // namespace
+
+int ConsoleReader::peek() {
+  if (pending_ == NONE) pending_ = console_.readByte();
+  return pending_;
+}
+
+void ConsoleReader::take() {
+  insideLine_ = pending_ != '\n';
+  pending_ = NONE;
+}
+
+std::string_view ConsoleReader::readItem(char* buffer, std::size_t maxLength) {
+  while (isBlank(peek())) take();
+  std::size_t length = 0;
+  while (length < maxLength && peek() != Console::END_OF_INPUT && !isBlank(peek())) {
+    buffer[length++] = static_cast<char>(peek());
+    take();
+  }
+  return {buffer, length};
+}
+
+std::optional<std::int64_t> ConsoleReader::readInt() {
+  char buffer[INT_ITEM_LENGTH];
+  const std::string_view item = readItem(buffer, sizeof buffer);
+  if (item.empty()) return 0;  // the input has ended
+  return parseInteger(item);
+}
+
+std::optional<double> ConsoleReader::readReal() {
+  char buffer[REAL_ITEM_LENGTH];
+  const std::string_view item = readItem(buffer, sizeof buffer);
+  if (item.empty()) return 0.0;  // the input has ended
+  return parseReal(item);
+}
+
+void ConsoleReader::discardLine() {
+  if (!insideLine_) {
+    // Nothing of the current line is left: wait for a whole new one.
+    if (peek() == Console::END_OF_INPUT) return;
+    take();
+    if (!insideLine_) return;
+  }
+  while (peek() != Console::END_OF_INPUT) {
+    take();
+    if (!insideLine_) return;
+  }
+}
+
+std::int16_t NumericRequest::intItem() {
+  if (invalid_) return 0;
+  const auto value = reader_.readInt();
+  invalid_ = !value;
+  return narrowTo16(value.value_or(0));
+}
+
+double NumericRequest::realItem() {
+  if (invalid_) return 0.0;
+  const auto value = reader_.readReal();
+  invalid_ = !value;
+  return value.value_or(0.0);
+}
+
+void NumericRequest::finish() {
+  if (!invalid_) reader_.discardLine();
+  if (invalid_) fatalStop(INVALID_NUMBER);
+}
+
+}  // namespace chipplan

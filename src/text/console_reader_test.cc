@@ -1,0 +1,155 @@
+#include "text/console_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "support/fake_console.h"
+
+namespace chipplan {
+namespace {
+
+using testing::FakeConsole;
+using testing::stopCodeOf;
+
+std::optional<std::int64_t> intOf(const std::string& line) {
+  FakeConsole console(line);
+  ConsoleReader reader(console);
+  return reader.readInt();
+}
+
+std::optional<double> realOf(const std::string& line) {
+  FakeConsole console(line);
+  ConsoleReader reader(console);
+  return reader.readReal();
+}
+
+TEST(ReadInt, AcceptsDecimalAndHexadecimalItems) {
+  const std::pair<const char*, std::int64_t> valid[] = {
+      {"12", 12},          {"  12   7", 12},   {"-0", 0},          {"+5", 5},
+      {"$10", 16},         {"$FFFFFFFF", -1},  {"-$10", -16},      {"$7fff", 32767},
+      {"2147483647", 2147483647}, {"-2147483648", -2147483648LL}, {"40000", 40000},
+      {"\n\n\t 3\r\n", 3}, {"$00000000001", 1},
+  };
+  for (const auto& [text, value] : valid) EXPECT_EQ(intOf(text), value) << text;
+}
+
+TEST(ReadInt, RejectsWhatIsNotAWholeNumber) {
+  for (const char* text : {"abc", "12.0", "1e2", "12abc", "+", "-", "$", "0x10", "1.0", "2147483648",
+                           "-2147483649", "$100000000", "$G", "--1", "1,5"})
+    EXPECT_FALSE(intOf(text)) << text;
+}
+
+TEST(ReadReal, AcceptsEveryMantissaForm) {
+  const std::pair<const char*, double> valid[] = {
+      {"5", 5},          {"5.", 5},        {"5.25", 5.25},     {".5", 0.5},       {".", 0},
+      {"-.", 0},         {"-0", 0},        {"+12.3", 12.3},    {"1e0", 1},        {"1.0", 1},
+      {"1E2", 100},      {"1e+2", 100},    {"25e-1", 2.5},     {"1e$A", 1e10},    {"1e38", 1e38},
+      {"1e-45", 0},      {".e5", 0},       {"-250", -250},     {"0.000001e-32", 1e-38},
+  };
+  for (const auto& [text, value] : valid) {
+    const auto read = realOf(text);
+    ASSERT_TRUE(read) << text;
+    EXPECT_EQ(*read, value) << text;
+    EXPECT_FALSE(std::signbit(*read) && *read == 0) << text << " gave a negative zero";
+  }
+}
+
+TEST(ReadReal, RejectsBadSyntaxAndValuesOutsideTheRealRange) {
+  for (const char* text : {"abc", "+", "-", "e5", "+e5", "1,5", "1.2.3", "1e", "1e1.5", "2e38", "1e64",
+                           "1e-64", "1e39", "12x", "0.000000000001e-63",
+                           "200000000000000000000000000000000000000e-10"})
+    EXPECT_FALSE(realOf(text)) << text;
+  EXPECT_TRUE(realOf("1.7e38"));
+  EXPECT_EQ(realOf("0.00000000001e-63"), 0.0);
+}
+
+TEST(ConsoleReader, TakesAtMostTheItemLengthAndLeavesTheRestPending) {
+  FakeConsole console(std::string(63, '0') + "523\n");
+  ConsoleReader reader(console);
+  EXPECT_EQ(reader.readReal(), 5);
+  EXPECT_EQ(reader.readReal(), 23);
+
+  FakeConsole ints(std::string(32, '0') + "7 8\n");
+  ConsoleReader intReader(ints);
+  EXPECT_EQ(intReader.readInt(), 0);
+  EXPECT_EQ(intReader.readInt(), 7);
+}
+
+TEST(ConsoleReader, DiscardLineDropsTheRestOrWaitsForAWholeLine) {
+  FakeConsole console("12 junk\nnext line\n34\n");
+  ConsoleReader reader(console);
+  EXPECT_EQ(reader.readInt(), 12);
+  reader.discardLine();
+  EXPECT_EQ(console.unread(), "next line\n34\n");
+  reader.discardLine();  // nothing pending: the whole next line goes
+  EXPECT_EQ(reader.readInt(), 34);
+  reader.discardLine();
+  EXPECT_EQ(console.unread(), "");
+  reader.discardLine();  // the input has ended: returns at once
+}
+
+TEST(ConsoleReader, EndedInputGivesValidZeros) {
+  FakeConsole console("");
+  ConsoleReader reader(console);
+  EXPECT_EQ(reader.readInt(), 0);
+  EXPECT_EQ(reader.readReal(), 0.0);
+  FakeConsole partial("  \n 17");
+  ConsoleReader partialReader(partial);
+  EXPECT_EQ(partialReader.readInt(), 17);
+}
+
+TEST(NumericRequest, StoresThenDropsTheLineThenStopsOnAnInvalidItem) {
+  FakeConsole console("abc 5\nrest\n");
+  ConsoleReader reader(console);
+  double stored = -1;
+  EXPECT_EQ(stopCodeOf([&] {
+              NumericRequest request(reader);
+              stored = request.realItem();
+              request.finish();
+            }),
+            106);
+  EXPECT_EQ(stored, 0);  // an invalid item gives 0, which is stored
+}
+
+TEST(NumericRequest, LaterItemsAfterAnInvalidOneTakeNoInput) {
+  FakeConsole console("x 7\n");
+  ConsoleReader reader(console);
+  double second = -1;
+  EXPECT_EQ(stopCodeOf([&] {
+              NumericRequest request(reader);
+              request.realItem();
+              second = request.realItem();
+              request.finish();
+            }),
+            106);
+  EXPECT_EQ(second, 0);
+  EXPECT_EQ(reader.readInt(), 7);  // still pending after the failed request
+}
+
+TEST(NumericRequest, AnIntegerOutsideSixteenBitsIsARangeStop) {
+  for (const char* text : {"40000\n", "-32769\n", "$8000\n"}) {
+    FakeConsole console(text);
+    ConsoleReader reader(console);
+    EXPECT_EQ(stopCodeOf([&] {
+                NumericRequest request(reader);
+                request.intItem();
+                request.finish();
+              }),
+              201)
+        << text;
+  }
+}
+
+TEST(NumericRequest, ReadsTwoItemsAcrossLines) {
+  FakeConsole console("12\n\n13 99\nnext\n");
+  ConsoleReader reader(console);
+  NumericRequest request(reader);
+  EXPECT_EQ(request.realItem(), 12);
+  EXPECT_EQ(request.realItem(), 13);
+  request.finish();
+  EXPECT_EQ(console.unread(), "next\n");
+}
+
+}  // namespace
+}  // namespace chipplan

@@ -1,0 +1,95 @@
+// Code page 866: the byte set of every text the program shows, stores and
+// prints. Texts are written in the source as UTF-8 and turned into CP866
+// bytes at compile time, so a misspelt letter is a build error, not a wrong
+// byte on the coordinate table.
+#pragma once
+
+#include <cstddef>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace chipplan {
+
+// Unicode code points of the bytes 0x80..0xFF; 0x00..0x7F are ASCII.
+inline constexpr char32_t CP866_UPPER_HALF[128] = {
+    0x0410, 0x0411, 0x0412, 0x0413, 0x0414, 0x0415, 0x0416, 0x0417,
+    0x0418, 0x0419, 0x041A, 0x041B, 0x041C, 0x041D, 0x041E, 0x041F,
+    0x0420, 0x0421, 0x0422, 0x0423, 0x0424, 0x0425, 0x0426, 0x0427,
+    0x0428, 0x0429, 0x042A, 0x042B, 0x042C, 0x042D, 0x042E, 0x042F,
+    0x0430, 0x0431, 0x0432, 0x0433, 0x0434, 0x0435, 0x0436, 0x0437,
+    0x0438, 0x0439, 0x043A, 0x043B, 0x043C, 0x043D, 0x043E, 0x043F,
+    0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x2561, 0x2562, 0x2556,
+    0x2555, 0x2563, 0x2551, 0x2557, 0x255D, 0x255C, 0x255B, 0x2510,
+    0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F,
+    0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0x2567,
+    0x2568, 0x2564, 0x2565, 0x2559, 0x2558, 0x2552, 0x2553, 0x256B,
+    0x256A, 0x2518, 0x250C, 0x2588, 0x2584, 0x258C, 0x2590, 0x2580,
+    0x0440, 0x0441, 0x0442, 0x0443, 0x0444, 0x0445, 0x0446, 0x0447,
+    0x0448, 0x0449, 0x044A, 0x044B, 0x044C, 0x044D, 0x044E, 0x044F,
+    0x0401, 0x0451, 0x0404, 0x0454, 0x0407, 0x0457, 0x040E, 0x045E,
+    0x00B0, 0x2219, 0x00B7, 0x221A, 0x2116, 0x00A4, 0x25A0, 0x00A0,
+};
+
+constexpr char32_t cp866ToCodePoint(unsigned char byte) {
+  return byte < 0x80 ? char32_t{byte} : CP866_UPPER_HALF[byte - 0x80];
+}
+
+// The CP866 byte of a code point, or -1 when code page 866 has none.
+constexpr int cp866FromCodePoint(char32_t codePoint) {
+  if (codePoint < 0x80) return static_cast<int>(codePoint);
+  for (int i = 0; i < 128; ++i)
+    if (CP866_UPPER_HALF[i] == codePoint) return 0x80 + i;
+  return -1;
+}
+
+// Decodes one UTF-8 sequence at text[pos], advancing pos; throws on bad input
+// (in a constant expression that is a compile error).
+constexpr char32_t decodeUtf8(std::string_view text, std::size_t& pos) {
+  auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  const unsigned char lead = byte(pos);
+  const int extra = lead < 0x80            ? 0
+                    : (lead >> 5) == 0x6     ? 1
+                    : (lead >> 4) == 0xE     ? 2
+                    : (lead >> 3) == 0x1E    ? 3
+                                             : -1;
+  if (extra < 0 || pos + static_cast<std::size_t>(extra) >= text.size())
+    throw std::invalid_argument("malformed UTF-8");
+  char32_t cp = extra == 0 ? lead : lead & (0x3F >> extra);
+  for (int i = 1; i <= extra; ++i) {
+    if ((byte(pos + i) & 0xC0) != 0x80) throw std::invalid_argument("malformed UTF-8");
+    cp = (cp << 6) | (byte(pos + i) & 0x3F);
+  }
+  pos += static_cast<std::size_t>(extra) + 1;
+  return cp;
+}
+
+// A UTF-8 string literal converted to CP866 bytes at compile time.
+template <std::size_t N>
+struct Cp866Literal {
+  char bytes[N]{};
+  std::size_t size = 0;
+
+  constexpr Cp866Literal(const char (&utf8)[N]) {
+    const std::string_view text(utf8, N - 1);
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+      const int b = cp866FromCodePoint(decodeUtf8(text, pos));
+      if (b < 0) throw std::invalid_argument("character outside code page 866");
+      bytes[size++] = static_cast<char>(b);
+    }
+  }
+  constexpr std::string_view view() const { return {bytes, size}; }
+};
+
+// "Длина"_cp866 is the string_view of the CP866 bytes of the literal.
+template <Cp866Literal Text>
+constexpr std::string_view operator""_cp866() {
+  return Text.view();
+}
+
+// Run-time conversions, for the terminal and for tests.
+std::string cp866ToUtf8(std::string_view cp866);
+std::string utf8ToCp866(std::string_view utf8);
+
+}  // namespace chipplan

@@ -1,0 +1,29 @@
+#include "support/fake_console.h"
+
+#include "text/cp866.h"
+
+namespace chipplan::testing {
+
+int FakeConsole::readByte() {
+  if (position_ >= input_.size()) return END_OF_INPUT;
+  return static_cast<unsigned char>(input_[position_++]);
+}
+
+std::string FakeConsole::outputUtf8() const { return cp866ToUtf8(output_); }
+
+}  // namespace chipplan::testing
+
+#include "run/fatal_stop.h"
+
+namespace chipplan::testing {
+
+int stopCodeOf(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const FatalStop& stop) {
+    return stop.code;
+  }
+  return 0;
+}
+
+}  // namespace chipplan::testing

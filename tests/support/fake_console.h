@@ -1,0 +1,42 @@
+// An in-memory console: scripted input bytes in, everything written kept.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "text/console.h"
+
+namespace chipplan::testing {
+
+class FakeConsole : public Console {
+ public:
+  explicit FakeConsole(std::string input = {}) : input_(std::move(input)) {}
+
+  void write(std::string_view text) override { output_ += text; }
+  void clearScreen() override { output_ += CLEAR_MARK; }
+  int readByte() override;
+
+  // Written bytes as UTF-8, for readable expectations.
+  std::string outputUtf8() const;
+  const std::string& output() const { return output_; }
+  // Input bytes not yet read.
+  std::string_view unread() const { return std::string_view(input_).substr(position_); }
+
+  static constexpr std::string_view CLEAR_MARK = "<clear>";
+
+ private:
+  std::string input_;
+  std::size_t position_ = 0;
+  std::string output_;
+};
+
+}  // namespace chipplan::testing
+
+#include <functional>
+
+namespace chipplan::testing {
+
+// The run-time error code that `action` stops with, or 0 when it returns.
+int stopCodeOf(const std::function<void()>& action);
+
+}  // namespace chipplan::testing

@@ -1,0 +1,32 @@
+// Runs the real program in a fresh temporary directory with scripted input.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace chipplan::testing {
+
+struct ProgramRun {
+  std::string output;  // stdout bytes
+  int exitCode = -1;   // -1 when it did not exit normally
+};
+
+class ScratchDirectory {
+ public:
+  ScratchDirectory();
+  ~ScratchDirectory();
+  ScratchDirectory(const ScratchDirectory&) = delete;
+  ScratchDirectory& operator=(const ScratchDirectory&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// Runs the program in `directory` with `input` as its whole stdin.
+ProgramRun runProgram(const std::filesystem::path& directory, const std::string& input);
+
+// Reads a whole file as bytes.
+std::string readFile(const std::filesystem::path& file);
+
+}  // namespace chipplan::testing

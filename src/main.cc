@@ -1,10 +1,14 @@
 // chipplan: plans and encodes a chip-placement job for the coordinate table.
+#include "plot/raster_screen.h"
 #include "run/posix_external_program.h"
 #include "run/run_job.h"
+#include "snapshot/posix_snapshot_file.h"
 #include "text/posix_console.h"
 
 int main() {
   chipplan::PosixConsole console;
   chipplan::PosixExternalProgram programs;
-  return chipplan::runJob({console, programs});
+  chipplan::RasterScreen screen;
+  chipplan::PosixSnapshotFile snapshotFile;
+  return chipplan::runJob({console, programs, screen, snapshotFile});
 }

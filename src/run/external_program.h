@@ -5,6 +5,9 @@
 
 namespace chipplan {
 
+// Started at start-up and again right after graphics mode is entered.
+inline constexpr std::string_view EXTERNAL_PROGRAM_FILE = "rk.com";
+
 class ExternalProgram {
  public:
   virtual ~ExternalProgram() = default;

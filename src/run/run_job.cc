@@ -2,17 +2,17 @@
 
 #include "job/placement_job.h"
 #include "planning/route_planner.h"
+#include "plot/route_plot.h"
 #include "planning/travel.h"
 #include "program/results_report.h"
 #include "program/table_program.h"
 #include "run/chip_dialogue.h"
+#include "snapshot/snapshot.h"
 #include "text/number_format.h"
 
 namespace chipplan {
 
 namespace {
-
-constexpr std::string_view EXTERNAL_PROGRAM = "rk.com";
 
 // "Runtime error 201 at 0000:0000." The location names no real address.
 void writeFatalStopLine(Console& console, int code) {
@@ -31,14 +31,15 @@ void writeFatalStopLine(Console& console, int code) {
 
 void runStages(PlacementJob& job, const RunPorts& ports) {
   ConsoleReader reader(ports.console);
-  ports.programs.startExternalProgram(EXTERNAL_PROGRAM);
+  ports.programs.startExternalProgram(EXTERNAL_PROGRAM_FILE);
   ports.console.clearScreen();
   chipDialogue(job, reader);
   measureTravel(job);
   planRoute(job, ports.console);
   buildTableProgram(job);
   printResultsReport(job, reader);
-  // The plot and its snapshot file end the run here once graphics exist.
+  if (drawRoutePlot(job, ports.screen, ports.programs, ports.console))
+    writeSnapshot(ports.screen, ports.snapshotFile, reader);
 }
 
 }  // namespace

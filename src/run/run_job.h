@@ -1,6 +1,8 @@
 #pragma once
 
+#include "plot/graphics_screen.h"
 #include "run/external_program.h"
+#include "snapshot/snapshot_file.h"
 #include "text/console.h"
 
 namespace chipplan {
@@ -9,6 +11,8 @@ namespace chipplan {
 struct RunPorts {
   Console& console;
   ExternalProgram& programs;
+  GraphicsScreen& screen;
+  SnapshotFile& snapshotFile;
 };
 
 // Runs one job from start-up to its end and gives the process's exit code:

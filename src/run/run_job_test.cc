@@ -6,11 +6,15 @@
 
 #include "run/fatal_stop.h"
 #include "support/fake_console.h"
+#include "support/memory_snapshot_file.h"
+#include "support/recording_screen.h"
 
 namespace chipplan {
 namespace {
 
 using testing::FakeConsole;
+using testing::MemorySnapshotFile;
+using testing::RecordingScreen;
 
 class RecordingPrograms : public ExternalProgram {
  public:
@@ -30,18 +34,31 @@ struct JobRun {
   std::string output;
 };
 
-JobRun runWith(std::string input) {
+JobRun runWith(std::string input, std::int16_t openStatus = 0, MemorySnapshotFile* file = nullptr) {
   FakeConsole console(std::move(input));
   RecordingPrograms programs(console);
-  const int code = runJob({console, programs});
+  RecordingScreen screen(openStatus);
+  MemorySnapshotFile ownFile;
+  const int code = runJob({console, programs, screen, file ? *file : ownFile});
   return {code, console.outputUtf8()};
 }
 
 TEST(RunJob, StartsTheExternalProgramThenClearsThenRunsEveryStage) {
-  const JobRun run = runWith("0\n0 0\n0\n\n");
+  MemorySnapshotFile file;
+  const JobRun run = runWith("0\n0 0\n0\n\n\n", 0, &file);
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_TRUE(run.output.starts_with("<start rk.com><clear>Введите количество микросхем : ")) << run.output;
-  EXPECT_TRUE(run.output.ends_with("press enter key to continue\n")) << run.output;
+  EXPECT_TRUE(run.output.ends_with("press enter key to continue\n<start rk.com>")) << run.output;
+  EXPECT_EQ(file.bytes.size(), 38462u);
+}
+
+TEST(RunJob, AFailedGraphicsStartEndsNormallyWithoutASnapshot) {
+  MemorySnapshotFile file;
+  const JobRun run = runWith("0\n0 0\n0\n\n", -3, &file);
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_TRUE(run.output.ends_with("continue\nGraphics error:Device driver file not found (test.drv)\n"))
+      << run.output;
+  EXPECT_EQ(file.name, "");
 }
 
 TEST(RunJob, AFatalStopEndsWithItsLineAndCode) {
@@ -82,14 +99,16 @@ class FailingConsole : public FakeConsole {
 TEST(RunJob, ACodeBelowOneHundredHasLeadingZerosAndInterruptGives255) {
   FailingConsole console("1\n");
   RecordingPrograms programs(console);
-  EXPECT_EQ(runJob({console, programs}), 5);
+  RecordingScreen screen;
+  MemorySnapshotFile file;
+  EXPECT_EQ(runJob({console, programs, screen, file}), 5);
   EXPECT_TRUE(console.outputUtf8().ends_with("Runtime error 005 at 0000:0000.\n")) << console.outputUtf8();
 
   class InterruptedConsole : public FakeConsole {
     int readByte() override { throw Interrupted{}; }
   } interrupted;
   RecordingPrograms quiet(interrupted);
-  EXPECT_EQ(runJob({interrupted, quiet}), 255);
+  EXPECT_EQ(runJob({interrupted, quiet, screen, file}), 255);
   EXPECT_EQ(interrupted.outputUtf8().find("Runtime"), std::string::npos);
 }
 

@@ -1,0 +1,45 @@
+// The raster graphics facility the plot draws on and the snapshot reads
+// back: a 640 by 480 surface of colour numbers, background 0.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace chipplan {
+
+class GraphicsScreen {
+ public:
+  static constexpr int WIDTH = 640;
+  static constexpr int HEIGHT = 480;
+
+  virtual ~GraphicsScreen() = default;
+
+  // Enters graphics mode on the detected display; 0 on success, else a
+  // negative status that errorMessage explains. The surface starts cleared,
+  // drawing in maxColour().
+  virtual std::int16_t open() = 0;
+  virtual std::string errorMessage(std::int16_t status) const = 0;
+  virtual std::int16_t maxY() const = 0;
+  virtual int maxColour() const = 0;
+
+  // Points outside the surface are not drawn and are no error.
+  virtual void drawLine(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2) = 0;
+  virtual void drawRectangle(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2) = 0;
+  virtual void putPixel(std::int16_t x, std::int16_t y, int colour) = 0;
+  virtual std::uint8_t getPixel(std::int16_t x, std::int16_t y) const = 0;
+  // CP866 text, character k in the 8 by 8 cell at (x + 8k, y).
+  virtual void drawText(std::int16_t x, std::int16_t y, std::string_view text) = 0;
+
+  // Back to the text console.
+  virtual void close() = 0;
+
+  // Whether an operator can see the surface; an off-screen one cannot.
+  virtual bool isShown() const { return false; }
+};
+
+// The message for an open status; driverFile and fontFile name the files
+// that the messages about missing or invalid files carry.
+std::string graphicsErrorMessage(std::int16_t status, std::string_view driverFile, std::string_view fontFile);
+
+}  // namespace chipplan

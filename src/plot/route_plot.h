@@ -1,0 +1,15 @@
+#pragma once
+
+#include "job/placement_job.h"
+#include "plot/graphics_screen.h"
+#include "run/external_program.h"
+#include "text/console.h"
+
+namespace chipplan {
+
+// Enters graphics mode and draws the axes, the chips with their key marks,
+// the table program, the route and both lengths. Returns false, after
+// writing the graphics error line, when graphics mode cannot be entered.
+bool drawRoutePlot(const PlacementJob& job, GraphicsScreen& screen, ExternalProgram& programs, Console& console);
+
+}  // namespace chipplan

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "plot/graphics_screen.h"
+#include "snapshot/snapshot_file.h"
+#include "text/console_reader.h"
+
+namespace chipplan {
+
+inline constexpr std::string_view SNAPSHOT_FILE_NAME = "qorv.bmp";
+
+// File header, information header and the black-and-white palette of a
+// 640 by 480 bitmap at one bit per pixel, bottom row first.
+inline constexpr std::array<std::uint8_t, 62> SNAPSHOT_HEADER = {
+    0x42, 0x4D, 0x3E, 0x96, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x3E, 0x00, 0x00, 0x00,  // file header
+    0x28, 0x00, 0x00, 0x00, 0x80, 0x02, 0x00, 0x00, 0xE0, 0x01, 0x00, 0x00,              // 40, 640, 480
+    0x01, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x96, 0x00, 0x00,              // 1 plane, 1 bit
+    0xC4, 0x0E, 0x00, 0x00, 0xC4, 0x0E, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+    0x00, 0x00, 0x00, 0x00,  // palette 0: black, for drawn pixels
+    0xFF, 0xFF, 0xFF, 0x00,  // palette 1: white, for the background
+};
+
+// Saves the whole surface as "qorv.bmp", shows the closing message, waits
+// for Enter and leaves graphics mode.
+void writeSnapshot(GraphicsScreen& screen, SnapshotFile& file, ConsoleReader& reader);
+
+}  // namespace chipplan

@@ -1,0 +1,143 @@
+#include "snapshot/snapshot.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "plot/raster_screen.h"
+#include "support/fake_console.h"
+#include "support/memory_snapshot_file.h"
+#include "support/recording_screen.h"
+
+namespace chipplan {
+namespace {
+
+using testing::FakeConsole;
+using testing::MemorySnapshotFile;
+using testing::RecordingScreen;
+using testing::stopCodeOf;
+
+constexpr std::size_t FILE_SIZE = 38462;
+
+std::vector<std::uint8_t> snapshotOf(const std::function<void(RasterScreen&)>& draw) {
+  RasterScreen screen;
+  screen.open();
+  draw(screen);
+  MemorySnapshotFile file;
+  FakeConsole console("\n");
+  ConsoleReader reader(console);
+  writeSnapshot(screen, file, reader);
+  EXPECT_EQ(file.name, "qorv.bmp");
+  EXPECT_TRUE(file.closed);
+  return file.bytes;
+}
+
+TEST(WriteSnapshot, HeaderThenWhiteRowsForAnEmptySurface) {
+  const auto bytes = snapshotOf([](RasterScreen&) {});
+  ASSERT_EQ(bytes.size(), FILE_SIZE);
+  EXPECT_TRUE(std::equal(SNAPSHOT_HEADER.begin(), SNAPSHOT_HEADER.end(), bytes.begin()));
+  EXPECT_EQ(std::count(bytes.begin() + 62, bytes.end(), 0xFF), 38400);
+}
+
+TEST(WriteSnapshot, HeaderFieldsDescribeA640By480MonochromeBitmap) {
+  auto le32 = [](std::size_t at) {
+    return SNAPSHOT_HEADER[at] | SNAPSHOT_HEADER[at + 1] << 8 | SNAPSHOT_HEADER[at + 2] << 16 |
+           SNAPSHOT_HEADER[at + 3] << 24;
+  };
+  EXPECT_EQ(SNAPSHOT_HEADER[0], 'B');
+  EXPECT_EQ(SNAPSHOT_HEADER[1], 'M');
+  EXPECT_EQ(le32(2), 38462);
+  EXPECT_EQ(le32(10), 62);
+  EXPECT_EQ(le32(14), 40);
+  EXPECT_EQ(le32(18), 640);
+  EXPECT_EQ(le32(22), 480);
+  EXPECT_EQ(SNAPSHOT_HEADER[26] | SNAPSHOT_HEADER[28] << 8, 0x0101);
+  EXPECT_EQ(le32(34), 38400);
+  EXPECT_EQ(le32(38), 3780);
+  EXPECT_EQ(le32(54), 0x000000);
+  EXPECT_EQ(le32(58), 0xFFFFFF);
+}
+
+TEST(WriteSnapshot, BottomRowFirstLeftmostPixelInTheHighBit) {
+  struct Case {
+    std::int16_t x, y;
+    int colour;
+    std::size_t offset;
+    std::uint8_t byte;
+  };
+  const Case cases[] = {
+      {0, 479, 15, 62, 0x7F},
+      {639, 0, 15, 38461, 0xFE},
+      {8, 479, 15, 63, 0x7F},
+      {7, 478, 1, 142, 0xFE},
+      {3, 0, 255, 62 + 479 * 80, 0xEF},
+  };
+  for (const auto& c : cases) {
+    const auto bytes = snapshotOf([&](RasterScreen& s) { s.putPixel(c.x, c.y, c.colour); });
+    ASSERT_EQ(bytes.size(), FILE_SIZE);
+    EXPECT_EQ(bytes[c.offset], c.byte) << c.x << "," << c.y;
+    EXPECT_EQ(std::count(bytes.begin() + 62, bytes.end(), 0xFF), 38399) << c.x << "," << c.y;
+  }
+}
+
+TEST(WriteSnapshot, ReadsEveryPixelOnceInFileOrderThenShowsTheMessageWaitsAndCloses) {
+  RecordingScreen screen;
+  MemorySnapshotFile file;
+  FakeConsole console("typed\nnext\n");
+  ConsoleReader reader(console);
+  writeSnapshot(screen, file, reader);
+  ASSERT_EQ(screen.reads.size(), 640u * 480u);
+  EXPECT_EQ(screen.reads.front(), 479 * 640);
+  EXPECT_EQ(screen.reads[1], 479 * 640 + 1);
+  EXPECT_EQ(screen.reads[640], 478 * 640);
+  EXPECT_EQ(screen.reads.back(), 639);
+  EXPECT_EQ(screen.log,
+            (std::vector<std::string>{
+                "text 40 40 report saved to file qorv.bmp. Press Enter key to exit and enjoy... ;)", "close"}));
+  EXPECT_EQ(console.unread(), "next\n");
+  // Through a pipe nothing more is written.
+  EXPECT_EQ(console.output(), "");
+}
+
+TEST(WriteSnapshot, TheMessageIsOnTheScreenButNotInTheFile) {
+  RasterScreen screen;
+  screen.open();
+  MemorySnapshotFile file;
+  FakeConsole console;
+  ConsoleReader reader(console);
+  writeSnapshot(screen, file, reader);
+  EXPECT_EQ(std::count(file.bytes.begin() + 62, file.bytes.end(), 0xFF), 38400);
+  int lit = 0;
+  for (std::int16_t y = 40; y < 48; ++y)
+    for (std::int16_t x = 40; x < 600; ++x) lit += screen.getPixel(x, y) != 0;
+  EXPECT_GT(lit, 200);
+}
+
+TEST(WriteSnapshot, FileFailuresStopWithTheirCodes) {
+  struct Case {
+    const char* what;
+    std::function<void(MemorySnapshotFile&)> fail;
+    int code;
+    bool pixelsRead;
+  };
+  const Case cases[] = {
+      {"create", [](MemorySnapshotFile& f) { f.createOutcome = 13; }, 13, false},
+      {"header", [](MemorySnapshotFile& f) { f.failingWrite = 1, f.writeOutcome = 28; }, 28, false},
+      {"short", [](MemorySnapshotFile& f) { f.failingWrite = 500, f.writeOutcome = SnapshotFile::SHORT_WRITE; },
+       101, true},
+      {"close", [](MemorySnapshotFile& f) { f.closeOutcome = 5; }, 5, true},
+  };
+  for (const auto& c : cases) {
+    RecordingScreen screen;
+    MemorySnapshotFile file;
+    c.fail(file);
+    FakeConsole console("\n");
+    ConsoleReader reader(console);
+    EXPECT_EQ(stopCodeOf([&] { writeSnapshot(screen, file, reader); }), c.code) << c.what;
+    EXPECT_EQ(!screen.reads.empty(), c.pixelsRead) << c.what;
+    EXPECT_TRUE(screen.log.empty()) << c.what << ": no message and no close after a failure";
+  }
+}
+
+}  // namespace
+}  // namespace chipplan

@@ -59,11 +59,11 @@ TEST(SnapshotRun, WritesTheBitmapOfThePlot) {
   EXPECT_FALSE(bitmap.black(271, 459));
   EXPECT_FALSE(bitmap.black(20, 208));
   // Chip 1's outline and its key-up mark; its point itself stays white.
-  for (const auto [x, y] : {std::pair{182, 470}, {188, 470}, {188, 460}, {182, 460}, {184, 462}})
+  for (const auto& [x, y] : {std::pair{182, 470}, {188, 470}, {188, 460}, {182, 460}, {184, 462}})
     EXPECT_TRUE(bitmap.black(x, y)) << x << "," << y;
   EXPECT_FALSE(bitmap.black(185, 465));
   // Chip 2's outline and its key-down mark.
-  for (const auto [x, y] : {std::pair{22, 450}, {28, 440}, {26, 448}}) EXPECT_TRUE(bitmap.black(x, y)) << x << "," << y;
+  for (const auto& [x, y] : {std::pair{22, 450}, {28, 440}, {26, 448}}) EXPECT_TRUE(bitmap.black(x, y)) << x << "," << y;
   EXPECT_FALSE(bitmap.black(25, 445));
   // The closing message comes after the file: its cells stay white.
   for (int x = 40; x < 600; ++x)

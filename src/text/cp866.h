@@ -56,11 +56,12 @@ constexpr char32_t decodeUtf8(std::string_view text, std::size_t& pos) {
   if (extra < 0 || pos + static_cast<std::size_t>(extra) >= text.size())
     throw std::invalid_argument("malformed UTF-8");
   char32_t cp = extra == 0 ? lead : lead & (0x3F >> extra);
-  for (int i = 1; i <= extra; ++i) {
+  const auto length = static_cast<std::size_t>(extra) + 1;
+  for (std::size_t i = 1; i < length; ++i) {
     if ((byte(pos + i) & 0xC0) != 0x80) throw std::invalid_argument("malformed UTF-8");
     cp = (cp << 6) | (byte(pos + i) & 0x3F);
   }
-  pos += static_cast<std::size_t>(extra) + 1;
+  pos += length;
   return cp;
 }
 

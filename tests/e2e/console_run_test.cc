@@ -2,6 +2,8 @@
 // byte it prints and its exit code.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "support/run_program.h"
 #include "text/cp866.h"
 
@@ -107,11 +109,15 @@ TEST(ConsoleRun, PrintsExactlyTheExpectedBytes) {
   }
 }
 
-TEST(ConsoleRun, ExampleJobOfTheReadmeRuns) {
-  ScratchDirectory directory;
-  const auto run = runProgram(directory.path(), testing::readFile(CHIPPLAN_SOURCE_DIR "/examples/four-chips.txt"));
-  EXPECT_EQ(run.exitCode, 0);
-  EXPECT_NE(cp866ToUtf8(run.output).find("   4   2   3   1\n"), std::string::npos);
+TEST(ConsoleRun, ExampleJobsRunToTheirEnd) {
+  for (const char* job : {"four-chips.txt", "six-chips.txt"}) {
+    ScratchDirectory directory;
+    const auto input = testing::readFile(std::string(CHIPPLAN_SOURCE_DIR "/examples/") + job);
+    const auto run = runProgram(directory.path(), input);
+    EXPECT_EQ(run.exitCode, 0) << job;
+    EXPECT_TRUE(run.output.ends_with("press enter key to continue\n")) << job;
+    EXPECT_EQ(std::filesystem::file_size(directory.path() / "qorv.bmp"), 38462u) << job;
+  }
 }
 
 }  // namespace

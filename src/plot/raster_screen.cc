@@ -1,0 +1,102 @@
+#include "plot/raster_screen.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <utility>
+
+#include "plot/font8x8.h"
+
+namespace chipplan {
+
+namespace {
+
+// Bresenham along the longer axis a, with b the shorter one, started at the
+// first step that lands inside [0, majorSize) so that endpoints far off the
+// surface cost nothing; the steps before it are jumped over in closed form.
+template <class Plot>
+void traceLine(int a1, int b1, int a2, int b2, int majorSize, Plot plot) {
+  if (a1 > a2) {
+    std::swap(a1, a2);
+    std::swap(b1, b2);
+  }
+  if (a1 == a2) {
+    plot(a1, b1);
+    return;
+  }
+  const std::int64_t da = a2 - a1;
+  const std::int64_t db = std::abs(b2 - b1);
+  const int bStep = b2 < b1 ? -1 : 1;
+  const int first = std::max(0, -a1);
+  const int last = std::min(a2 - a1, majorSize - 1 - a1);
+  // Step i moves b by floor((2*i*db + da) / (2*da)): the nearest pixel, a
+  // tie rounding away from the start.
+  const std::int64_t start = 2 * first * db + da;
+  int offset = static_cast<int>(start / (2 * da));
+  std::int64_t err = start % (2 * da);
+  for (int i = first; i <= last; ++i) {
+    plot(a1 + i, b1 + bStep * offset);
+    err += 2 * db;
+    if (err >= 2 * da) {
+      err -= 2 * da;
+      ++offset;
+    }
+  }
+}
+
+}  // namespace
+
+std::int16_t RasterScreen::open() {
+  pixels_.fill(0);
+  return 0;
+}
+
+std::string RasterScreen::errorMessage(std::int16_t status) const {
+  return graphicsErrorMessage(status, DRIVER_FILE, FONT_FILE);
+}
+
+void RasterScreen::set(int x, int y, std::uint8_t colour) {
+  if (x < 0 || x >= WIDTH || y < 0 || y >= HEIGHT) return;
+  pixels_[static_cast<std::size_t>(y * WIDTH + x)] = colour;
+}
+
+void RasterScreen::drawLine(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2) {
+  const auto colour = static_cast<std::uint8_t>(maxColour());
+  if (std::abs(x2 - x1) >= std::abs(y2 - y1))
+    traceLine(x1, y1, x2, y2, WIDTH, [&](int a, int b) { set(a, b, colour); });
+  else
+    traceLine(y1, x1, y2, x2, HEIGHT, [&](int a, int b) { set(b, a, colour); });
+}
+
+void RasterScreen::drawRectangle(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2) {
+  drawLine(x1, y1, x2, y1);
+  drawLine(x2, y1, x2, y2);
+  drawLine(x2, y2, x1, y2);
+  drawLine(x1, y2, x1, y1);
+}
+
+void RasterScreen::putPixel(std::int16_t x, std::int16_t y, int colour) {
+  set(x, y, static_cast<std::uint8_t>(colour));
+}
+
+std::uint8_t RasterScreen::getPixel(std::int16_t x, std::int16_t y) const {
+  if (x < 0 || x >= WIDTH || y < 0 || y >= HEIGHT) return 0;
+  return pixels_[static_cast<std::size_t>(y * WIDTH + x)];
+}
+
+void RasterScreen::drawText(std::int16_t x, std::int16_t y, std::string_view text) {
+  const auto colour = static_cast<std::uint8_t>(maxColour());
+  int cellX = x;
+  for (const char c : text) {
+    // Cells only move right, so the first one past the edge ends the text
+    // and cellX stays far inside int however long the text is.
+    if (cellX >= WIDTH) return;
+    for (int row = 0; row < 8; ++row) {
+      const std::uint8_t bits = fontRow(static_cast<unsigned char>(c), row);
+      for (int col = 0; col < 8; ++col)
+        if (bits & (0x80 >> col)) set(cellX + col, y + row, colour);
+    }
+    cellX += 8;
+  }
+}
+
+}  // namespace chipplan

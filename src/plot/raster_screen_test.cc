@@ -1,0 +1,217 @@
+#include "plot/raster_screen.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <set>
+#include <string>
+#include <utility>
+
+namespace chipplan {
+namespace {
+
+using Point = std::pair<int, int>;
+using Points = std::set<Point>;
+
+constexpr char BLOCK = '\xDB';
+
+// Every pixel that is not background, read through the layout a presenter uses.
+Points drawn(const RasterScreen& screen) {
+  Points out;
+  const auto pixels = screen.pixels();
+  for (int y = 0; y < GraphicsScreen::HEIGHT; ++y)
+    for (int x = 0; x < GraphicsScreen::WIDTH; ++x)
+      if (pixels[static_cast<std::size_t>(y * GraphicsScreen::WIDTH + x)] != 0) out.insert({x, y});
+  return out;
+}
+
+Points box(int x1, int y1, int x2, int y2) {
+  Points out;
+  for (int y = y1; y <= y2; ++y)
+    for (int x = x1; x <= x2; ++x) out.insert({x, y});
+  return out;
+}
+
+bool inside(Point p) {
+  return p.first >= 0 && p.first < GraphicsScreen::WIDTH && p.second >= 0 && p.second < GraphicsScreen::HEIGHT;
+}
+
+// The textbook loop, end to end over every step, for comparing against the
+// surface that starts where the line enters it.
+Points plainBresenham(int x1, int y1, int x2, int y2) {
+  const bool steep = std::abs(y2 - y1) > std::abs(x2 - x1);
+  if (steep) {
+    std::swap(x1, y1);
+    std::swap(x2, y2);
+  }
+  if (x1 > x2) {
+    std::swap(x1, x2);
+    std::swap(y1, y2);
+  }
+  const int dx = x2 - x1;
+  const int dy = std::abs(y2 - y1);
+  const int yStep = y1 < y2 ? 1 : -1;
+  int decision = 2 * dy - dx;
+  Points out;
+  for (int x = x1, y = y1; x <= x2; ++x) {
+    const Point p = steep ? Point{y, x} : Point{x, y};
+    if (inside(p)) out.insert(p);
+    if (decision >= 0) {
+      y += yStep;
+      decision -= 2 * dx;
+    }
+    decision += 2 * dy;
+  }
+  return out;
+}
+
+// Fixtures live on the heap, which suits a 300 KB surface.
+class RasterScreenTest : public ::testing::Test {
+ protected:
+  RasterScreen screen;
+};
+
+TEST_F(RasterScreenTest, OpenSucceedsOnAClearedSurface) {
+  screen.drawLine(0, 0, 639, 479);
+  screen.putPixel(5, 5, 200);
+  EXPECT_EQ(screen.open(), 0);
+  EXPECT_TRUE(drawn(screen).empty());
+  EXPECT_EQ(screen.maxY(), 479);
+  EXPECT_EQ(screen.maxColour(), 15);
+  EXPECT_EQ(screen.errorMessage(-3), "Device driver file not found (" + std::string(RasterScreen::DRIVER_FILE) + ")");
+  EXPECT_EQ(screen.errorMessage(-8), "Font file not found (" + std::string(RasterScreen::FONT_FILE) + ")");
+}
+
+TEST_F(RasterScreenTest, LinesCoverTheirBresenhamPixelsInTheCurrentColour) {
+  const struct {
+    int x1, y1, x2, y2;
+    Points pixels;
+  } cases[] = {
+      {0, 0, 4, 2, {{0, 0}, {1, 1}, {2, 1}, {3, 2}, {4, 2}}},
+      {4, 2, 0, 0, {{0, 0}, {1, 1}, {2, 1}, {3, 2}, {4, 2}}},
+      {0, 0, 2, 4, {{0, 0}, {1, 1}, {1, 2}, {2, 3}, {2, 4}}},
+      {2, 4, 0, 0, {{0, 0}, {1, 1}, {1, 2}, {2, 3}, {2, 4}}},
+      {3, 5, 7, 5, box(3, 5, 7, 5)},
+      {7, 5, 3, 5, box(3, 5, 7, 5)},
+      {2, 4, 2, 1, box(2, 1, 2, 4)},
+      {1, 1, 4, 4, {{1, 1}, {2, 2}, {3, 3}, {4, 4}}},
+      {4, 0, 0, 4, {{4, 0}, {3, 1}, {2, 2}, {1, 3}, {0, 4}}},
+      {9, 9, 9, 9, {{9, 9}}},
+      {0, 479, 639, 479, box(0, 479, 639, 479)},
+  };
+  for (const auto& c : cases) {
+    screen.open();
+    screen.drawLine(static_cast<std::int16_t>(c.x1), static_cast<std::int16_t>(c.y1),
+                    static_cast<std::int16_t>(c.x2), static_cast<std::int16_t>(c.y2));
+    const Points pixels = drawn(screen);
+    EXPECT_EQ(pixels, c.pixels) << c.x1 << "," << c.y1 << " - " << c.x2 << "," << c.y2;
+    for (const auto& [x, y] : pixels)
+      EXPECT_EQ(screen.getPixel(static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)), 15);
+  }
+}
+
+TEST_F(RasterScreenTest, LinesFromFarOutsideLightWhatTheFullLineWouldThere) {
+  screen.drawLine(-32000, -32000, 32000, 32000);
+  Points diagonal;
+  for (int i = 0; i < 480; ++i) diagonal.insert({i, i});
+  EXPECT_EQ(drawn(screen), diagonal);
+
+  const struct {
+    int x1, y1, x2, y2;
+  } cases[] = {
+      {-32768, 100, 32767, 200}, {300, -32768, 310, 32767}, {-20000, 479, 639, -3},
+      {32767, -32768, -32768, 32767}, {-5000, 10, 5000, 11}, {-10, 240, 700, 250},
+      {20000, 477, -20000, 483}, {-32000, -5, 32000, -1}, {1000, 1000, 2000, 3000},
+  };
+  for (const auto& c : cases) {
+    screen.open();
+    screen.drawLine(static_cast<std::int16_t>(c.x1), static_cast<std::int16_t>(c.y1),
+                    static_cast<std::int16_t>(c.x2), static_cast<std::int16_t>(c.y2));
+    EXPECT_EQ(drawn(screen), plainBresenham(c.x1, c.y1, c.x2, c.y2))
+        << c.x1 << "," << c.y1 << " - " << c.x2 << "," << c.y2;
+  }
+}
+
+TEST_F(RasterScreenTest, RectangleOutlineIsTheSameForAnyCornerOrder) {
+  Points outline;
+  for (const auto& p : box(10, 20, 30, 40))
+    if (p.first == 10 || p.first == 30 || p.second == 20 || p.second == 40) outline.insert(p);
+  const std::int16_t corners[][4] = {{10, 20, 30, 40}, {30, 40, 10, 20}, {30, 20, 10, 40}, {10, 40, 30, 20}};
+  for (const auto& c : corners) {
+    screen.open();
+    screen.drawRectangle(c[0], c[1], c[2], c[3]);
+    EXPECT_EQ(drawn(screen), outline) << c[0] << "," << c[1] << " - " << c[2] << "," << c[3];
+  }
+
+  screen.open();
+  screen.drawRectangle(-5, -5, 5, 5);
+  Points clipped = box(0, 5, 5, 5);
+  clipped.merge(box(5, 0, 5, 5));
+  EXPECT_EQ(drawn(screen), clipped);
+}
+
+TEST_F(RasterScreenTest, PixelsKeepAnyColourAndIgnoreOutsidePoints) {
+  const struct {
+    std::int16_t x, y;
+    int colour;
+  } cases[] = {{0, 0, 1}, {639, 0, 7}, {0, 1, 15}, {0, 479, 128}, {639, 479, 255}, {320, 240, 9}};
+  for (const auto& c : cases) screen.putPixel(c.x, c.y, c.colour);
+  for (const auto& c : cases) {
+    EXPECT_EQ(screen.getPixel(c.x, c.y), c.colour) << c.x << "," << c.y;
+    EXPECT_EQ(screen.pixels()[static_cast<std::size_t>(c.y * 640 + c.x)], c.colour) << c.x << "," << c.y;
+  }
+
+  // The first two would land on set pixels if rows wrapped.
+  const Point outside[] = {{-1, 1}, {640, 0}, {-1, 0}, {0, -1}, {639, 480}, {32767, -32768}, {-32768, 32767}};
+  const Points before = drawn(screen);
+  for (const auto& [x, y] : outside) {
+    const auto px = static_cast<std::int16_t>(x);
+    const auto py = static_cast<std::int16_t>(y);
+    EXPECT_EQ(screen.getPixel(px, py), 0) << x << "," << y;
+    screen.putPixel(px, py, 3);
+  }
+  EXPECT_EQ(drawn(screen), before);
+}
+
+TEST_F(RasterScreenTest, TextSetsGlyphPixelsAndLeavesTheRestOfEachCell) {
+  screen.putPixel(20, 22, 7);  // inside the space
+  screen.putPixel(12, 22, 7);  // under a block
+  screen.drawText(10, 20, std::string{BLOCK, ' ', BLOCK});
+
+  Points expected = box(10, 20, 17, 27);
+  expected.merge(box(26, 20, 33, 27));
+  expected.insert({20, 22});
+  EXPECT_EQ(drawn(screen), expected);
+  EXPECT_EQ(screen.getPixel(20, 22), 7);
+  EXPECT_EQ(screen.getPixel(12, 22), 15);
+}
+
+TEST_F(RasterScreenTest, GlyphsStandUprightAndUnmirrored) {
+  screen.drawText(100, 50, "\xDD\xDF");  // left half block, upper half block
+  Points expected = box(100, 50, 103, 57);
+  expected.merge(box(108, 50, 115, 53));
+  EXPECT_EQ(drawn(screen), expected);
+}
+
+TEST_F(RasterScreenTest, TextPastTheEdgesIsCut) {
+  const struct {
+    std::int16_t x, y;
+    std::size_t blocks;
+    Points pixels;
+  } cases[] = {
+      {635, 475, 2, box(635, 475, 639, 479)},
+      {-4, -4, 1, box(0, 0, 3, 3)},
+      {-32768, 100, 4200, box(0, 100, 639, 107)},
+      {32767, 100, 5000, {}},
+      {0, -32768, 3, {}},
+  };
+  for (const auto& c : cases) {
+    screen.open();
+    screen.drawText(c.x, c.y, std::string(c.blocks, BLOCK));
+    EXPECT_EQ(drawn(screen), c.pixels) << c.x << "," << c.y << " x" << c.blocks;
+  }
+}
+
+}  // namespace
+}  // namespace chipplan

@@ -5,14 +5,22 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 extern char** environ;
 
 namespace chipplan::testing {
+
+namespace {
+constexpr auto RUN_TIMEOUT = std::chrono::seconds(60);
+}  // namespace
 
 ScratchDirectory::ScratchDirectory() {
   std::string pattern = (std::filesystem::temp_directory_path() / "chipplan-test-XXXXXX").string();
@@ -43,13 +51,36 @@ ProgramRun runProgram(const std::filesystem::path& directory, const std::string&
   posix_spawn_file_actions_addchdir_np(&actions, directory.c_str());
   posix_spawn_file_actions_addopen(&actions, 0, inputFile.c_str(), O_RDONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 1, outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  // The program gets default signal dispositions, whatever the test runner
+  // inherited, so an ignored SIGPIPE or SIGINT cannot hide a fault.
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t defaults;
+  sigemptyset(&defaults);
+  sigaddset(&defaults, SIGPIPE);
+  sigaddset(&defaults, SIGINT);
+  posix_spawnattr_setsigdefault(&attributes, &defaults);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
   char* argv[] = {const_cast<char*>(CHIPPLAN_BINARY), nullptr};
   pid_t pid = 0;
-  const int error = posix_spawn(&pid, CHIPPLAN_BINARY, &actions, nullptr, argv, environ);
+  const int error = posix_spawn(&pid, CHIPPLAN_BINARY, &actions, &attributes, argv, environ);
   posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attributes);
   if (error != 0) throw std::runtime_error("cannot start the program");
+
+  // A run that hangs is a failure, not a test that never ends.
+  const auto deadline = std::chrono::steady_clock::now() + RUN_TIMEOUT;
   int status = 0;
-  while (waitpid(pid, &status, 0) < 0) {
+  for (;;) {
+    const pid_t done = waitpid(pid, &status, WNOHANG);
+    if (done == pid) break;
+    if (done < 0 && errno != EINTR) throw std::runtime_error("cannot wait for the program");
+    if (std::chrono::steady_clock::now() > deadline) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      throw std::runtime_error("the program did not end in time");
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
 
   ProgramRun run;

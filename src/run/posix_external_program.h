@@ -1,0 +1,14 @@
+#pragma once
+
+#include "run/external_program.h"
+
+namespace chipplan {
+
+// Runs ./<name> of the current directory, never a namesake found on PATH,
+// on the console the program itself was given.
+class PosixExternalProgram : public ExternalProgram {
+ public:
+  void startExternalProgram(std::string_view fileName) override;
+};
+
+}  // namespace chipplan

@@ -1,0 +1,128 @@
+// Real child processes started from a scratch directory.
+#include "run/posix_external_program.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+
+#include "run/fatal_stop.h"
+#include "support/posix_test_io.h"
+#include "support/run_program.h"
+#include "text/posix_console.h"
+
+namespace chipplan {
+namespace {
+
+using namespace testing;
+namespace fs = std::filesystem;
+
+constexpr auto EXECUTABLE = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec;
+
+void writeFile(const fs::path& file, const std::string& text, fs::perms mode = EXECUTABLE) {
+  {
+    Fd fd(open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
+    writeAll(fd.get(), text);
+  }
+  fs::permissions(file, mode);
+}
+
+bool noChildLeft() { return waitpid(-1, nullptr, WNOHANG) < 0 && errno == ECHILD; }
+
+// Runs each test inside its own scratch directory.
+class PosixExternalProgramTest : public ::testing::Test {
+ protected:
+  PosixExternalProgramTest() : previous_(fs::current_path()) { fs::current_path(directory_.path()); }
+  ~PosixExternalProgramTest() override { fs::current_path(previous_); }
+
+  fs::path file(const char* name) const { return directory_.path() / name; }
+
+  PosixExternalProgram programs_;
+
+ private:
+  ScratchDirectory directory_;
+  fs::path previous_;
+};
+
+// A copy of the shell as rk.com reads its commands from the stdin it was
+// given, so what it reports is its own argv, directory and signals.
+TEST_F(PosixExternalProgramTest, RunsTheFileOfTheCurrentDirectoryOnTheSameConsoleAndWaits) {
+  fs::copy_file("/bin/sh", file("rk.com"));
+  const std::string log = file("report.log");
+  const std::string commands =
+      "sleep 0.1\n"
+      "printf '%s|%s|%s|%s\\n' \"$0\" \"$#\" \"$PWD\" \"$CHIPPLAN_PROBE\" >> " +
+      log + "\n" + "grep SigIgn /proc/$$/status >> " + log + "\n";
+  writeFile(file("commands"), commands, fs::perms::owner_read);
+  const ScopedEnv probe("CHIPPLAN_PROBE", "from the parent");
+  Fd input(open(file("commands").c_str(), O_RDONLY | O_CLOEXEC));
+  Fd savedStdin(fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 0));
+  dup2(input.get(), STDIN_FILENO);
+  {
+    // The console ignores SIGPIPE while it exists; the child must not.
+    const PosixConsole console(savedStdin.get(), STDOUT_FILENO);
+    programs_.startExternalProgram("rk.com");
+  }
+  dup2(savedStdin.get(), STDIN_FILENO);
+
+  const std::string report = readFile(log);
+  EXPECT_EQ(report.substr(0, report.find('\n')), "rk.com|0|" + fs::canonical(file(".")).string() + "|from the parent");
+  const auto ignored = std::stoull(report.substr(report.find(':') + 1), nullptr, 16);
+  EXPECT_EQ(ignored & (1ULL << (SIGPIPE - 1)), 0U) << "SIGPIPE ignored in the child";
+  EXPECT_TRUE(noChildLeft());
+}
+
+struct IgnoredCase {
+  const char* name;
+  const char* content;  // nullptr: no file at all
+  fs::perms mode;
+  bool runs;  // it starts, and records that in ran.log
+};
+
+TEST_F(PosixExternalProgramTest, FilesThatFailOrWillNotStartAreIgnored) {
+  const IgnoredCase cases[] = {
+      {"missing", nullptr, EXECUTABLE, false},
+      {"not executable", "#!/bin/sh\necho >> ran.log\n", fs::perms::owner_read | fs::perms::owner_write, false},
+      {"not a program", "\177ELF garbage", EXECUTABLE, false},
+      {"failing status", "#!/bin/sh\necho >> ran.log\nexit 3\n", EXECUTABLE, true},
+      {"killed by a signal", "#!/bin/sh\necho >> ran.log\nkill -KILL $$\n", EXECUTABLE, true},
+  };
+  for (const IgnoredCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(file("rk.com"));
+    fs::remove(file("ran.log"));
+    if (c.content) writeFile(file("rk.com"), c.content, c.mode);
+    EXPECT_NO_THROW(programs_.startExternalProgram("rk.com"));
+    EXPECT_EQ(fs::exists(file("ran.log")), c.runs);
+    EXPECT_TRUE(noChildLeft());
+  }
+}
+
+TEST_F(PosixExternalProgramTest, ANamesakeOnPathIsNotRun) {
+  fs::create_directory(file("bin"));
+  const std::string log = file("ran.log");
+  writeFile(file("bin") / "rk.com", "#!/bin/sh\necho >> " + log + "\n");
+  const ScopedEnv path("PATH", (file("bin").string() + ":/usr/bin:/bin").c_str());
+  programs_.startExternalProgram("rk.com");
+  EXPECT_FALSE(fs::exists(log));
+}
+
+TEST_F(PosixExternalProgramTest, InterruptKeyDoesNotCutTheWaitShort) {
+  writeFile(file("rk.com"), "#!/bin/sh\nsleep 0.3\necho done >> ran.log\n");
+  Pipe out = makePipe();
+  PosixConsole console(STDIN_FILENO, out.write.get());
+  {
+    const DelayedAction key(50ms, interruptThisThread());
+    programs_.startExternalProgram("rk.com");
+  }
+  EXPECT_EQ(readFile(file("ran.log")), "done\n");
+  EXPECT_TRUE(noChildLeft());
+  // The key still ends the run, at the next console operation.
+  EXPECT_THROW(console.clearScreen(), Interrupted);
+}
+
+}  // namespace
+}  // namespace chipplan

@@ -1,0 +1,185 @@
+#include "text/posix_console.h"
+
+#include <langinfo.h>
+#include <locale.h>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include "run/fatal_stop.h"
+#include "text/cp866.h"
+
+namespace chipplan {
+
+namespace {
+
+constexpr std::string_view CLEAR_AND_HOME = "\x1b[H\x1b[2J";
+
+volatile sig_atomic_t interruptPending = 0;
+volatile sig_atomic_t interruptFromTerminalKey = 0;
+
+// Only flags: the console acts on them at its next read or write.
+void onInterrupt(int, siginfo_t* info, void*) {
+  interruptFromTerminalKey = info->si_code == SI_KERNEL;
+  interruptPending = 1;
+}
+
+// Asks without touching the process's locale, so number formatting and
+// everything else keep the "C" conventions.
+bool localeIsUtf8() {
+  const locale_t locale = newlocale(LC_CTYPE_MASK, "", nullptr);
+  if (locale == nullptr) return false;
+  const bool utf8 = std::strcmp(nl_langinfo_l(CODESET, locale), "UTF-8") == 0;
+  freelocale(locale);
+  return utf8;
+}
+
+// The terminal driver then has already shown the key as "^C".
+bool echoesControlKeys(int fd) {
+  termios settings{};
+  return tcgetattr(fd, &settings) == 0 && (settings.c_lflag & ECHO) != 0 && (settings.c_lflag & ECHOCTL) != 0;
+}
+
+// Best effort: the run is ending and nothing could report a failure. A
+// second interrupt gives up on an output that no one reads any more.
+void writeIgnoringFailure(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n <= 0) return;
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+}
+
+}  // namespace
+
+PosixConsole::PosixConsole(int inputFd, int outputFd)
+    : inputFd_(inputFd),
+      outputFd_(outputFd),
+      inputIsTerminal_(isatty(inputFd) == 1),
+      outputIsTerminal_(isatty(outputFd) == 1),
+      convertToUtf8_(outputIsTerminal_ && localeIsUtf8()) {
+  interruptPending = 0;
+  sigaction(SIGINT, nullptr, &previousInterrupt_);
+  // An interrupt ignored from the start (a background job) stays ignored.
+  const bool ignored = (previousInterrupt_.sa_flags & SA_SIGINFO) == 0 && previousInterrupt_.sa_handler == SIG_IGN;
+  if (!ignored) {
+    struct sigaction action {};
+    action.sa_sigaction = onInterrupt;
+    // No SA_RESTART: a wait for input must end when the key is pressed.
+    action.sa_flags = SA_SIGINFO;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+  }
+  // A closed output is then a failed write with EPIPE, not a silent death.
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  sigaction(SIGPIPE, &ignore, &previousPipe_);
+}
+
+PosixConsole::~PosixConsole() {
+  sigaction(SIGINT, &previousInterrupt_, nullptr);
+  sigaction(SIGPIPE, &previousPipe_, nullptr);
+}
+
+void PosixConsole::write(std::string_view text) {
+  if (convertToUtf8_)
+    writeBytes(cp866ToUtf8(text));
+  else
+    writeBytes(text);
+}
+
+void PosixConsole::clearScreen() {
+  throwIfInterrupted();
+  if (outputIsTerminal_) writeBytes(CLEAR_AND_HOME);
+}
+
+void PosixConsole::notice(std::string_view text) {
+  throwIfInterrupted();
+  if (outputIsTerminal_) write(text);
+}
+
+int PosixConsole::readByte() {
+  throwIfInterrupted();
+  if (position_ == filled_ && !fillBuffer()) return END_OF_INPUT;
+  return buffer_[position_++];
+}
+
+void PosixConsole::throwIfInterrupted() {
+  if (interruptPending == 0) return;
+  if (!interruptShown_) {
+    interruptShown_ = true;
+    const bool echoed = outputIsTerminal_ && interruptFromTerminalKey != 0 && echoesControlKeys(outputFd_);
+    writeIgnoringFailure(outputFd_, echoed ? "\n" : "^C\n");
+  }
+  throw Interrupted{};
+}
+
+void PosixConsole::writeBytes(std::string_view bytes) {
+  throwIfInterrupted();
+  while (!bytes.empty()) {
+    waitUntilReady(outputFd_, POLLOUT);
+    const ssize_t n = ::write(outputFd_, bytes.data(), bytes.size());
+    if (n >= 0)
+      bytes.remove_prefix(static_cast<std::size_t>(n));
+    else if (errno != EINTR && errno != EAGAIN)
+      fatalStop(errno);
+  }
+}
+
+bool PosixConsole::fillBuffer() {
+  while (!inputEnded_) {
+    waitUntilReady(inputFd_, POLLIN);
+    const ssize_t n = ::read(inputFd_, buffer_.data(), buffer_.size());
+    if (n > 0) {
+      position_ = 0;
+      filled_ = static_cast<std::size_t>(n);
+      return true;
+    }
+    if (n == 0) {
+      // On a terminal that is Ctrl-D, which ends nothing; a hangup does.
+      inputEnded_ = !inputIsTerminal_ || inputHungUp();
+    } else if (errno == EIO && inputIsTerminal_) {
+      inputEnded_ = true;
+    } else if (errno != EINTR && errno != EAGAIN) {
+      fatalStop(errno);
+    }
+  }
+  return false;
+}
+
+// SIGINT stays blocked from the flag check until ppoll waits, so a key
+// pressed in between still ends the wait instead of being missed; a write
+// to a full pipe or a read of an idle terminal never waits past the key.
+void PosixConsole::waitUntilReady(int fd, short events) {
+  sigset_t interrupt;
+  sigset_t previous;
+  sigemptyset(&interrupt);
+  sigaddset(&interrupt, SIGINT);
+  pthread_sigmask(SIG_BLOCK, &interrupt, &previous);
+  sigset_t waiting = previous;
+  sigdelset(&waiting, SIGINT);
+  pollfd ready{fd, events, 0};
+  int failure = 0;
+  while (interruptPending == 0) {
+    if (ppoll(&ready, 1, nullptr, &waiting) > 0) break;
+    if (errno != EINTR) {
+      failure = errno;
+      break;
+    }
+  }
+  pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+  if (failure != 0) fatalStop(failure);
+  throwIfInterrupted();
+}
+
+bool PosixConsole::inputHungUp() const {
+  pollfd input{inputFd_, POLLIN, 0};
+  return poll(&input, 1, 0) > 0 && (input.revents & POLLHUP) != 0;
+}
+
+}  // namespace chipplan

@@ -1,0 +1,50 @@
+// The console on a POSIX terminal, pipe or file. While one exists it owns
+// the process's SIGINT and SIGPIPE dispositions and gives them back when it
+// is destroyed; the terminal's own settings are never changed.
+#pragma once
+
+#include <signal.h>
+
+#include <array>
+#include <cstddef>
+
+#include "text/console.h"
+
+namespace chipplan {
+
+class PosixConsole : public Console {
+ public:
+  explicit PosixConsole(int inputFd = 0, int outputFd = 1);
+  ~PosixConsole() override;
+  PosixConsole(const PosixConsole&) = delete;
+  PosixConsole& operator=(const PosixConsole&) = delete;
+
+  void write(std::string_view text) override;
+  void clearScreen() override;
+  int readByte() override;
+  void notice(std::string_view text) override;
+
+ private:
+  void throwIfInterrupted();
+  void writeBytes(std::string_view bytes);
+  // False once the input has ended for good.
+  bool fillBuffer();
+  void waitUntilReady(int fd, short events);
+  bool inputHungUp() const;
+
+  int inputFd_;
+  int outputFd_;
+  bool inputIsTerminal_;
+  bool outputIsTerminal_;
+  bool convertToUtf8_;
+  bool inputEnded_ = false;
+  bool interruptShown_ = false;
+  struct sigaction previousInterrupt_ {};
+  struct sigaction previousPipe_ {};
+
+  std::array<unsigned char, 512> buffer_{};
+  std::size_t position_ = 0;
+  std::size_t filled_ = 0;
+};
+
+}  // namespace chipplan

@@ -1,0 +1,292 @@
+// The console on real descriptors: pipes, files and pseudo-terminals.
+#include "text/posix_console.h"
+
+#include <gtest/gtest.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <fstream>
+#include <functional>
+#include <thread>
+
+#include "run/fatal_stop.h"
+#include "support/posix_test_io.h"
+#include "text/cp866.h"
+
+namespace chipplan {
+namespace {
+
+using namespace testing;
+
+constexpr std::string_view CLEAR_AND_HOME = "\x1b[H\x1b[2J";
+constexpr std::string_view PROMPT = "Введите количество микросхем : "_cp866;
+
+std::string allByteValues() {
+  std::string bytes;
+  for (int b = 0; b < 256; ++b) bytes += static_cast<char>(b);
+  return bytes;
+}
+
+// Where a console's output or input goes, and how the test sees it.
+struct Channel {
+  const char* name;
+  // A writing end and a reading end (one file, twice, for a file).
+  std::function<std::pair<Fd, Fd>()> open;
+};
+
+const Channel CHANNELS[] = {
+    {"pipe",
+     [] {
+       Pipe p = makePipe();
+       return std::pair{std::move(p.write), std::move(p.read)};
+     }},
+    {"file",
+     [] {
+       Fd file = makeTemporaryFile();
+       Fd other(dup(file.get()));
+       return std::pair{std::move(file), std::move(other)};
+     }},
+};
+
+TEST(PosixConsoleOutput, PipeOrFileGetsTheBytesUnchangedAndNothingElse) {
+  // A UTF-8 locale alone must not turn on conversion or terminal sequences.
+  const ScopedEnv locale("LC_ALL", "C.UTF-8");
+  const std::string text = allByteValues() + std::string(PROMPT) + "\n";
+  for (const Channel& channel : CHANNELS) {
+    SCOPED_TRACE(channel.name);
+    auto [consoleEnd, testEnd] = channel.open();
+    {
+      PosixConsole console(STDIN_FILENO, consoleEnd.get());
+      console.write(text);
+      console.clearScreen();
+      console.notice("only for a terminal");
+      console.write("");
+    }
+    consoleEnd.reset();
+    lseek(testEnd.get(), 0, SEEK_SET);
+    EXPECT_EQ(readToEnd(testEnd.get()), text);
+  }
+}
+
+TEST(PosixConsoleOutput, ClosedPipeIsAFatalStopWithEpipe) {
+  // As in a shell; an inherited SIG_IGN would hide a console that leaves
+  // SIGPIPE alone.
+  struct sigaction fallback {};
+  fallback.sa_handler = SIG_DFL;
+  sigemptyset(&fallback.sa_mask);
+  struct sigaction saved {};
+  sigaction(SIGPIPE, &fallback, &saved);
+  Pipe p = makePipe();
+  p.read.reset();
+  PosixConsole console(STDIN_FILENO, p.write.get());
+  try {
+    console.write("x");
+    FAIL() << "the write succeeded";
+  } catch (const FatalStop& stop) {
+    EXPECT_EQ(stop.code, EPIPE);
+  }
+  sigaction(SIGPIPE, &saved, nullptr);
+}
+
+TEST(PosixConsoleInput, PipeOrFileStreamsEveryByteThenEndsForGood) {
+  const std::string input = "12 34\n" + allByteValues() + "no line end";
+  for (const Channel& channel : CHANNELS) {
+    SCOPED_TRACE(channel.name);
+    auto [testEnd, consoleEnd] = channel.open();
+    writeAll(testEnd.get(), input);
+    testEnd.reset();
+    lseek(consoleEnd.get(), 0, SEEK_SET);
+    PosixConsole console(consoleEnd.get(), STDOUT_FILENO);
+    std::string read;
+    for (int b = console.readByte(); b != Console::END_OF_INPUT; b = console.readByte()) {
+      ASSERT_GE(b, 0);
+      ASSERT_LE(b, 255);
+      read += static_cast<char>(b);
+    }
+    EXPECT_EQ(read, input);
+    EXPECT_EQ(console.readByte(), Console::END_OF_INPUT);
+    EXPECT_EQ(console.readByte(), Console::END_OF_INPUT);
+  }
+}
+
+long residentKiB() {
+  std::ifstream statm("/proc/self/statm");
+  long pages = 0;
+  long resident = 0;
+  statm >> pages >> resident;
+  return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+TEST(PosixConsoleInput, OneHugeLineIsReadInBoundedMemory) {
+  constexpr std::size_t CHUNK = 64 * 1024;
+  constexpr std::size_t CHUNKS = 1024;  // 64 MiB without a line end
+  Pipe p = makePipe();
+  std::thread writer([fd = std::move(p.write)] {
+    const std::string chunk(CHUNK, '7');
+    for (std::size_t i = 0; i < CHUNKS; ++i) writeAll(fd.get(), chunk);
+  });
+  PosixConsole console(p.read.get(), STDOUT_FILENO);
+  const long before = residentKiB();
+  std::size_t sevens = 0;
+  while (console.readByte() == '7') ++sevens;
+  const long growth = residentKiB() - before;
+  writer.join();
+  EXPECT_EQ(sevens, CHUNK * CHUNKS);
+  EXPECT_EQ(console.readByte(), Console::END_OF_INPUT);
+  EXPECT_LT(growth, 16 * 1024) << "KiB held while reading";
+}
+
+TEST(PosixConsoleSignals, DispositionsAreGivenBackAndAnIgnoredInterruptStaysIgnored) {
+  for (const auto initial : {SIG_DFL, SIG_IGN}) {
+    struct sigaction set {};
+    set.sa_handler = initial;
+    sigemptyset(&set.sa_mask);
+    struct sigaction savedInterrupt {};
+    struct sigaction savedPipe {};
+    sigaction(SIGINT, &set, &savedInterrupt);
+    sigaction(SIGPIPE, &set, &savedPipe);
+    struct sigaction during {};
+    struct sigaction after {};
+    {
+      PosixConsole console(STDIN_FILENO, STDOUT_FILENO);
+      sigaction(SIGINT, nullptr, &during);
+      EXPECT_EQ(during.sa_handler == SIG_IGN, initial == SIG_IGN);
+      sigaction(SIGPIPE, nullptr, &during);
+      EXPECT_EQ(during.sa_handler, SIG_IGN);
+    }
+    sigaction(SIGINT, &savedInterrupt, &after);
+    EXPECT_EQ(after.sa_handler, initial);
+    sigaction(SIGPIPE, &savedPipe, &after);
+    EXPECT_EQ(after.sa_handler, initial);
+  }
+}
+
+// The interrupt as kill() or the tests send it: never echoed by a terminal.
+TEST(PosixConsoleInterrupt, PendingKeyEndsTheNextReadOrWriteShowingCaretCOnce) {
+  Pipe in = makePipe();
+  Pipe out = makePipe();
+  writeAll(in.write.get(), "12");
+  {
+    PosixConsole console(in.read.get(), out.write.get());
+    console.write("before ");
+    EXPECT_EQ(console.readByte(), '1');
+    raise(SIGINT);
+    // The next byte is already at hand; the key still comes first.
+    EXPECT_THROW(console.readByte(), Interrupted);
+    EXPECT_THROW(console.write("never shown"), Interrupted);
+    EXPECT_THROW(console.clearScreen(), Interrupted);
+  }
+  out.write.reset();
+  EXPECT_EQ(readToEnd(out.read.get()), "before ^C\n");
+}
+
+TEST(PosixConsoleInterrupt, KeyEndsAWaitForInput) {
+  Pipe in = makePipe();
+  Pipe out = makePipe();
+  {
+    PosixConsole console(in.read.get(), out.write.get());
+    const DelayedAction key(50ms, interruptThisThread());
+    // Should the key not end the wait, a byte ends it and the test fails.
+    const DelayedAction rescue(3s, [fd = in.write.get()] { writeAll(fd, "x"); });
+    EXPECT_THROW(console.readByte(), Interrupted);
+  }
+  out.write.reset();
+  EXPECT_EQ(readToEnd(out.read.get()), "^C\n");
+}
+
+TEST(PosixConsoleInterrupt, KeyEndsAWriteStuckOnAFullPipe) {
+  Pipe out = makePipe();
+  std::string shown;
+  {
+    PosixConsole console(STDIN_FILENO, out.write.get());
+    const DelayedAction key(50ms, interruptThisThread());
+    // Room for the "^C" once the key has been pressed.
+    const DelayedAction reader(150ms, [&] { shown = readToEnd(out.read.get(), 20ms); });
+    // Should the write go on regardless, it ends and the test fails.
+    const DelayedAction rescue(3s, [&] { readToEnd(out.read.get(), 1s); });
+    EXPECT_THROW(console.write(std::string(1 << 20, 'x')), Interrupted);
+  }
+  out.write.reset();
+  shown += readToEnd(out.read.get());
+  ASSERT_GE(shown.size(), 3U);
+  EXPECT_LT(shown.size(), 1U << 20);
+  EXPECT_EQ(shown, std::string(shown.size() - 3, 'x') + "^C\n");
+}
+
+struct PseudoTerminal {
+  PseudoTerminal() {
+    int m = -1;
+    int s = -1;
+    if (openpty(&m, &s, nullptr, nullptr, nullptr) != 0) throw std::runtime_error("openpty failed");
+    master.reset(m);
+    slave.reset(s);
+  }
+  Fd master;
+  Fd slave;
+};
+
+struct LocaleCase {
+  const char* locale;
+  std::string expected;
+};
+
+TEST(PosixConsoleTerminal, ShowsTextInTheLocaleCodesetAndClearsTheScreen) {
+  const std::string clear(CLEAR_AND_HOME);
+  const LocaleCase cases[] = {
+      {"C.UTF-8", "Введите количество микросхем : " + clear + "report saved"},
+      {"C", std::string(PROMPT) + clear + "report saved"},
+  };
+  for (const LocaleCase& c : cases) {
+    SCOPED_TRACE(c.locale);
+    const ScopedEnv locale("LC_ALL", c.locale);
+    PseudoTerminal terminal;
+    PosixConsole console(terminal.slave.get(), terminal.slave.get());
+    console.write(PROMPT);
+    console.clearScreen();
+    console.notice("report saved");
+    EXPECT_EQ(readUntil(terminal.master.get(), "report saved"), c.expected);
+  }
+}
+
+double threadCpuSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_THREAD, &usage);
+  const auto seconds = [](timeval t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+TEST(PosixConsoleTerminal, CtrlDEndsNothingAndTheWaitDoesNotSpin) {
+  PseudoTerminal terminal;
+  PosixConsole console(terminal.slave.get(), terminal.slave.get());
+  const DelayedAction watchdog(3s, interruptThisThread());
+  writeAll(terminal.master.get(), "\x04");
+  const DelayedAction typist(200ms, [fd = terminal.master.get()] { writeAll(fd, std::string("\x04") + "7\n"); });
+  const double cpuBefore = threadCpuSeconds();
+  const auto start = std::chrono::steady_clock::now();
+  const int first = console.readByte();
+  const auto waited = std::chrono::steady_clock::now() - start;
+  const double cpu = threadCpuSeconds() - cpuBefore;
+  EXPECT_EQ(first, '7');
+  EXPECT_EQ(console.readByte(), '\n');
+  EXPECT_GE(waited, 150ms);
+  EXPECT_LT(cpu, 0.05) << "CPU seconds spent waiting";
+}
+
+TEST(PosixConsoleTerminal, HangupEndsTheInputForGood) {
+  for (const char* before : {"", "\x04"}) {
+    SCOPED_TRACE(before[0] == '\0' ? "while waiting" : "after Ctrl-D");
+    PseudoTerminal terminal;
+    PosixConsole console(terminal.slave.get(), terminal.slave.get());
+    const DelayedAction watchdog(3s, interruptThisThread());
+    writeAll(terminal.master.get(), before);
+    const DelayedAction hangUp(50ms, [&terminal] { terminal.master.reset(); });
+    EXPECT_EQ(console.readByte(), Console::END_OF_INPUT);
+    EXPECT_EQ(console.readByte(), Console::END_OF_INPUT);
+  }
+}
+
+}  // namespace
+}  // namespace chipplan

@@ -1,0 +1,102 @@
+// The real program with pipes for its console and real external programs.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+
+#include "support/posix_test_io.h"
+#include "support/run_program.h"
+#include "text/cp866.h"
+
+extern char** environ;
+
+namespace chipplan {
+namespace {
+
+using namespace testing;
+namespace fs = std::filesystem;
+
+constexpr std::string_view COUNT_PROMPT = "Введите количество микросхем : "_cp866;
+constexpr std::string_view CLEAR_AND_HOME = "\x1b[H\x1b[2J";
+
+struct RunningProgram {
+  pid_t pid = -1;
+  Fd input;   // the program's stdin, kept open
+  Fd output;  // the program's stdout
+};
+
+RunningProgram startProgram(const fs::path& directory) {
+  Pipe in = makePipe();
+  Pipe out = makePipe();
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addchdir_np(&actions, directory.c_str());
+  posix_spawn_file_actions_adddup2(&actions, in.read.get(), STDIN_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, out.write.get(), STDOUT_FILENO);
+  // Signals as a shell leaves them, whatever this test process inherited.
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t defaults;
+  sigemptyset(&defaults);
+  sigaddset(&defaults, SIGINT);
+  sigaddset(&defaults, SIGPIPE);
+  posix_spawnattr_setsigdefault(&attributes, &defaults);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+  char* argv[] = {const_cast<char*>(CHIPPLAN_BINARY), nullptr};
+  RunningProgram program;
+  const int failure = posix_spawn(&program.pid, CHIPPLAN_BINARY, &actions, &attributes, argv, environ);
+  posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attributes);
+  if (failure != 0) throw std::runtime_error("cannot start the program");
+  program.input = std::move(in.write);
+  program.output = std::move(out.read);
+  return program;
+}
+
+TEST(PipeRun, InterruptWhileWaitingForInputShowsCaretCAndExits255) {
+  const ScratchDirectory directory;
+  RunningProgram program = startProgram(directory.path());
+  std::string output = readUntil(program.output.get(), COUNT_PROMPT);
+  ASSERT_EQ(output, COUNT_PROMPT);
+  kill(program.pid, SIGINT);
+  output += readToEnd(program.output.get());
+  EXPECT_EQ(exitCodeOf(program.pid), 255);
+  EXPECT_EQ(output, std::string(COUNT_PROMPT) + "^C\n");
+}
+
+TEST(PipeRun, ClosedOutputStopsWithTheEpipeCodeNotASignal) {
+  const ScratchDirectory directory;
+  RunningProgram program = startProgram(directory.path());
+  program.output.reset();
+  EXPECT_EQ(exitCodeOf(program.pid), EPIPE);
+}
+
+// Once at start-up and once on entering graphics mode.
+constexpr int STARTS_PER_RUN = 2;
+
+TEST(PipeRun, ExternalProgramStartsFromTheRunDirectoryOnTheSameConsole) {
+  const ScratchDirectory directory;
+  const fs::path script = directory.path() / "rk.com";
+  std::ofstream(script) << "#!/bin/sh\necho \"$#\" >> starts.log\necho 'from rk.com'\n";
+  fs::permissions(script, fs::perms::owner_all);
+
+  const ProgramRun run = runProgram(directory.path(), "0\n0 0\n0\n\n");
+  EXPECT_EQ(run.exitCode, 0);
+  std::string starts;
+  for (int i = 0; i < STARTS_PER_RUN; ++i) starts += "0\n";
+  EXPECT_EQ(readFile(directory.path() / "starts.log"), starts);
+  // Its output comes first: the program waited for it, and a pipe gets no
+  // clear sequence that would hide it.
+  EXPECT_EQ(run.output.substr(0, 12 + COUNT_PROMPT.size()), "from rk.com\n" + std::string(COUNT_PROMPT));
+  EXPECT_EQ(countOf(run.output, "from rk.com\n"), STARTS_PER_RUN);
+  EXPECT_EQ(run.output.find(CLEAR_AND_HOME), std::string::npos);
+}
+
+}  // namespace
+}  // namespace chipplan

@@ -1,0 +1,210 @@
+// The real program on a terminal of its own: a pseudo-terminal read byte
+// by byte, and a tmux pane for what an operator actually sees.
+#include <gtest/gtest.h>
+#include <pty.h>
+#include <signal.h>
+#include <spawn.h>
+#include <termios.h>
+#include <unistd.h>
+#include <utmp.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+#include "support/posix_test_io.h"
+#include "support/run_program.h"
+
+extern char** environ;
+
+namespace chipplan {
+namespace {
+
+using namespace testing;
+namespace fs = std::filesystem;
+
+const std::string COUNT_PROMPT = "Введите количество микросхем : ";
+constexpr std::string_view CLEAR_AND_HOME = "\x1b[H\x1b[2J";
+
+bool sameSettings(const termios& a, const termios& b) {
+  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag && a.c_lflag == b.c_lflag &&
+         std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
+}
+
+struct TerminalRun {
+  std::string screen;  // every byte the terminal was sent
+  int exitCode = -1;
+  bool settingsKept = false;
+};
+
+// Runs the program with a new pseudo-terminal as its controlling terminal
+// and a UTF-8 locale, and interrupts it once the first prompt is shown:
+// with the Ctrl-C key, or with kill(), which no terminal echoes.
+TerminalRun interruptAtFirstPrompt(const fs::path& directory, tcflag_t lflagCleared, bool byKey) {
+  int master = -1;
+  int slave = -1;
+  if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) throw std::runtime_error("openpty failed");
+  const Fd masterFd(master);
+  termios settings{};
+  tcgetattr(slave, &settings);
+  settings.c_lflag &= ~lflagCleared;
+  tcsetattr(slave, TCSANOW, &settings);
+
+  std::vector<std::string> environment;
+  for (char** e = environ; *e; ++e)
+    if (std::strncmp(*e, "LC_", 3) != 0 && std::strncmp(*e, "LANG=", 5) != 0) environment.emplace_back(*e);
+  environment.emplace_back("LC_ALL=C.UTF-8");
+  std::vector<char*> envp;
+  for (std::string& e : environment) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  char* argv[] = {const_cast<char*>(CHIPPLAN_BINARY), nullptr};
+
+  const pid_t pid = fork();
+  if (pid == 0) {
+    // Signals as a shell leaves them, whatever this test process inherited.
+    struct sigaction fallback {};
+    fallback.sa_handler = SIG_DFL;
+    sigaction(SIGINT, &fallback, nullptr);
+    sigaction(SIGPIPE, &fallback, nullptr);
+    close(master);
+    if (chdir(directory.c_str()) == 0 && login_tty(slave) == 0) execve(CHIPPLAN_BINARY, argv, envp.data());
+    _exit(127);
+  }
+  close(slave);
+  if (pid < 0) throw std::runtime_error("fork failed");
+  termios before{};
+  tcgetattr(master, &before);
+
+  TerminalRun run;
+  run.screen = readUntil(master, COUNT_PROMPT);
+  if (byKey)
+    writeAll(master, "\x03");
+  else
+    kill(pid, SIGINT);
+  run.screen += readToEnd(master);
+  run.exitCode = exitCodeOf(pid);
+  termios after{};
+  tcgetattr(master, &after);
+  run.settingsKept = sameSettings(before, after);
+  return run;
+}
+
+struct EchoCase {
+  const char* name;
+  tcflag_t lflagCleared;
+  bool byKey;
+};
+
+TEST(TerminalRun, ClearsShowsUtf8AndShowsCtrlCOnceWhateverTheEcho) {
+  const EchoCase cases[] = {
+      {"terminal echoes ^C", 0, true},
+      {"terminal echoes the raw key", ECHOCTL, true},
+      {"terminal echoes nothing", ECHO, true},
+      {"kill() on a terminal that would echo the key", 0, false},
+  };
+  for (const EchoCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ScratchDirectory directory;
+    const TerminalRun run = interruptAtFirstPrompt(directory.path(), c.lflagCleared, c.byKey);
+    const auto clear = run.screen.find(CLEAR_AND_HOME);
+    const auto prompt = run.screen.find(COUNT_PROMPT);
+    ASSERT_NE(clear, std::string::npos) << run.screen;
+    ASSERT_NE(prompt, std::string::npos) << run.screen;
+    EXPECT_LT(clear, prompt);
+    // The echo of the driver and the program's own line end may arrive in
+    // either order; together they are one "^C" and one line end.
+    std::string tail = run.screen.substr(prompt + COUNT_PROMPT.size());
+    EXPECT_EQ(countOf(tail, "^C"), 1) << tail;
+    std::erase(tail, '\x03');
+    tail.erase(tail.find("^C"), 2);
+    EXPECT_EQ(tail, "\r\n");
+    EXPECT_EQ(run.exitCode, 255);
+    EXPECT_TRUE(run.settingsKept);
+  }
+}
+
+// A tmux server on a private socket inside the scratch directory.
+class TmuxServer {
+ public:
+  explicit TmuxServer(const fs::path& directory)
+      : socket_((directory / "tmux.sock").string()), config_((directory / "tmux.conf").string()) {
+    std::ofstream(config_) << "set -g remain-on-exit on\n";
+  }
+  ~TmuxServer() { run({"kill-server"}); }
+  TmuxServer(const TmuxServer&) = delete;
+  TmuxServer& operator=(const TmuxServer&) = delete;
+
+  // What the command printed, or nothing when tmux cannot be started.
+  std::optional<std::string> run(const std::vector<std::string>& arguments) const {
+    std::vector<std::string> words = {"tmux", "-u", "-S", socket_, "-f", config_};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
+    Pipe out = makePipe();
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out.write.get(), STDOUT_FILENO);
+    pid_t pid = -1;
+    const int failure = posix_spawnp(&pid, "tmux", &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (failure != 0) return std::nullopt;
+    out.write.reset();
+    std::string printed = readToEnd(out.read.get());
+    if (exitCodeOf(pid) != 0) return std::nullopt;
+    return printed;
+  }
+
+  // Asks until `done` holds for the answer or the timeout passes.
+  std::string waitFor(const std::vector<std::string>& arguments, const std::function<bool(const std::string&)>& done,
+                      std::chrono::milliseconds timeout = 5s) const {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    std::string answer;
+    while (std::chrono::steady_clock::now() < deadline) {
+      answer = run(arguments).value_or("");
+      if (done(answer)) break;
+      std::this_thread::sleep_for(20ms);
+    }
+    return answer;
+  }
+
+ private:
+  std::string socket_;
+  std::string config_;
+};
+
+TEST(TerminalRun, TmuxPaneShowsThePromptOnAClearedScreenAndCtrlCOnce) {
+  const ScratchDirectory directory;
+  const fs::path script = directory.path() / "rk.com";
+  std::ofstream(script) << "#!/bin/sh\necho 'text rk.com left on the screen'\n";
+  fs::permissions(script, fs::perms::owner_all);
+  const TmuxServer tmux(directory.path());
+  if (!tmux.run({"-V"})) GTEST_SKIP() << "tmux is not available";
+  // More than one word: tmux runs it without a shell in between.
+  ASSERT_TRUE(tmux.run({"new-session", "-d", "-s", "run", "-x", "100", "-y", "10", "-c", directory.path().string(),
+                        "env", "LC_ALL=C.UTF-8", CHIPPLAN_BINARY}));
+
+  const std::vector<std::string> capture = {"capture-pane", "-p", "-t", "run"};
+  const auto showsPrompt = [](const std::string& screen) { return screen.find("микросхем :") != std::string::npos; };
+  const std::string prompted = tmux.waitFor(capture, showsPrompt);
+  EXPECT_TRUE(prompted.starts_with("Введите количество микросхем :\n")) << prompted;
+  EXPECT_EQ(prompted.find("rk.com left"), std::string::npos);
+
+  tmux.run({"send-keys", "-t", "run", "C-c"});
+  // Only the pane's end: its exit code is the pseudo-terminal test's, as
+  // tmux 3.3 may leave a pane that ends this fast unreaped under load.
+  const std::string dead = tmux.waitFor({"display-message", "-p", "-t", "run", "#{pane_dead}"},
+                                        [](const std::string& s) { return s == "1\n"; });
+  ASSERT_EQ(dead, "1\n");
+  // tmux's own notice of the ended pane may scroll the prompt into history.
+  const std::string ended = tmux.run({"capture-pane", "-p", "-S", "-", "-t", "run"}).value_or("");
+  EXPECT_NE(("\n" + ended).find("\n" + COUNT_PROMPT + "^C\n"), std::string::npos) << ended;
+  EXPECT_EQ(countOf(ended, "^C"), 1);
+}
+
+}  // namespace
+}  // namespace chipplan

@@ -5,6 +5,7 @@
 
 #include "support/fake_console.h"
 #include "support/job_builder.h"
+#include "support/recording_programs.h"
 #include "support/recording_screen.h"
 
 namespace chipplan {
@@ -15,17 +16,6 @@ using ::testing::ElementsAre;
 using testing::ChipAt;
 using testing::FakeConsole;
 using testing::RecordingScreen;
-
-class CountingPrograms : public ExternalProgram {
- public:
-  explicit CountingPrograms(RecordingScreen& screen) : screen_(screen) {}
-  void startExternalProgram(std::string_view fileName) override {
-    screen_.log.push_back("start " + std::string(fileName));
-  }
-
- private:
-  RecordingScreen& screen_;
-};
 
 struct Plot {
   explicit Plot(PlacementJob j, std::int16_t openStatus = 0) : job(std::move(j)), screen(openStatus) {}
@@ -38,7 +28,7 @@ struct Plot {
   }
   PlacementJob job;
   RecordingScreen screen;
-  CountingPrograms programs{screen};
+  testing::RecordingPrograms programs{[this](const std::string& name) { screen.log.push_back("start " + name); }};
   FakeConsole console;
   bool entered = false;
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/dialogue_texts.h"
 #include "support/fake_console.h"
 
 namespace chipplan {
@@ -10,16 +11,15 @@ namespace {
 using testing::FakeConsole;
 using testing::stopCodeOf;
 
-const std::string COUNT = "Введите количество микросхем : ";
-const std::string BASE = "Введите координаты базового отверстия Х Y : ";
-std::string xPrompt(int k) { return "Введите координаты микросхемы No" + std::to_string(k) + " по оси X : "; }
-std::string yPrompt(int k) { return "Введите координаты микросхемы No" + std::to_string(k) + " по оси Y : "; }
-const std::string CODE = "Введите кодирование типа ИМС в кодовой планке касеты [0...999] : ";
-const std::string KEY = "Микросхема расположена ключом вверх (0) или ключом вниз (1)? ";
-const std::string TABLE_TOP =
-    "\n           Параметры установки микросхем\n\nномер м/с    по X   по Y  код ИМС  угол установки\n";
-const std::string QUESTION = "\nЕсть ли ошибка в координатах микросхем? (0-нет, 1-да)";
-const std::string CORRECTION = "Введите номер микросхемы с ошибочными параметрами :";
+using testing::BASE_PROMPT;
+using testing::CODE_PROMPT;
+using testing::CORRECTION_PROMPT;
+using testing::COUNT_PROMPT;
+using testing::ERROR_QUESTION;
+using testing::KEY_PROMPT;
+using testing::TABLE_TOP;
+using testing::xPrompt;
+using testing::yPrompt;
 
 struct Dialogue {
   explicit Dialogue(std::string input) : console(std::move(input)), reader(console) {}
@@ -34,8 +34,8 @@ struct Dialogue {
 TEST(ChipDialogue, ShortDialogueWithRejectedAnswers) {
   Dialogue d("1\n35 16\n300\n40\n30\n12\n2\n0\n0\n");
   ASSERT_EQ(d.run(), 0);
-  EXPECT_EQ(d.console.outputUtf8(), COUNT + BASE + xPrompt(1) + xPrompt(1) + yPrompt(1) + CODE + KEY + KEY +
-                                        TABLE_TOP + "    1        40       30     12       ключ вверх\n" + QUESTION);
+  EXPECT_EQ(d.console.outputUtf8(), COUNT_PROMPT + BASE_PROMPT + xPrompt(1) + xPrompt(1) + yPrompt(1) + CODE_PROMPT + KEY_PROMPT + KEY_PROMPT +
+                                        TABLE_TOP + "    1        40       30     12       ключ вверх\n" + ERROR_QUESTION);
   EXPECT_EQ(d.job.chipCount, 1);
   EXPECT_EQ(d.job.sites[0].x, 35);
   EXPECT_EQ(d.job.sites[0].y, 16);
@@ -77,7 +77,7 @@ TEST(ChipDialogue, BoundsAreInclusiveAndExact) {
     EXPECT_EQ(d.job.setups[1].keyFlag, c.key) << c.answers;
     const std::string out = d.console.outputUtf8();
     int prompts = 0;
-    for (const std::string& prompt : {xPrompt(1), yPrompt(1), CODE, KEY})
+    for (const std::string& prompt : {xPrompt(1), yPrompt(1), CODE_PROMPT, KEY_PROMPT})
       for (auto at = out.find(prompt); at != std::string::npos; at = out.find(prompt, at + 1)) ++prompts;
     EXPECT_EQ(prompts, c.prompts) << c.answers;
   }
@@ -88,13 +88,13 @@ TEST(ChipDialogue, BaseHoleIsUncheckedAndMaySpanTwoLines) {
   ASSERT_EQ(d.run(), 0);
   EXPECT_EQ(d.job.sites[0].x, -1e30);
   EXPECT_EQ(d.job.sites[0].y, 5000);
-  EXPECT_EQ(d.console.outputUtf8(), COUNT + BASE + TABLE_TOP + QUESTION);
+  EXPECT_EQ(d.console.outputUtf8(), COUNT_PROMPT + BASE_PROMPT + TABLE_TOP + ERROR_QUESTION);
 }
 
 TEST(ChipDialogue, EmptyLinesAreSkippedWithoutRepeatingThePrompt) {
   Dialogue d("\n\n0\n\n1 2\n\n0\n");
   ASSERT_EQ(d.run(), 0);
-  EXPECT_EQ(d.console.outputUtf8(), COUNT + BASE + TABLE_TOP + QUESTION);
+  EXPECT_EQ(d.console.outputUtf8(), COUNT_PROMPT + BASE_PROMPT + TABLE_TOP + ERROR_QUESTION);
 }
 
 TEST(ChipDialogue, CorrectionsReplaceAChipOrTheBaseHole) {
@@ -117,8 +117,8 @@ TEST(ChipDialogue, CorrectionsReplaceAChipOrTheBaseHole) {
   EXPECT_EQ(d.job.sites[30].x, 1);
   EXPECT_EQ(d.job.chipCount, 2);
   const std::string out = d.console.outputUtf8();
-  EXPECT_NE(out.find(CORRECTION + xPrompt(2) + xPrompt(2) + yPrompt(2)), std::string::npos);
-  EXPECT_NE(out.find(CORRECTION + xPrompt(0) + yPrompt(0) + CODE + KEY), std::string::npos);
+  EXPECT_NE(out.find(CORRECTION_PROMPT + xPrompt(2) + xPrompt(2) + yPrompt(2)), std::string::npos);
+  EXPECT_NE(out.find(CORRECTION_PROMPT + xPrompt(0) + yPrompt(0) + CODE_PROMPT + KEY_PROMPT), std::string::npos);
   const std::string corrected = "    2         3        4      5       ключ вниз\n";
   const std::string lastTables = out.substr(out.find(xPrompt(0)));
   EXPECT_EQ(lastTables.find("    2         2        2      2"), std::string::npos);
@@ -150,14 +150,14 @@ TEST(ChipDialogue, ChipThirtyOneIsAskedOnceBeforeTheStop) {
   Dialogue d(input + "5\n");
   ASSERT_EQ(d.run(), 201);
   const std::string out = d.console.outputUtf8();
-  EXPECT_TRUE(out.ends_with(KEY + xPrompt(31))) << out.substr(out.size() - 200);
+  EXPECT_TRUE(out.ends_with(KEY_PROMPT + xPrompt(31))) << out.substr(out.size() - 200);
 }
 
 TEST(ChipDialogue, NoChipsForACountOfZeroOrBelow) {
   for (const char* count : {"0\n", "-5\n", "-32768\n"}) {
     Dialogue d(std::string(count) + "1 1\n0\n");
     ASSERT_EQ(d.run(), 0) << count;
-    EXPECT_EQ(d.console.outputUtf8(), COUNT + BASE + TABLE_TOP + QUESTION);
+    EXPECT_EQ(d.console.outputUtf8(), COUNT_PROMPT + BASE_PROMPT + TABLE_TOP + ERROR_QUESTION);
   }
 }
 

@@ -7,6 +7,7 @@
 #include "run/fatal_stop.h"
 #include "support/fake_console.h"
 #include "support/memory_snapshot_file.h"
+#include "support/recording_programs.h"
 #include "support/recording_screen.h"
 
 namespace chipplan {
@@ -14,20 +15,14 @@ namespace {
 
 using testing::FakeConsole;
 using testing::MemorySnapshotFile;
+using testing::RecordingPrograms;
 using testing::RecordingScreen;
 
-class RecordingPrograms : public ExternalProgram {
- public:
-  explicit RecordingPrograms(FakeConsole& console) : console_(console) {}
-  void startExternalProgram(std::string_view fileName) override {
-    console_.write("<start ");
-    console_.write(fileName);
-    console_.write(">");
-  }
-
- private:
-  FakeConsole& console_;
-};
+// Each start shows in the console's output, so its place among the texts
+// is checked too.
+RecordingPrograms startsIn(FakeConsole& console) {
+  return RecordingPrograms([&console](const std::string& name) { console.write("<start " + name + ">"); });
+}
 
 struct JobRun {
   int exitCode;
@@ -36,7 +31,7 @@ struct JobRun {
 
 JobRun runWith(std::string input, std::int16_t openStatus = 0, MemorySnapshotFile* file = nullptr) {
   FakeConsole console(std::move(input));
-  RecordingPrograms programs(console);
+  RecordingPrograms programs = startsIn(console);
   RecordingScreen screen(openStatus);
   MemorySnapshotFile ownFile;
   const int code = runJob({console, programs, screen, file ? *file : ownFile});
@@ -98,7 +93,7 @@ class FailingConsole : public FakeConsole {
 
 TEST(RunJob, ACodeBelowOneHundredHasLeadingZerosAndInterruptGives255) {
   FailingConsole console("1\n");
-  RecordingPrograms programs(console);
+  RecordingPrograms programs = startsIn(console);
   RecordingScreen screen;
   MemorySnapshotFile file;
   EXPECT_EQ(runJob({console, programs, screen, file}), 5);
@@ -107,7 +102,7 @@ TEST(RunJob, ACodeBelowOneHundredHasLeadingZerosAndInterruptGives255) {
   class InterruptedConsole : public FakeConsole {
     int readByte() override { throw Interrupted{}; }
   } interrupted;
-  RecordingPrograms quiet(interrupted);
+  RecordingPrograms quiet = startsIn(interrupted);
   EXPECT_EQ(runJob({interrupted, quiet, screen, file}), 255);
   EXPECT_EQ(interrupted.outputUtf8().find("Runtime"), std::string::npos);
 }

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "support/dialogue_texts.h"
 #include "support/run_program.h"
 #include "text/cp866.h"
 
@@ -13,17 +14,16 @@ namespace {
 using testing::runProgram;
 using testing::ScratchDirectory;
 
-const std::string COUNT = "Введите количество микросхем : ";
-const std::string BASE = "Введите координаты базового отверстия Х Y : ";
-std::string xPrompt(int k) { return "Введите координаты микросхемы No" + std::to_string(k) + " по оси X : "; }
-std::string yPrompt(int k) { return "Введите координаты микросхемы No" + std::to_string(k) + " по оси Y : "; }
-const std::string CODE = "Введите кодирование типа ИМС в кодовой планке касеты [0...999] : ";
-const std::string KEY = "Микросхема расположена ключом вверх (0) или ключом вниз (1)? ";
-const std::string CHIP = CODE + KEY;
-const std::string TABLE_TOP =
-    "\n           Параметры установки микросхем\n\nномер м/с    по X   по Y  код ИМС  угол установки\n";
-const std::string QUESTION = "\nЕсть ли ошибка в координатах микросхем? (0-нет, 1-да)";
-const std::string ROUTE = "      Оптимизированный путь координатного стола\n";
+using testing::BASE_PROMPT;
+using testing::CODE_PROMPT;
+using testing::COUNT_PROMPT;
+using testing::ERROR_QUESTION;
+using testing::KEY_PROMPT;
+using testing::ROUTE_HEADING;
+using testing::TABLE_TOP;
+using testing::xPrompt;
+using testing::yPrompt;
+const std::string CHIP = CODE_PROMPT + KEY_PROMPT;
 std::string lengths(const char* planned, const char* entryOrder) {
   return std::string("Длина оптимизированного пути : ") + planned + "\nДлина исходного пути : " + entryOrder +
          "\n\npress enter key to continue\n";
@@ -47,52 +47,52 @@ std::vector<Case> cases() {
   return {
       {"short dialogue with rejected answers",
        "1\n35 16\n300\n40\n30\n12\n2\n0\n0\n\n",
-       COUNT + BASE + xPrompt(1) + chipPrompts(1) + KEY + TABLE_TOP +
-           "    1        40       30     12       ключ вверх\n" + QUESTION + ROUTE + "   1\n" +
+       COUNT_PROMPT + BASE_PROMPT + xPrompt(1) + chipPrompts(1) + KEY_PROMPT + TABLE_TOP +
+           "    1        40       30     12       ключ вверх\n" + ERROR_QUESTION + ROUTE_HEADING + "   1\n" +
            "X+0080Y+0032SСУ2ПСПУС\nX+0005Y+0020V012SПСПУС\nX-0005Y-0020SСУ2ПСKHПУС\n" +
            lengths("    40", "    40"),
        0},
       {"table program worked example",
        "2\n35 16\n200\n10\n12\n0\n40\n30\n345\n1\n0\nanything typed before Enter\n",
-       COUNT + BASE + chipPrompts(1) + chipPrompts(2) + TABLE_TOP +
+       COUNT_PROMPT + BASE_PROMPT + chipPrompts(1) + chipPrompts(2) + TABLE_TOP +
            "    1       200       10     12       ключ вверх\n"
            "    2        40       30    345       ключ вниз\n" +
-           QUESTION + ROUTE + "   2   1\n" +
+           ERROR_QUESTION + ROUTE_HEADING + "   2   1\n" +
            "X+0080Y+0032SСУ2ПСПУС\nX+0005Y+0020V345RПСПУС\nX+0226Y-0026V012SПСПУС\nX-0234Y-0006SСУ2ПСKHПУС\n" +
            lengths("   200", "   360"),
        0},
       {"route planner worked example",
        "4\n0 0\n40\n40\n1\n0\n0\n10\n2\n1\n5\n50\n3\n0\n10\n0\n4\n1\n0\n\n",
-       COUNT + BASE + chipPrompts(1) + chipPrompts(2) + chipPrompts(3) + chipPrompts(4) + TABLE_TOP +
+       COUNT_PROMPT + BASE_PROMPT + chipPrompts(1) + chipPrompts(2) + chipPrompts(3) + chipPrompts(4) + TABLE_TOP +
            "    1        40       40      1       ключ вверх\n"
            "    2         0       10      2       ключ вниз\n"
            "    3         5       50      3       ключ вверх\n"
            "    4        10        0      4       ключ вниз\n" +
-           QUESTION + ROUTE + "   4   2   3   1\n" +
+           ERROR_QUESTION + ROUTE_HEADING + "   4   2   3   1\n" +
            "X+0000Y+0000SСУ2ПСПУС\nX+0013Y+0000V004RПСПУС\nX-0013Y+0013V002RПСПУС\n"
            "X+0005Y+0055V003SПСПУС\nX+0050Y-0013V001SПСПУС\nX-0055Y-0055SСУ2ПСKHПУС\n" +
            lengths("    95", "   170"),
        0},
       {"no chips", "0\n35 16\n0\n\n",
-       COUNT + BASE + TABLE_TOP + QUESTION + ROUTE + "\n" + "X+0080Y+0032SСУ2ПСПУС\nX-0000Y-0000SСУ2ПСKHПУС\n" +
+       COUNT_PROMPT + BASE_PROMPT + TABLE_TOP + ERROR_QUESTION + ROUTE_HEADING + "\n" + "X+0080Y+0032SСУ2ПСПУС\nX-0000Y-0000SСУ2ПСKHПУС\n" +
            lengths("     0", "     0"),
        0},
       {"input that ends early reads as zeros", "1\n",
-       COUNT + BASE + chipPrompts(1) + TABLE_TOP + "    1         0        0      0       ключ вверх\n" + QUESTION +
-           ROUTE + "   1\nX+0000Y+0000SСУ2ПСПУС\nX+0000Y+0000V000SПСПУС\nX-0000Y-0000SСУ2ПСKHПУС\n" +
+       COUNT_PROMPT + BASE_PROMPT + chipPrompts(1) + TABLE_TOP + "    1         0        0      0       ключ вверх\n" + ERROR_QUESTION +
+           ROUTE_HEADING + "   1\nX+0000Y+0000SСУ2ПСПУС\nX+0000Y+0000V000SПСПУС\nX-0000Y-0000SСУ2ПСKHПУС\n" +
            lengths("     0", "     0"),
        0},
-      {"not a number", "abc\n", COUNT + "Runtime error 106 at 0000:0000.\n", 106},
-      {"integer out of range", "40000\n", COUNT + "Runtime error 201 at 0000:0000.\n", 201},
+      {"not a number", "abc\n", COUNT_PROMPT + "Runtime error 106 at 0000:0000.\n", 106},
+      {"integer out of range", "40000\n", COUNT_PROMPT + "Runtime error 201 at 0000:0000.\n", 201},
       {"a 31st chip", "31\n0 0\n" + thirty + "5\n",
-       COUNT + BASE + thirtyPrompts + xPrompt(31) + "Runtime error 201 at 0000:0000.\n", 201},
+       COUNT_PROMPT + BASE_PROMPT + thirtyPrompts + xPrompt(31) + "Runtime error 201 at 0000:0000.\n", 201},
       {"lowest count overflows in planning", "-32768\n0 0\n0\n",
-       COUNT + BASE + TABLE_TOP + QUESTION + "Runtime error 215 at 0000:0000.\n", 215},
+       COUNT_PROMPT + BASE_PROMPT + TABLE_TOP + ERROR_QUESTION + "Runtime error 215 at 0000:0000.\n", 215},
       {"negative count stops the program", "-1\n0 0\n0\n",
-       COUNT + BASE + TABLE_TOP + QUESTION + ROUTE + "\nRuntime error 201 at 0000:0000.\n", 201},
+       COUNT_PROMPT + BASE_PROMPT + TABLE_TOP + ERROR_QUESTION + ROUTE_HEADING + "\nRuntime error 201 at 0000:0000.\n", 201},
       {"windows line ends", "1\r\n35 16\r\n40\r\n30\r\n12\r\n0\r\n0\r\n\r\n",
-       COUNT + BASE + chipPrompts(1) + TABLE_TOP + "    1        40       30     12       ключ вверх\n" +
-           QUESTION + ROUTE + "   1\n" +
+       COUNT_PROMPT + BASE_PROMPT + chipPrompts(1) + TABLE_TOP + "    1        40       30     12       ключ вверх\n" +
+           ERROR_QUESTION + ROUTE_HEADING + "   1\n" +
            "X+0080Y+0032SСУ2ПСПУС\nX+0005Y+0020V012SПСПУС\nX-0005Y-0020SСУ2ПСKHПУС\n" +
            lengths("    40", "    40"),
        0},

@@ -2,7 +2,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -13,8 +12,6 @@
 #include "support/posix_test_io.h"
 #include "support/run_program.h"
 #include "text/cp866.h"
-
-extern char** environ;
 
 namespace chipplan {
 namespace {
@@ -34,26 +31,8 @@ struct RunningProgram {
 RunningProgram startProgram(const fs::path& directory) {
   Pipe in = makePipe();
   Pipe out = makePipe();
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addchdir_np(&actions, directory.c_str());
-  posix_spawn_file_actions_adddup2(&actions, in.read.get(), STDIN_FILENO);
-  posix_spawn_file_actions_adddup2(&actions, out.write.get(), STDOUT_FILENO);
-  // Signals as a shell leaves them, whatever this test process inherited.
-  posix_spawnattr_t attributes;
-  posix_spawnattr_init(&attributes);
-  sigset_t defaults;
-  sigemptyset(&defaults);
-  sigaddset(&defaults, SIGINT);
-  sigaddset(&defaults, SIGPIPE);
-  posix_spawnattr_setsigdefault(&attributes, &defaults);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
-  char* argv[] = {const_cast<char*>(CHIPPLAN_BINARY), nullptr};
   RunningProgram program;
-  const int failure = posix_spawn(&program.pid, CHIPPLAN_BINARY, &actions, &attributes, argv, environ);
-  posix_spawn_file_actions_destroy(&actions);
-  posix_spawnattr_destroy(&attributes);
-  if (failure != 0) throw std::runtime_error("cannot start the program");
+  program.pid = testing::spawnProgram(directory, in.read.get(), out.write.get());
   program.input = std::move(in.write);
   program.output = std::move(out.read);
   return program;

@@ -41,18 +41,12 @@ std::string readFile(const std::filesystem::path& file) {
   return bytes.str();
 }
 
-ProgramRun runProgram(const std::filesystem::path& directory, const std::string& input) {
-  const auto inputFile = directory / ".stdin";
-  const auto outputFile = directory / ".stdout";
-  std::ofstream(inputFile, std::ios::binary) << input;
-
+pid_t spawnProgram(const std::filesystem::path& directory, int stdinFd, int stdoutFd) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addchdir_np(&actions, directory.c_str());
-  posix_spawn_file_actions_addopen(&actions, 0, inputFile.c_str(), O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  // The program gets default signal dispositions, whatever the test runner
-  // inherited, so an ignored SIGPIPE or SIGINT cannot hide a fault.
+  posix_spawn_file_actions_adddup2(&actions, stdinFd, STDIN_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, stdoutFd, STDOUT_FILENO);
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);
   sigset_t defaults;
@@ -67,6 +61,19 @@ ProgramRun runProgram(const std::filesystem::path& directory, const std::string&
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attributes);
   if (error != 0) throw std::runtime_error("cannot start the program");
+  return pid;
+}
+
+ProgramRun runProgram(const std::filesystem::path& directory, const std::string& input) {
+  const auto inputFile = directory / ".stdin";
+  const auto outputFile = directory / ".stdout";
+  std::ofstream(inputFile, std::ios::binary) << input;
+  const int in = open(inputFile.c_str(), O_RDONLY | O_CLOEXEC);
+  const int out = open(outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (in < 0 || out < 0) throw std::runtime_error("cannot open the run's input or output");
+  const pid_t pid = spawnProgram(directory, in, out);
+  close(in);
+  close(out);
 
   // A run that hangs is a failure, not a test that never ends.
   const auto deadline = std::chrono::steady_clock::now() + RUN_TIMEOUT;

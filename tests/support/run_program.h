@@ -1,6 +1,8 @@
 // Runs the real program in a fresh temporary directory with scripted input.
 #pragma once
 
+#include <sys/types.h>
+
 #include <filesystem>
 #include <string>
 
@@ -22,6 +24,11 @@ class ScratchDirectory {
  private:
   std::filesystem::path path_;
 };
+
+// Starts the program in `directory` reading stdinFd and writing stdoutFd,
+// with default signal dispositions whatever the test runner inherited, so
+// an ignored SIGPIPE or SIGINT cannot hide a fault.
+pid_t spawnProgram(const std::filesystem::path& directory, int stdinFd, int stdoutFd);
 
 // Runs the program in `directory` with `input` as its whole stdin.
 ProgramRun runProgram(const std::filesystem::path& directory, const std::string& input);

@@ -1,0 +1,21 @@
+// An external program start that only tells the test which file it was.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "run/external_program.h"
+
+namespace chipplan::testing {
+
+class RecordingPrograms : public ExternalProgram {
+ public:
+  explicit RecordingPrograms(std::function<void(const std::string&)> onStart) : onStart_(std::move(onStart)) {}
+  void startExternalProgram(std::string_view fileName) override { onStart_(std::string(fileName)); }
+
+ private:
+  std::function<void(const std::string&)> onStart_;
+};
+
+}  // namespace chipplan::testing

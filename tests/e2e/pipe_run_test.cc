@@ -51,9 +51,13 @@ TEST(PipeRun, InterruptWhileWaitingForInputShowsCaretCAndExits255) {
 
 TEST(PipeRun, ClosedOutputStopsWithTheEpipeCodeNotASignal) {
   const ScratchDirectory directory;
-  RunningProgram program = startProgram(directory.path());
-  program.output.reset();
-  EXPECT_EQ(exitCodeOf(program.pid), EPIPE);
+  Pipe in = makePipe();
+  Pipe out = makePipe();
+  // No reader from the start, so the very first write fails, whenever the
+  // program gets to it.
+  out.read.reset();
+  const pid_t pid = spawnProgram(directory.path(), in.read.get(), out.write.get());
+  EXPECT_EQ(exitCodeOf(pid), EPIPE);
 }
 
 // Once at start-up and once on entering graphics mode.

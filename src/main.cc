@@ -1,5 +1,6 @@
 // chipplan: plans and encodes a chip-placement job for the coordinate table.
-#include "plot/raster_screen.h"
+#include "plot/posix_window_loader.h"
+#include "plot/windowed_screen.h"
 #include "run/posix_external_program.h"
 #include "run/run_job.h"
 #include "snapshot/posix_snapshot_file.h"
@@ -8,7 +9,7 @@
 int main() {
   chipplan::PosixConsole console;
   chipplan::PosixExternalProgram programs;
-  chipplan::RasterScreen screen;
+  chipplan::WindowedScreen screen(console, chipplan::openWindowPresenter);
   chipplan::PosixSnapshotFile snapshotFile;
   return chipplan::runJob({console, programs, screen, snapshotFile});
 }

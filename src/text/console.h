@@ -8,6 +8,18 @@
 
 namespace chipplan {
 
+// Another way for the operator to answer while the console waits for typed
+// input, such as the window that shows the graphics surface.
+class InputWaitHook {
+ public:
+  enum class Input { NONE, LINE_END, INTERRUPT };
+
+  virtual ~InputWaitHook() = default;
+  // Waits at most timeoutMs for the operator there. LINE_END counts as a
+  // typed "\n", INTERRUPT as the interrupt key.
+  virtual Input awaitInput(int timeoutMs) = 0;
+};
+
 class Console {
  public:
   static constexpr int END_OF_INPUT = -1;
@@ -24,6 +36,9 @@ class Console {
   // A text only for an operator watching a terminal, such as what the
   // program waits for when no window shows it; a pipe or file gets nothing.
   virtual void notice(std::string_view text) { (void)text; }
+  // Asked in turn with the input while a wait for it lasts, until reset to
+  // null; a console that never waits, as a scripted one, ignores it.
+  virtual void setInputWaitHook(InputWaitHook* hook) { (void)hook; }
 };
 
 }  // namespace chipplan

@@ -18,6 +18,9 @@ namespace chipplan {
 namespace {
 
 constexpr std::string_view CLEAR_AND_HOME = "\x1b[H\x1b[2J";
+// How long an input wait hook may hold a wait before the input is checked
+// again; SIGINT stays pending meanwhile, so it bounds the key's delay too.
+constexpr int HOOK_SLICE_MS = 20;
 
 volatile sig_atomic_t interruptPending = 0;
 volatile sig_atomic_t interruptFromTerminalKey = 0;
@@ -122,7 +125,10 @@ void PosixConsole::throwIfInterrupted() {
 void PosixConsole::writeBytes(std::string_view bytes) {
   throwIfInterrupted();
   while (!bytes.empty()) {
-    waitUntilReady(outputFd_, POLLOUT);
+    // An output that is ready takes the bytes at once; only one that would
+    // block needs the wait that the interrupt key can end.
+    pollfd output{outputFd_, POLLOUT, 0};
+    if (poll(&output, 1, 0) <= 0) waitUntilReady(outputFd_, POLLOUT);
     const ssize_t n = ::write(outputFd_, bytes.data(), bytes.size());
     if (n >= 0)
       bytes.remove_prefix(static_cast<std::size_t>(n));
@@ -133,7 +139,15 @@ void PosixConsole::writeBytes(std::string_view bytes) {
 
 bool PosixConsole::fillBuffer() {
   while (!inputEnded_) {
-    waitUntilReady(inputFd_, POLLIN);
+    // Input already waiting is read at once; only an idle input needs the
+    // wait that the interrupt key and a window can end.
+    pollfd input{inputFd_, POLLIN, 0};
+    if (poll(&input, 1, 0) <= 0 && waitUntilReady(inputFd_, POLLIN)) {
+      buffer_[0] = '\n';
+      position_ = 0;
+      filled_ = 1;
+      return true;
+    }
     const ssize_t n = ::read(inputFd_, buffer_.data(), buffer_.size());
     if (n > 0) {
       position_ = 0;
@@ -155,7 +169,8 @@ bool PosixConsole::fillBuffer() {
 // SIGINT stays blocked from the flag check until ppoll waits, so a key
 // pressed in between still ends the wait instead of being missed; a write
 // to a full pipe or a read of an idle terminal never waits past the key.
-void PosixConsole::waitUntilReady(int fd, short events) {
+// An input wait hook takes turns with a poll that does not wait.
+bool PosixConsole::waitUntilReady(int fd, short events) {
   sigset_t interrupt;
   sigset_t previous;
   sigemptyset(&interrupt);
@@ -163,11 +178,27 @@ void PosixConsole::waitUntilReady(int fd, short events) {
   pthread_sigmask(SIG_BLOCK, &interrupt, &previous);
   sigset_t waiting = previous;
   sigdelset(&waiting, SIGINT);
+  InputWaitHook* const hook = events == POLLIN ? inputWaitHook_ : nullptr;
+  const timespec noWait{};
   pollfd ready{fd, events, 0};
   int failure = 0;
+  bool lineEnd = false;
   while (interruptPending == 0) {
-    if (ppoll(&ready, 1, nullptr, &waiting) > 0) break;
-    if (errno != EINTR) {
+    if (hook != nullptr) {
+      const InputWaitHook::Input input = hook->awaitInput(HOOK_SLICE_MS);
+      if (input == InputWaitHook::Input::LINE_END) {
+        lineEnd = true;
+        break;
+      }
+      if (input == InputWaitHook::Input::INTERRUPT) {
+        interruptFromTerminalKey = 0;
+        interruptPending = 1;
+        break;
+      }
+    }
+    const int outcome = ppoll(&ready, 1, hook != nullptr ? &noWait : nullptr, &waiting);
+    if (outcome > 0) break;
+    if (outcome < 0 && errno != EINTR) {
       failure = errno;
       break;
     }
@@ -175,6 +206,7 @@ void PosixConsole::waitUntilReady(int fd, short events) {
   pthread_sigmask(SIG_SETMASK, &previous, nullptr);
   if (failure != 0) fatalStop(failure);
   throwIfInterrupted();
+  return lineEnd;
 }
 
 bool PosixConsole::inputHungUp() const {

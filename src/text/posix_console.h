@@ -23,13 +23,15 @@ class PosixConsole : public Console {
   void clearScreen() override;
   int readByte() override;
   void notice(std::string_view text) override;
+  void setInputWaitHook(InputWaitHook* hook) override { inputWaitHook_ = hook; }
 
  private:
   void throwIfInterrupted();
   void writeBytes(std::string_view bytes);
   // False once the input has ended for good.
   bool fillBuffer();
-  void waitUntilReady(int fd, short events);
+  // True when, instead, the input wait hook answered with a line end.
+  bool waitUntilReady(int fd, short events);
   bool inputHungUp() const;
 
   int inputFd_;
@@ -39,10 +41,11 @@ class PosixConsole : public Console {
   bool convertToUtf8_;
   bool inputEnded_ = false;
   bool interruptShown_ = false;
+  InputWaitHook* inputWaitHook_ = nullptr;
   struct sigaction previousInterrupt_ {};
   struct sigaction previousPipe_ {};
 
-  std::array<unsigned char, 512> buffer_{};
+  std::array<unsigned char, 65536> buffer_{};
   std::size_t position_ = 0;
   std::size_t filled_ = 0;
 };

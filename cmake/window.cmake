@@ -1,0 +1,44 @@
+# The window that shows graphics mode on a real display: a module of its
+# own, loaded by the program only when a display may exist, so that neither
+# the program nor the core ever needs SDL2.
+include(GNUInstallDirs)
+
+find_package(SDL2 QUIET)
+option(CHIPPLAN_WINDOW "Build the SDL2 window module chipplan-window.so" ${SDL2_FOUND})
+
+# The program looks for the module beside itself, in the library directory
+# of its own install and in the one configured here, nowhere else.
+file(RELATIVE_PATH window_module_dir_from_bin "${CMAKE_INSTALL_FULL_BINDIR}" "${CMAKE_INSTALL_FULL_LIBDIR}/chipplan")
+target_compile_definitions(chipplan_platform PRIVATE
+  CHIPPLAN_WINDOW_MODULE_DIR="${CMAKE_INSTALL_FULL_LIBDIR}/chipplan"
+  CHIPPLAN_WINDOW_MODULE_DIR_FROM_BIN="${window_module_dir_from_bin}")
+target_link_libraries(chipplan_platform PRIVATE ${CMAKE_DL_LIBS})
+
+if(CHIPPLAN_WINDOW)
+  find_package(SDL2 REQUIRED)
+  add_library(chipplan_window MODULE window/sdl_window_module.cc)
+  target_include_directories(chipplan_window PRIVATE src)
+  target_link_libraries(chipplan_window PRIVATE SDL2::SDL2 chipplan_warnings)
+  set_target_properties(chipplan_window PROPERTIES
+    PREFIX ""
+    OUTPUT_NAME chipplan-window
+    LIBRARY_OUTPUT_DIRECTORY $<TARGET_FILE_DIR:chipplan>
+    CXX_VISIBILITY_PRESET hidden
+    VISIBILITY_INLINES_HIDDEN ON)
+
+  if(BUILD_TESTING)
+    # Whole runs on a virtual X display; Xlib drives and reads the window.
+    find_package(X11 REQUIRED)
+    add_executable(chipplan_window_tests window/window_run_test.cc
+                   tests/support/held_run.cc tests/support/posix_test_io.cc tests/support/run_program.cc)
+    target_include_directories(chipplan_window_tests PRIVATE tests)
+    target_link_libraries(chipplan_window_tests PRIVATE chipplan_core X11::X11 chipplan_warnings
+                          GTest::gtest_main)
+    target_compile_definitions(chipplan_window_tests PRIVATE CHIPPLAN_BINARY="$<TARGET_FILE:chipplan>")
+    add_dependencies(chipplan_window_tests chipplan chipplan_window)
+    # The display libraries that SDL loads and unloads again keep a few
+    # bytes that no leak suppression can name once they are gone.
+    gtest_discover_tests(chipplan_window_tests DISCOVERY_TIMEOUT 30
+                         PROPERTIES ENVIRONMENT LSAN_OPTIONS=detect_leaks=0)
+  endif()
+endif()

@@ -1,0 +1,46 @@
+# Installation and the Debian package. Included after cmake/window.cmake,
+# whose optional module it installs.
+include(GNUInstallDirs)
+
+install(TARGETS chipplan RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES docs/chipplan.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+file(GLOB example_jobs CONFIGURE_DEPENDS examples/*.txt)
+# The guide shows the example's picture, so it travels with the guide.
+install(FILES docs/guide.md docs/six-chips.png ${example_jobs} DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The window module is optional: it exists only where SDL2 was found.
+if(TARGET chipplan_window)
+  install(TARGETS chipplan_window LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/chipplan)
+endif()
+
+set(CPACK_PACKAGE_NAME chipplan)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_CONTACT "chipplan maintainers <chipplan@localhost>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "interactive planner for a chip-placement coordinate table")
+# Set explicitly: otherwise CPack falls back to a generic text of its own.
+set(CPACK_PACKAGE_DESCRIPTION [[
+The operator types the chips of one board (base hole, coordinates, type
+code and key orientation) at Russian prompts, reviews and corrects them,
+and gets the table's command program for a short visiting route with the
+lengths of the planned and the entry-order route. The board is drawn and
+saved as the monochrome bitmap qorv.bmp.]])
+set(CPACK_GENERATOR DEB)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+# dpkg-shlibdeps reads every packaged ELF file, the optional window module
+# included, so a package built with it depends on the SDL2 library as well.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+include(CPack)
+
+if(BUILD_TESTING)
+  add_test(NAME Install.ManPageRendersWithoutWarnings
+           COMMAND sh ${PROJECT_SOURCE_DIR}/tests/install/man_page_test.sh ${PROJECT_SOURCE_DIR}/docs/chipplan.1)
+  add_test(NAME Install.DebianPackageInstallsAndRuns
+           COMMAND bash ${PROJECT_SOURCE_DIR}/tests/install/deb_package_test.sh
+                   ${CMAKE_CPACK_COMMAND} ${PROJECT_BINARY_DIR}/CPackConfig.cmake ${PROJECT_VERSION}
+                   $<TARGET_EXISTS:chipplan_window>)
+  # 77: a tool the check needs is not installed.
+  set_tests_properties(Install.ManPageRendersWithoutWarnings Install.DebianPackageInstallsAndRuns
+                       PROPERTIES SKIP_RETURN_CODE 77)
+endif()

@@ -30,16 +30,27 @@ void writeFatalStopLine(Console& console, int code) {
 }
 
 void runStages(PlacementJob& job, const RunPorts& ports) {
+  const auto done = [&](RunStage stage) {
+    if (ports.afterStage) ports.afterStage(stage, job);
+  };
   ConsoleReader reader(ports.console);
   ports.programs.startExternalProgram(EXTERNAL_PROGRAM_FILE);
   ports.console.clearScreen();
   chipDialogue(job, reader);
+  done(RunStage::DIALOGUE);
   measureTravel(job);
+  done(RunStage::TRAVEL);
   planRoute(job, ports.console);
+  done(RunStage::ROUTE);
   buildTableProgram(job);
+  done(RunStage::PROGRAM);
   printResultsReport(job, reader);
-  if (drawRoutePlot(job, ports.screen, ports.programs, ports.console))
-    writeSnapshot(ports.screen, ports.snapshotFile, reader);
+  done(RunStage::REPORT);
+  const bool plotted = drawRoutePlot(job, ports.screen, ports.programs, ports.console);
+  done(RunStage::PLOT);
+  if (!plotted) return;
+  writeSnapshot(ports.screen, ports.snapshotFile, reader);
+  done(RunStage::SNAPSHOT);
 }
 
 }  // namespace

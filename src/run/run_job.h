@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "plot/graphics_screen.h"
 #include "run/external_program.h"
 #include "snapshot/snapshot_file.h"
@@ -7,12 +9,20 @@
 
 namespace chipplan {
 
+struct PlacementJob;
+
+// The stages of a run, in the order they run.
+enum class RunStage { DIALOGUE, TRAVEL, ROUTE, PROGRAM, REPORT, PLOT, SNAPSHOT };
+
 // The outside world of a run, each behind its own small interface.
 struct RunPorts {
   Console& console;
   ExternalProgram& programs;
   GraphicsScreen& screen;
   SnapshotFile& snapshotFile;
+  // Shown the job after each stage that ends without a stop, for checks from
+  // outside such as the fuzzer's; a run itself needs none.
+  std::function<void(RunStage, const PlacementJob&)> afterStage = nullptr;
 };
 
 // Runs one job from start-up to its end and gives the process's exit code:

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "job/placement_job.h"
 #include "run/fatal_stop.h"
 #include "support/fake_console.h"
 #include "support/memory_snapshot_file.h"
@@ -72,6 +73,36 @@ TEST(RunJob, AFatalStopEndsWithItsLineAndCode) {
     const JobRun run = runWith(c.input);
     EXPECT_TRUE(run.output.ends_with(c.tail)) << run.output;
     EXPECT_EQ(run.exitCode, c.code) << c.input;
+  }
+}
+
+TEST(RunJob, ShowsTheJobAfterEachStageThatEnds) {
+  using enum RunStage;
+  struct Case {
+    const char* input;
+    std::int16_t openStatus;
+    std::vector<RunStage> stages;
+    int chipCount;  // as the last stage shown left it
+  };
+  const Case cases[] = {
+      {"2\n5 5\n1\n2\n3\n0\n4\n4\n5\n1\n0\n\n\n", 0, {DIALOGUE, TRAVEL, ROUTE, PROGRAM, REPORT, PLOT, SNAPSHOT}, 2},
+      {"0\n0 0\n0\n\n", -3, {DIALOGUE, TRAVEL, ROUTE, PROGRAM, REPORT, PLOT}, 0},
+      {"-1\n0 0\n0\n", 0, {DIALOGUE, TRAVEL, ROUTE}, -1},
+      {"abc\n", 0, {}, 0},
+  };
+  for (const auto& c : cases) {
+    FakeConsole console(c.input);
+    RecordingPrograms programs = startsIn(console);
+    RecordingScreen screen(c.openStatus);
+    MemorySnapshotFile file;
+    std::vector<RunStage> stages;
+    int chipCount = 0;
+    runJob({console, programs, screen, file, [&](RunStage stage, const PlacementJob& job) {
+              stages.push_back(stage);
+              chipCount = job.chipCount;
+            }});
+    EXPECT_EQ(stages, c.stages) << c.input;
+    EXPECT_EQ(chipCount, c.chipCount) << c.input;
   }
 }
 

@@ -1,0 +1,31 @@
+# The whole-run checks: replayed by the test suite on the fuzzer's seeds and
+# findings, and driven by the libFuzzer target chipplan_fuzzer, which is built
+# only with clang and CHIPPLAN_FUZZ=ON (see fuzz/run.sh).
+option(CHIPPLAN_FUZZ "Build the libFuzzer target chipplan_fuzzer (clang only)" OFF)
+
+add_library(chipplan_run_checks STATIC fuzz/run_checks.cc)
+target_include_directories(chipplan_run_checks PUBLIC fuzz)
+target_link_libraries(chipplan_run_checks PUBLIC chipplan_core PRIVATE chipplan_warnings)
+
+if(BUILD_TESTING)
+  target_sources(chipplan_tests PRIVATE fuzz/run_checks_test.cc)
+  target_link_libraries(chipplan_tests PRIVATE chipplan_run_checks)
+endif()
+
+if(CHIPPLAN_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "CHIPPLAN_FUZZ needs clang (-DCMAKE_CXX_COMPILER=clang++)")
+  endif()
+  # Every target gets the sanitizers and the coverage the fuzzer steers by;
+  # the value at the end of this directory is what all its targets use.
+  string(APPEND CMAKE_CXX_FLAGS
+         " -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer")
+  # Reading back the 640 by 480 surface compares no input; traced compares
+  # there would cost most of each run.
+  set_source_files_properties(src/plot/raster_screen.cc src/snapshot/snapshot.cc
+                              PROPERTIES COMPILE_OPTIONS -fno-sanitize-coverage=trace-cmp)
+  add_executable(chipplan_fuzzer fuzz/run_fuzzer.cc)
+  target_link_libraries(chipplan_fuzzer PRIVATE chipplan_run_checks chipplan_warnings)
+  target_compile_options(chipplan_fuzzer PRIVATE -fsanitize=fuzzer)
+  target_link_options(chipplan_fuzzer PRIVATE -fsanitize=fuzzer)
+endif()

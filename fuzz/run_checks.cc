@@ -1,0 +1,328 @@
+#include "run_checks.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <exception>
+#include <memory>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "job/placement_job.h"
+#include "plot/raster_screen.h"
+#include "run/external_program.h"
+#include "run/run_job.h"
+#include "snapshot/snapshot.h"
+#include "text/console.h"
+#include "text/cp866.h"
+#include "text/number_format.h"
+
+namespace chipplan::fuzz {
+
+namespace {
+
+constexpr std::string_view APPROACH_TAIL = "SСУ2ПСПУС"_cp866;
+constexpr std::string_view CHIP_TAIL = "ПСПУС"_cp866;
+constexpr std::string_view RETURN_TAIL = "SСУ2ПСKHПУС"_cp866;
+constexpr std::string_view PLANNED_LENGTH_LABEL = "Длина оптимизированного пути : "_cp866;
+constexpr std::size_t SNAPSHOT_SIZE = 38462;
+// Below this many digits in a count of the approach line the remainder is
+// exact enough to be a single digit; above it doubles lose the units.
+constexpr std::size_t EXACT_COUNT_DIGITS = 15;
+constexpr int STEP_COUNT_LIMIT = 35;  // 250 / 7
+// The in-memory console and file never fail, so no system error number and
+// no interrupt may end a run.
+constexpr std::array DEFINED_STOP_CODES = {106, 201, 205, 207, 215, 101};
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+bool allDigits(std::string_view s) { return std::all_of(s.begin(), s.end(), isDigit); }
+
+// "0", or digits that start with no 0.
+bool isUnsignedNumeral(std::string_view s) { return s == "0" || (!s.empty() && s[0] != '0' && allDigits(s)); }
+
+// A remainder: a numeral after an optional "-"; -0 stays "-0".
+bool isRemainder(std::string_view s) {
+  if (s.starts_with('-')) s.remove_prefix(1);
+  return isUnsignedNumeral(s);
+}
+
+// A count field: the whole number ("-" in front when negative, never -0),
+// its spaces up to three places turned into 0 ("005", "0-2", "-23", "1234").
+// Gives the number of digits of the whole number, or nothing.
+std::optional<std::size_t> countDigits(std::string_view field, bool mayBeNegative) {
+  for (std::size_t pad = 0; pad <= 2 && pad < field.size(); ++pad) {
+    const std::string_view padding = field.substr(0, pad);
+    std::string_view body = field.substr(pad);
+    if (std::any_of(padding.begin(), padding.end(), [](char c) { return c != '0'; })) break;
+    if (pad != (body.size() < 3 ? 3 - body.size() : 0)) continue;
+    if (body == "0") return 1;
+    if (mayBeNegative && body.starts_with('-')) body.remove_prefix(1);
+    if (body != "0" && isUnsignedNumeral(body)) return body.size();
+  }
+  return std::nullopt;
+}
+
+// A count and its remainder, the split between them found. Up to 15 digits
+// of count the units are exact and the remainder is one digit, 0..7.
+bool isMoveField(std::string_view field, bool mayBeNegative) {
+  for (std::size_t split = 3; split < field.size(); ++split) {
+    const auto digits = countDigits(field.substr(0, split), mayBeNegative);
+    std::string_view rest = field.substr(split);
+    if (!digits || !isRemainder(rest)) continue;
+    if (*digits > EXACT_COUNT_DIGITS) return true;
+    if (mayBeNegative && rest.starts_with('-')) rest.remove_prefix(1);
+    if (rest.size() == 1 && rest[0] <= '7') return true;
+  }
+  return false;
+}
+
+// A move between points within 0..250: "0000".."0357".
+bool isStepField(std::string_view field) {
+  if (field.size() != 4 || !allDigits(field) || field[3] > '7') return false;
+  return (field[0] - '0') * 100 + (field[1] - '0') * 10 + (field[2] - '0') <= STEP_COUNT_LIMIT;
+}
+
+bool isStep(std::string_view field, Reach reach) {
+  return reach == Reach::WITHIN_BOARD ? isStepField(field) : isMoveField(field, false);
+}
+
+// Takes `prefix` off the front of `line` when it is there.
+bool take(std::string_view& line, std::string_view prefix) {
+  if (!line.starts_with(prefix)) return false;
+  line.remove_prefix(prefix.size());
+  return true;
+}
+
+// Takes the field before `end` and `end` itself off the front of `line`.
+std::optional<std::string_view> takeField(std::string_view& line, char end) {
+  const std::size_t at = line.find(end);
+  if (at == std::string_view::npos) return std::nullopt;
+  const std::string_view field = line.substr(0, at);
+  line.remove_prefix(at + 1);
+  return field;
+}
+
+// Takes `suffix` off the end of `line` when it is there.
+bool takeTail(std::string_view& line, std::string_view suffix) {
+  if (!line.ends_with(suffix)) return false;
+  line.remove_suffix(suffix.size());
+  return true;
+}
+
+bool takeSign(std::string_view& line) { return take(line, "+") || take(line, "-"); }
+
+std::string fatalStopLine(int code) { return "Runtime error " + std::to_string(code) + " at 0000:0000.\n"; }
+
+bool within(double v, double low, double high) { return v >= low && v <= high; }
+
+std::string quoted(std::string_view text) { return "\"" + cp866ToUtf8(text) + "\""; }
+
+// Console input served from memory, then its end for good; output kept.
+class ScriptedConsole : public Console {
+ public:
+  explicit ScriptedConsole(std::string_view input) : input_(input) {}
+  void write(std::string_view text) override { output.append(text); }
+  void clearScreen() override {}
+  int readByte() override {
+    return position_ < input_.size() ? static_cast<unsigned char>(input_[position_++]) : END_OF_INPUT;
+  }
+
+  std::string output;
+
+ private:
+  std::string_view input_;
+  std::size_t position_ = 0;
+};
+
+class NoPrograms : public ExternalProgram {
+ public:
+  void startExternalProgram(std::string_view) override {}
+};
+
+class MemoryFile : public SnapshotFile {
+ public:
+  int create(std::string_view fileName) override {
+    name = fileName;
+    bytes.clear();
+    return 0;
+  }
+  int write(std::span<const std::uint8_t> data) override {
+    bytes.insert(bytes.end(), data.begin(), data.end());
+    return 0;
+  }
+  int close() override {
+    closed = true;
+    return 0;
+  }
+
+  std::string name;
+  std::vector<std::uint8_t> bytes;
+  bool closed = false;
+};
+
+// Checks the job after each stage; keeps the first rule broken.
+class StageChecks {
+ public:
+  explicit StageChecks(const ScriptedConsole& console) : console_(console) {}
+
+  void after(RunStage stage, const PlacementJob& job) {
+    const auto index = static_cast<int>(stage);
+    if (index != stagesDone) fail("stage " + std::to_string(index) + " ended out of order");
+    stagesDone = index + 1;
+    switch (stage) {
+      case RunStage::DIALOGUE:
+        checkEnteredJob(job);
+        break;
+      case RunStage::TRAVEL:
+        plannerStart_ = console_.output.size();
+        break;
+      case RunStage::ROUTE:
+        checkRoute(job);
+        reportStart_ = console_.output.size();
+        break;
+      case RunStage::PROGRAM:
+        checkProgram(job);
+        break;
+      case RunStage::REPORT:
+        checkReport(job);
+        break;
+      case RunStage::PLOT:
+      case RunStage::SNAPSHOT:
+        break;
+    }
+  }
+
+  bool reached(RunStage stage) const { return stagesDone > static_cast<int>(stage); }
+
+  void fail(const std::string& what) {
+    if (failure.empty()) failure = what;
+  }
+
+  std::string failure;
+  int stagesDone = 0;
+
+ private:
+  void checkEnteredJob(const PlacementJob& job) {
+    const Int16 n = job.chipCount;
+    if (n > MAX_CHIPS) return fail("the dialogue took " + std::to_string(n) + " chips");
+    for (Int16 k = 1; k <= n; ++k) {
+      const SitePoint& site = job.sites[k];
+      const ChipSetup& setup = job.setups[k];
+      if (!within(site.x, 0, 250) || !within(site.y, 0, 250) || !within(setup.typeCode, 0, 999) ||
+          (setup.keyFlag != 0 && setup.keyFlag != 1))
+        return fail("chip " + std::to_string(k) + " left the dialogue out of range");
+    }
+  }
+
+  void checkRoute(const PlacementJob& job) {
+    const Int16 n = job.chipCount;
+    std::array<bool, MAX_CHIPS + 1> visited{};
+    std::string printed;
+    for (Int16 step = 1; step <= n; ++step) {
+      const Int16 chip = job.route[step];
+      if (chip < 1 || chip > n || visited[static_cast<std::size_t>(chip)])
+        return fail("route step " + std::to_string(step) + " goes to chip " + std::to_string(chip));
+      visited[static_cast<std::size_t>(chip)] = true;
+      printed += formatInt(chip, 4);
+    }
+    // The planner's output: its heading line, then the route it stored.
+    const std::string_view out = std::string_view(console_.output).substr(plannerStart_);
+    const std::size_t headingEnd = out.find('\n');
+    if (headingEnd == std::string_view::npos || out.substr(headingEnd + 1) != printed + "\n")
+      fail("the planner printed " + quoted(out) + ", not its route");
+  }
+
+  void checkProgram(const PlacementJob& job) {
+    const Int16 n = job.chipCount;
+    // Only the moves from and back to the base hole may leave the board.
+    const SitePoint& base = job.sites[0];
+    const Reach baseReach =
+        within(base.x, 0, 250) && within(base.y, 0, 250) ? Reach::WITHIN_BOARD : Reach::ANY;
+    for (Int16 i = 0; i <= n + 1; ++i) {
+      const std::string_view line = job.programLines[i];
+      const bool ok = i == 0   ? isApproachLine(line)
+                      : i <= n ? isChipLine(line, i == 1 ? baseReach : Reach::WITHIN_BOARD)
+                               : isReturnLine(line, baseReach);
+      if (!ok) return fail("program line " + std::to_string(i) + " " + quoted(line) + " is malformed");
+    }
+  }
+
+  // The report shows the N + 2 program lines in order, then the lengths.
+  void checkReport(const PlacementJob& job) {
+    std::string expected;
+    for (Int16 i = 0; i <= job.chipCount + 1; ++i) {
+      expected += job.programLines[i];
+      expected += '\n';
+    }
+    expected += PLANNED_LENGTH_LABEL;
+    if (!std::string_view(console_.output).substr(reportStart_).starts_with(expected))
+      fail("the report does not show exactly the program lines");
+  }
+
+  const ScriptedConsole& console_;
+  std::size_t plannerStart_ = 0;
+  std::size_t reportStart_ = 0;
+};
+
+std::string checkEnd(int code, const ScriptedConsole& console, const MemoryFile& file, const StageChecks& checks) {
+  if (!checks.failure.empty()) return checks.failure;
+  if (code == 0) {
+    if (!checks.reached(RunStage::SNAPSHOT)) return "exit 0 without the snapshot";
+  } else {
+    if (std::find(DEFINED_STOP_CODES.begin(), DEFINED_STOP_CODES.end(), code) == DEFINED_STOP_CODES.end())
+      return "exit code " + std::to_string(code);
+    if (!console.output.ends_with(fatalStopLine(code)))
+      return "the stop with code " + std::to_string(code) + " does not end the console with its line";
+  }
+  if (file.name.empty()) return {};
+  if (file.name != SNAPSHOT_FILE_NAME || !file.closed) return "the snapshot file was not written and closed";
+  if (file.bytes.size() != SNAPSHOT_SIZE ||
+      !std::equal(SNAPSHOT_HEADER.begin(), SNAPSHOT_HEADER.end(), file.bytes.begin()))
+    return "the snapshot has " + std::to_string(file.bytes.size()) + " bytes or a wrong header";
+  return {};
+}
+
+}  // namespace
+
+bool isApproachLine(std::string_view line) {
+  if (!take(line, "X+") || !takeTail(line, APPROACH_TAIL)) return false;
+  const auto x = takeField(line, 'Y');
+  return x && take(line, "+") && isMoveField(*x, true) && isMoveField(line, true);
+}
+
+bool isChipLine(std::string_view line, Reach reach) {
+  if (!take(line, "X") || !takeSign(line) || !takeTail(line, CHIP_TAIL)) return false;
+  if (!takeTail(line, "S") && !takeTail(line, "R")) return false;
+  const auto x = takeField(line, 'Y');
+  if (!x || !takeSign(line)) return false;
+  const auto y = takeField(line, 'V');
+  return y && isStep(*x, reach) && isStep(*y, reach) && line.size() == 3 && allDigits(line);
+}
+
+bool isReturnLine(std::string_view line, Reach reach) {
+  if (!take(line, "X-") || !takeTail(line, RETURN_TAIL)) return false;
+  const auto x = takeField(line, 'Y');
+  return x && take(line, "-") && isStep(*x, reach) && isStep(line, reach);
+}
+
+std::string checkRun(std::string_view input) {
+  ScriptedConsole console(input);
+  NoPrograms programs;
+  const auto screen = std::make_unique<RasterScreen>();
+  MemoryFile file;
+  StageChecks checks(console);
+  int code = 0;
+  try {
+    code = runJob({console, programs, *screen, file,
+                   [&](RunStage stage, const PlacementJob& job) { checks.after(stage, job); }});
+  } catch (const std::exception& e) {
+    return std::string("runJob let an exception through: ") + e.what();
+  } catch (...) {
+    return "runJob let an exception through";
+  }
+  return checkEnd(code, console, file, checks);
+}
+
+}  // namespace chipplan::fuzz

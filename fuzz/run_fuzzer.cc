@@ -1,0 +1,18 @@
+// libFuzzer entry: each input is everything the operator types in one run.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "run_checks.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string failure =
+      chipplan::fuzz::checkRun(std::string_view(reinterpret_cast<const char*>(data), size));
+  if (!failure.empty()) {
+    std::fprintf(stderr, "run check failed: %s\n", failure.c_str());
+    __builtin_trap();
+  }
+  return 0;
+}

@@ -16,18 +16,22 @@ constexpr std::string_view CONTINUE_PROMPT = "press enter key to continue";
 void printResultsReport(const PlacementJob& job, ConsoleReader& reader) {
   Console& out = reader.console();
   const Int16 lastLine = add16(job.chipCount, 1);
+  // Each line goes out with its end, and the closing lines together: every
+  // console write costs system calls.
   for (int i = 0; i <= lastLine; ++i) {
-    out.write(job.programLines[i]);
-    out.write("\n");
+    Text line = job.programLines[i];
+    line += "\n";
+    out.write(line);
   }
-  out.write(PLANNED_LENGTH_LABEL);
-  out.write(formatReal(job.optimisedLength, 6, 0));
-  out.write("\n");
-  out.write(ENTRY_ORDER_LENGTH_LABEL);
-  out.write(formatReal(job.entryOrderLength, 6, 0));
-  out.write("\n\n");
-  out.write(CONTINUE_PROMPT);
-  out.write("\n");
+  Text closing(PLANNED_LENGTH_LABEL);
+  closing += formatReal(job.optimisedLength, 6, 0);
+  closing += "\n";
+  closing += ENTRY_ORDER_LENGTH_LABEL;
+  closing += formatReal(job.entryOrderLength, 6, 0);
+  closing += "\n\n";
+  closing += CONTINUE_PROMPT;
+  closing += "\n";
+  out.write(closing);
   reader.discardLine();
 }
 

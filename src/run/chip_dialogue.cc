@@ -45,17 +45,21 @@ Int16 askInt(ConsoleReader& reader) {
 
 void enterChip(PlacementJob& job, ConsoleReader& reader, Int16 k) {
   Console& out = reader.console();
+  // Each prompt goes out in one write: a rejected answer repeats it, and a
+  // console write costs system calls.
   const Text number = formatInt(k, 0);
+  Text xPrompt(CHIP_PROMPT);
+  xPrompt += number;
+  xPrompt += X_PROMPT_END;
+  Text yPrompt(CHIP_PROMPT);
+  yPrompt += number;
+  yPrompt += Y_PROMPT_END;
   do {
-    out.write(CHIP_PROMPT);
-    out.write(number);
-    out.write(X_PROMPT_END);
+    out.write(xPrompt);
     askReal(reader, [&](double v) { job.sites[k].x = v; });
   } while (outside(job.sites[k].x, 0, MAX_COORDINATE));
   do {
-    out.write(CHIP_PROMPT);
-    out.write(number);
-    out.write(Y_PROMPT_END);
+    out.write(yPrompt);
     askReal(reader, [&](double v) { job.sites[k].y = v; });
   } while (outside(job.sites[k].y, 0, MAX_COORDINATE));
   do {
@@ -84,8 +88,8 @@ void reviewTable(const PlacementJob& job, Console& out) {
     row += "   ";
     row += formatReal(job.setups[k].typeCode, 4, 0);
     row += job.setups[k].keyFlag == 1 ? KEY_DOWN_COLUMN : KEY_UP_COLUMN;
+    row += "\n";
     out.write(row);
-    out.write("\n");
   }
   out.write("\n");
 }

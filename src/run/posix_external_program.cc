@@ -3,6 +3,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <string>
@@ -17,6 +18,9 @@ void PosixExternalProgram::startExternalProgram(std::string_view fileName) {
   std::string name(fileName);
   char* argv[] = {name.data(), nullptr};
 
+  // Usually there is no such file: that costs no process start that could
+  // only fail.
+  if (access(path.c_str(), X_OK) != 0) return;
   // The console ignores SIGPIPE; a child left ignoring it would misbehave
   // in its own pipelines.
   posix_spawnattr_t attributes;

@@ -3,6 +3,7 @@
 #include <langinfo.h>
 #include <locale.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -47,6 +48,13 @@ bool echoesControlKeys(int fd) {
   return tcgetattr(fd, &settings) == 0 && (settings.c_lflag & ECHO) != 0 && (settings.c_lflag & ECHOCTL) != 0;
 }
 
+// Regular files and character devices other than terminals never make a
+// write wait; pipes, sockets and terminals may.
+bool neverBlocks(int fd) {
+  struct stat status {};
+  return fstat(fd, &status) == 0 && (S_ISREG(status.st_mode) || S_ISCHR(status.st_mode));
+}
+
 // Best effort: the run is ending and nothing could report a failure. A
 // second interrupt gives up on an output that no one reads any more.
 void writeIgnoringFailure(int fd, std::string_view bytes) {
@@ -64,6 +72,7 @@ PosixConsole::PosixConsole(int inputFd, int outputFd)
       outputFd_(outputFd),
       inputIsTerminal_(isatty(inputFd) == 1),
       outputIsTerminal_(isatty(outputFd) == 1),
+      outputNeverBlocks_(neverBlocks(outputFd) && !outputIsTerminal_),
       convertToUtf8_(outputIsTerminal_ && localeIsUtf8()) {
   interruptPending = 0;
   sigaction(SIGINT, nullptr, &previousInterrupt_);
@@ -128,7 +137,7 @@ void PosixConsole::writeBytes(std::string_view bytes) {
     // An output that is ready takes the bytes at once; only one that would
     // block needs the wait that the interrupt key can end.
     pollfd output{outputFd_, POLLOUT, 0};
-    if (poll(&output, 1, 0) <= 0) waitUntilReady(outputFd_, POLLOUT);
+    if (!outputNeverBlocks_ && poll(&output, 1, 0) <= 0) waitUntilReady(outputFd_, POLLOUT);
     const ssize_t n = ::write(outputFd_, bytes.data(), bytes.size());
     if (n >= 0)
       bytes.remove_prefix(static_cast<std::size_t>(n));

@@ -38,6 +38,8 @@ class PosixConsole : public Console {
   int outputFd_;
   bool inputIsTerminal_;
   bool outputIsTerminal_;
+  // A file or a device such as /dev/null takes every write at once.
+  bool outputNeverBlocks_;
   bool convertToUtf8_;
   bool inputEnded_ = false;
   bool interruptShown_ = false;

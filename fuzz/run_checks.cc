@@ -172,25 +172,16 @@ class StageChecks {
     if (index != stagesDone) fail("stage " + std::to_string(index) + " ended out of order");
     stagesDone = index + 1;
     switch (stage) {
-      case RunStage::DIALOGUE:
-        checkEnteredJob(job);
-        break;
-      case RunStage::TRAVEL:
-        plannerStart_ = console_.output.size();
-        break;
+      case RunStage::DIALOGUE: checkEnteredJob(job); break;
+      case RunStage::TRAVEL: plannerStart_ = console_.output.size(); break;
       case RunStage::ROUTE:
         checkRoute(job);
         reportStart_ = console_.output.size();
         break;
-      case RunStage::PROGRAM:
-        checkProgram(job);
-        break;
-      case RunStage::REPORT:
-        checkReport(job);
-        break;
+      case RunStage::PROGRAM: checkProgram(job); break;
+      case RunStage::REPORT: checkReport(job); break;
       case RunStage::PLOT:
-      case RunStage::SNAPSHOT:
-        break;
+      case RunStage::SNAPSHOT: break;
     }
   }
 
@@ -238,8 +229,7 @@ class StageChecks {
     const Int16 n = job.chipCount;
     // Only the moves from and back to the base hole may leave the board.
     const SitePoint& base = job.sites[0];
-    const Reach baseReach =
-        within(base.x, 0, 250) && within(base.y, 0, 250) ? Reach::WITHIN_BOARD : Reach::ANY;
+    const Reach baseReach = within(base.x, 0, 250) && within(base.y, 0, 250) ? Reach::WITHIN_BOARD : Reach::ANY;
     for (Int16 i = 0; i <= n + 1; ++i) {
       const std::string_view line = job.programLines[i];
       const bool ok = i == 0   ? isApproachLine(line)
@@ -315,8 +305,8 @@ std::string checkRun(std::string_view input) {
   StageChecks checks(console);
   int code = 0;
   try {
-    code = runJob({console, programs, *screen, file,
-                   [&](RunStage stage, const PlacementJob& job) { checks.after(stage, job); }});
+    code = runJob(
+        {console, programs, *screen, file, [&](RunStage stage, const PlacementJob& job) { checks.after(stage, job); }});
   } catch (const std::exception& e) {
     return std::string("runJob let an exception through: ") + e.what();
   } catch (...) {

@@ -60,15 +60,15 @@ TEST(RunChecks, ProgramLineGrammarIsStrict) {
       {APPROACH, ANY, "X+0023Y+0023SСУ2ПСПУС", true},
       {APPROACH, ANY, "X+0-2-3Y+-23-0SСУ2ПСПУС", true},
       {APPROACH, ANY, "X+12345678901000000-16Y+0000SСУ2ПСПУС", true},
-      {APPROACH, ANY, "X+023Y+0023SСУ2ПСПУС", false},      // a count of two places
-      {APPROACH, ANY, "X+00-23Y+0023SСУ2ПСПУС", false},    // padded past three places
-      {APPROACH, ANY, "X+00012Y+0023SСУ2ПСПУС", false},    // two remainder digits of a small count
-      {APPROACH, ANY, "X+0028Y+0023SСУ2ПСПУС", false},     // a remainder of 8
-      {APPROACH, ANY, "X+0-0-1Y+0000SСУ2ПСПУС", false},    // a count of -0
+      {APPROACH, ANY, "X+023Y+0023SСУ2ПСПУС", false},    // a count of two places
+      {APPROACH, ANY, "X+00-23Y+0023SСУ2ПСПУС", false},  // padded past three places
+      {APPROACH, ANY, "X+00012Y+0023SСУ2ПСПУС", false},  // two remainder digits of a small count
+      {APPROACH, ANY, "X+0028Y+0023SСУ2ПСПУС", false},   // a remainder of 8
+      {APPROACH, ANY, "X+0-0-1Y+0000SСУ2ПСПУС", false},  // a count of -0
       {APPROACH, ANY, "X+0023Y+0023SСУ2ПС", false},
       {CHIP, BOARD, "X+0026Y+0042V007RПСПУС", true},
       {CHIP, BOARD, "X-0357Y-0000V999SПСПУС", true},
-      {CHIP, BOARD, "X+0360Y+0042V007RПСПУС", false},      // a count past 250 / 7
+      {CHIP, BOARD, "X+0360Y+0042V007RПСПУС", false},  // a count past 250 / 7
       {CHIP, BOARD, "X-57134Y+0005V001SПСПУС", false},
       {CHIP, BOARD, "X+0028Y+0042V007RПСПУС", false},
       {CHIP, BOARD, "X+0026Y+0042V07RПСПУС", false},
@@ -76,7 +76,7 @@ TEST(RunChecks, ProgramLineGrammarIsStrict) {
       {CHIP, BOARD, "X+0026Y+0042V007KПСПУС", false},
       {CHIP, ANY, "X-57134Y+0005V001SПСПУС", true},
       {CHIP, ANY, "X+12345678901000000-16Y+0000V001SПСПУС", true},
-      {CHIP, ANY, "X+0-23Y+0005V001SПСПУС", false},        // a negative count
+      {CHIP, ANY, "X+0-23Y+0005V001SПСПУС", false},  // a negative count
       {CHIP, ANY, "X+00058Y+0005V001SПСПУС", false},
       {RETURN, BOARD, "X-0300Y-0026SСУ2ПСKHПУС", true},
       {RETURN, BOARD, "X+0300Y-0026SСУ2ПСKHПУС", false},

@@ -8,8 +8,7 @@
 #include "run_checks.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::string failure =
-      chipplan::fuzz::checkRun(std::string_view(reinterpret_cast<const char*>(data), size));
+  const std::string failure = chipplan::fuzz::checkRun(std::string_view(reinterpret_cast<const char*>(data), size));
   if (!failure.empty()) {
     std::fprintf(stderr, "run check failed: %s\n", failure.c_str());
     __builtin_trap();

@@ -36,7 +36,8 @@ constexpr std::uint8_t FRAME = 150;
 class Picture {
  public:
   Picture(int width, int height, std::uint8_t shade)
-      : width_(width), height_(height),
+      : width_(width),
+        height_(height),
         grey_(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), shade) {}
 
   void fill(int x, int y, int w, int h, std::uint8_t shade) {
@@ -96,8 +97,8 @@ Picture textLines(const std::vector<std::string>& lines, int pitch) {
   for (const auto& line : lines) longest = std::max(longest, line.size());
   const int margin = CELL;
   const int lineCount = static_cast<int>(lines.size());
-  Picture picture(2 * margin + static_cast<int>(longest) * CELL,
-                  2 * margin + (lineCount - 1) * pitch * SCALE + CELL, PAPER);
+  Picture picture(2 * margin + static_cast<int>(longest) * CELL, 2 * margin + (lineCount - 1) * pitch * SCALE + CELL,
+                  PAPER);
   for (int n = 0; n < lineCount; ++n) {
     const int y = margin + n * pitch * SCALE;
     int x = margin;

@@ -65,7 +65,8 @@ void closeWindow(chipplan_window* w) {
 }
 
 void show(chipplan_window* w, const std::uint8_t* pixels) {
-  std::transform(pixels, pixels + w->argb.size(), w->argb.begin(), [](std::uint8_t colour) { return PALETTE[colour & 15u]; });
+  std::transform(pixels, pixels + w->argb.size(), w->argb.begin(),
+                 [](std::uint8_t colour) { return PALETTE[colour & 15u]; });
   SDL_UpdateTexture(w->texture, nullptr, w->argb.data(), w->width * static_cast<int>(sizeof(std::uint32_t)));
   repaint(*w);
 }
@@ -109,33 +110,24 @@ bool isInterruptKey(const SDL_Keysym& key) {
 
 int handle(chipplan_window& w, const SDL_Event& event) {
   switch (event.type) {
-    case SDL_QUIT:
-      return CHIPPLAN_WINDOW_LINE_END;
+    case SDL_QUIT: return CHIPPLAN_WINDOW_LINE_END;
     case SDL_WINDOWEVENT:
       switch (event.window.event) {
-        case SDL_WINDOWEVENT_CLOSE:
-          return CHIPPLAN_WINDOW_LINE_END;
+        case SDL_WINDOWEVENT_CLOSE: return CHIPPLAN_WINDOW_LINE_END;
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_RESIZED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
-        case SDL_WINDOWEVENT_RESTORED:
-          repaint(w);
-          break;
-        default:
-          break;
+        case SDL_WINDOWEVENT_RESTORED: repaint(w); break;
+        default: break;
       }
       break;
-    case SDL_RENDER_TARGETS_RESET:
-      repaint(w);
-      break;
+    case SDL_RENDER_TARGETS_RESET: repaint(w); break;
     case SDL_KEYDOWN:
-      if (event.key.keysym.sym == SDLK_RETURN || event.key.keysym.sym == SDLK_KP_ENTER)
-        return CHIPPLAN_WINDOW_LINE_END;
+      if (event.key.keysym.sym == SDLK_RETURN || event.key.keysym.sym == SDLK_KP_ENTER) return CHIPPLAN_WINDOW_LINE_END;
       if (isInterruptKey(event.key.keysym)) return CHIPPLAN_WINDOW_INTERRUPT;
       break;
-    default:
-      break;
+    default: break;
   }
   return CHIPPLAN_WINDOW_NOTHING;
 }

@@ -231,8 +231,10 @@ RasterScreen finalSurface(const std::string& snapshot) {
   const std::size_t bits = 62;
   for (int y = 0; y < GraphicsScreen::HEIGHT; ++y)
     for (int x = 0; x < GraphicsScreen::WIDTH; ++x) {
-      const auto byte = static_cast<unsigned char>(snapshot[bits + static_cast<std::size_t>(479 - y) * 80 + static_cast<std::size_t>(x / 8)]);
-      if (((byte >> (7 - x % 8)) & 1) == 0) screen.putPixel(static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), 15);
+      const auto byte = static_cast<unsigned char>(
+          snapshot[bits + static_cast<std::size_t>(479 - y) * 80 + static_cast<std::size_t>(x / 8)]);
+      if (((byte >> (7 - x % 8)) & 1) == 0)
+        screen.putPixel(static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), 15);
     }
   screen.drawText(40, 40, CLOSING_MESSAGE);
   return screen;
@@ -248,10 +250,12 @@ std::vector<std::uint32_t> scaledImage(const RasterScreen& screen, int width, in
     for (int x = 0; x < width; ++x) {
       const int sx = x - left;
       const int sy = y - top;
-      const bool inside = sx >= 0 && sy >= 0 && sx < GraphicsScreen::WIDTH * scale && sy < GraphicsScreen::HEIGHT * scale;
-      out.push_back(inside && screen.getPixel(static_cast<std::int16_t>(sx / scale), static_cast<std::int16_t>(sy / scale)) != 0
-                        ? 0xFFFFFFu
-                        : 0u);
+      const bool inside =
+          sx >= 0 && sy >= 0 && sx < GraphicsScreen::WIDTH * scale && sy < GraphicsScreen::HEIGHT * scale;
+      out.push_back(
+          inside && screen.getPixel(static_cast<std::int16_t>(sx / scale), static_cast<std::int16_t>(sy / scale)) != 0
+              ? 0xFFFFFFu
+              : 0u);
     }
   return out;
 }

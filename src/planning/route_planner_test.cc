@@ -41,8 +41,8 @@ TEST(PlanRoute, TakesTheNearestChipAndBreaksTiesByColumnSum) {
   const Case cases[] = {
       {{{40, 40}, {0, 10}, {5, 50}, {10, 0}}, {4, 2, 3, 1}, 95},  // chip 4 wins by its larger sum
       {{{30, 40}}, {1}, 40},
-      {{{10, 0}, {0, 10}}, {1, 2}, 20},             // equal sums: the chip entered first
-      {{{0, 0}, {20, 5}}, {2, 1}, 40},              // a chip at the origin is no candidate at first
+      {{{10, 0}, {0, 10}}, {1, 2}, 20},                  // equal sums: the chip entered first
+      {{{0, 0}, {20, 5}}, {2, 1}, 40},                   // a chip at the origin is no candidate at first
       {{{50, 40}, {30, 40}, {10, 50}}, {2, 1, 3}, 100},  // used even when longer than entry order
       {{{10, 10}, {10, 10}, {50, 50}}, {1, 3, 2}, 90},
   };

@@ -19,8 +19,7 @@ void measureTravel(PlacementJob& job) {
 
   job.entryOrderLength = 0;
   const Int16 lastLeg = sub16(n, 1);
-  for (int i = 0; i <= lastLeg; ++i)
-    job.entryOrderLength += travelDistance(job.planPoints[i], job.planPoints[i + 1]);
+  for (int i = 0; i <= lastLeg; ++i) job.entryOrderLength += travelDistance(job.planPoints[i], job.planPoints[i + 1]);
 
   for (int i = 0; i <= n; ++i)
     for (int j = 0; j <= n; ++j) job.travel[i][j] = travelDistance(job.planPoints[i], job.planPoints[j]);

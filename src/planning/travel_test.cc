@@ -34,11 +34,8 @@ TEST(MeasureTravel, FillsTheWholeSymmetricMatrix) {
   PlacementJob job = jobWithChips({{40, 40}, {0, 10}, {5, 50}, {10, 0}});
   measureTravel(job);
   EXPECT_EQ(job.entryOrderLength, 170);
-  const double expected[5][5] = {{0, 40, 10, 50, 10},
-                                 {40, 0, 40, 35, 40},
-                                 {10, 40, 0, 40, 10},
-                                 {50, 35, 40, 0, 50},
-                                 {10, 40, 10, 50, 0}};
+  const double expected[5][5] = {
+      {0, 40, 10, 50, 10}, {40, 0, 40, 35, 40}, {10, 40, 0, 40, 10}, {50, 35, 40, 0, 50}, {10, 40, 10, 50, 0}};
   for (int i = 0; i < 5; ++i)
     for (int j = 0; j < 5; ++j) EXPECT_EQ(job.travel[i][j], expected[i][j]) << i << "," << j;
 }

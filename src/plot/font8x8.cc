@@ -54,9 +54,7 @@ constexpr int hexDigit(char c) {
 // Control bytes, the space, DEL and NBSP are labelled by a symbol or a name;
 // every other byte by its own character, so a glyph filed under the wrong
 // header shows up in review as well as here.
-constexpr bool labelledByCharacter(unsigned code) {
-  return code > 0x20 && code != 0x7F && code != 0xFF;
-}
+constexpr bool labelledByCharacter(unsigned code) { return code > 0x20 && code != 0x7F && code != 0xFF; }
 
 constexpr void checkHeader(std::string_view header, unsigned code) {
   if (header.size() < 6 || header.substr(0, 2) != "0x" || header[4] != ' ')

@@ -102,9 +102,7 @@ TEST(Font8x8, LettersAndDigitsAreDistinctExceptPrintedLookAlikes) {
 
 // Where a box line leaves the cell: nowhere, a single line at column (or
 // row) 3, or a double line at 2 and 4.
-std::uint8_t edgeBits(int weight) {
-  return weight == 0 ? 0x00 : weight == 1 ? 0x10 : 0x28;
-}
+std::uint8_t edgeBits(int weight) { return weight == 0 ? 0x00 : weight == 1 ? 0x10 : 0x28; }
 
 std::uint8_t column(const Glyph& g, int col) {
   unsigned bits = 0;

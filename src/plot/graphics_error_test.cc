@@ -34,8 +34,7 @@ TEST(GraphicsErrorMessage, ExplainsEveryStatus) {
       {5, "Graphics error (5)"},
       {32767, "Graphics error (32767)"},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(graphicsErrorMessage(c.status, "D.DRV", "F.FNT"), c.message) << c.status;
+  for (const auto& c : cases) EXPECT_EQ(graphicsErrorMessage(c.status, "D.DRV", "F.FNT"), c.message) << c.status;
 }
 
 }  // namespace

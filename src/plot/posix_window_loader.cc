@@ -54,12 +54,9 @@ class ModulePresenter : public Presenter {
   InputWaitHook::Input pumpEvents(int timeoutMs) override {
     if (window_ == nullptr) return InputWaitHook::Input::NONE;
     switch (api_.pump_events(window_, timeoutMs)) {
-      case CHIPPLAN_WINDOW_LINE_END:
-        return InputWaitHook::Input::LINE_END;
-      case CHIPPLAN_WINDOW_INTERRUPT:
-        return InputWaitHook::Input::INTERRUPT;
-      default:
-        return InputWaitHook::Input::NONE;
+      case CHIPPLAN_WINDOW_LINE_END: return InputWaitHook::Input::LINE_END;
+      case CHIPPLAN_WINDOW_INTERRUPT: return InputWaitHook::Input::INTERRUPT;
+      default: return InputWaitHook::Input::NONE;
     }
   }
 
@@ -89,8 +86,8 @@ const chipplan_window_api* loadModule(const std::string& file) {
 std::unique_ptr<Presenter> openWindowPresenter() {
   const bool console = onVirtualConsole();
   if (!displayMayExist(environmentValue("DISPLAY"), environmentValue("WAYLAND_DISPLAY"), console)) return nullptr;
-  for (const std::string& file : windowModuleFiles(executablePath(), CHIPPLAN_WINDOW_MODULE_DIR_FROM_BIN,
-                                                             CHIPPLAN_WINDOW_MODULE_DIR)) {
+  for (const std::string& file :
+       windowModuleFiles(executablePath(), CHIPPLAN_WINDOW_MODULE_DIR_FROM_BIN, CHIPPLAN_WINDOW_MODULE_DIR)) {
     const chipplan_window_api* api = loadModule(file);
     if (api == nullptr) continue;
     chipplan_window* window = api->open(WINDOW_TITLE, GraphicsScreen::WIDTH, GraphicsScreen::HEIGHT,

@@ -102,8 +102,8 @@ TEST_F(RasterScreenTest, LinesCoverTheirBresenhamPixelsInTheCurrentColour) {
   };
   for (const auto& c : cases) {
     screen.open();
-    screen.drawLine(static_cast<std::int16_t>(c.x1), static_cast<std::int16_t>(c.y1),
-                    static_cast<std::int16_t>(c.x2), static_cast<std::int16_t>(c.y2));
+    screen.drawLine(static_cast<std::int16_t>(c.x1), static_cast<std::int16_t>(c.y1), static_cast<std::int16_t>(c.x2),
+                    static_cast<std::int16_t>(c.y2));
     const Points pixels = drawn(screen);
     EXPECT_EQ(pixels, c.pixels) << c.x1 << "," << c.y1 << " - " << c.x2 << "," << c.y2;
     for (const auto& [x, y] : pixels)
@@ -120,14 +120,14 @@ TEST_F(RasterScreenTest, LinesFromFarOutsideLightWhatTheFullLineWouldThere) {
   const struct {
     int x1, y1, x2, y2;
   } cases[] = {
-      {-32768, 100, 32767, 200}, {300, -32768, 310, 32767}, {-20000, 479, 639, -3},
-      {32767, -32768, -32768, 32767}, {-5000, 10, 5000, 11}, {-10, 240, 700, 250},
-      {20000, 477, -20000, 483}, {-32000, -5, 32000, -1}, {1000, 1000, 2000, 3000},
+      {-32768, 100, 32767, 200},      {300, -32768, 310, 32767}, {-20000, 479, 639, -3},
+      {32767, -32768, -32768, 32767}, {-5000, 10, 5000, 11},     {-10, 240, 700, 250},
+      {20000, 477, -20000, 483},      {-32000, -5, 32000, -1},   {1000, 1000, 2000, 3000},
   };
   for (const auto& c : cases) {
     screen.open();
-    screen.drawLine(static_cast<std::int16_t>(c.x1), static_cast<std::int16_t>(c.y1),
-                    static_cast<std::int16_t>(c.x2), static_cast<std::int16_t>(c.y2));
+    screen.drawLine(static_cast<std::int16_t>(c.x1), static_cast<std::int16_t>(c.y1), static_cast<std::int16_t>(c.x2),
+                    static_cast<std::int16_t>(c.y2));
     EXPECT_EQ(drawn(screen), plainBresenham(c.x1, c.y1, c.x2, c.y2))
         << c.x1 << "," << c.y1 << " - " << c.x2 << "," << c.y2;
   }

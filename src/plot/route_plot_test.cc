@@ -11,9 +11,9 @@
 namespace chipplan {
 namespace {
 
+using testing::ChipAt;
 using ::testing::Contains;
 using ::testing::ElementsAre;
-using testing::ChipAt;
 using testing::FakeConsole;
 using testing::RecordingScreen;
 
@@ -79,11 +79,10 @@ TEST(DrawRoutePlot, TextRowsFollowTheChipCount) {
   job.entryOrderLength = 1234;
   Plot plot(job);
   ASSERT_EQ(plot.draw(), 0);
-  EXPECT_THAT(plot.afterAxes(),
-              ElementsAre("text 300 100 A", "text 300 110 B",
-                          "text 300 130 Оптимизированный путь координатного стола: ", "text 300 150  0",
-                          "text 300 180 Длина пути : ", "text 395 180   13", "text 300 200 Длина исходного пути : ",
-                          "text 495 200 1234"));
+  EXPECT_THAT(plot.afterAxes(), ElementsAre("text 300 100 A", "text 300 110 B",
+                                            "text 300 130 Оптимизированный путь координатного стола: ",
+                                            "text 300 150  0", "text 300 180 Длина пути : ", "text 395 180   13",
+                                            "text 300 200 Длина исходного пути : ", "text 495 200 1234"));
 }
 
 TEST(DrawRoutePlot, ThirtyChipsPutTheRouteOnTwoRowsAndLengthsBelowTheSurface) {
@@ -120,12 +119,10 @@ TEST(DrawRoutePlot, BaseHoleAndCornersOutsideTheirRangesStop) {
     std::size_t chipsDrawn;
   };
   const Case cases[] = {
-      {{32768, 0}, 201, 0},
-      {{0, -32769}, 201, 0},
-      {{3e9, 0}, 207, 0},
-      {{-32768, 0}, 201, 0},  // the first corner, 20 + 32769 - 3, is no screen coordinate
-      {{-32700, 0}, 201, 1},  // the second chip's corner fails; the first stays drawn
-      {{32767, 0}, 0, 2},     // far away: off the surface, and the run goes on
+      {{32768, 0}, 201, 0},  {{0, -32769}, 201, 0},
+      {{3e9, 0}, 207, 0},    {{-32768, 0}, 201, 0},  // the first corner, 20 + 32769 - 3, is no screen coordinate
+      {{-32700, 0}, 201, 1},                         // the second chip's corner fails; the first stays drawn
+      {{32767, 0}, 0, 2},                            // far away: off the surface, and the run goes on
   };
   for (const auto& c : cases) {
     Plot plot(testing::jobWithChips({{1, 1}, {100, 2}}, c.base));

@@ -16,8 +16,8 @@ TEST(WindowLookup, LooksOnlyWhereADisplayMayBe) {
 
 TEST(WindowLookup, OnlyNumberedTtysAreVirtualConsoles) {
   for (const char* name : {"/dev/tty1", "/dev/tty12", "/dev/tty63"}) EXPECT_TRUE(isVirtualConsoleName(name)) << name;
-  for (const char* name : {"", "/dev/tty", "/dev/ttyS0", "/dev/ttyUSB0", "/dev/pts/3", "/dev/tty1a", "tty1",
-                           "/dev/console", "/dev/tty/1"})
+  for (const char* name :
+       {"", "/dev/tty", "/dev/ttyS0", "/dev/ttyUSB0", "/dev/pts/3", "/dev/tty1a", "tty1", "/dev/console", "/dev/tty/1"})
     EXPECT_FALSE(isVirtualConsoleName(name)) << name;
 }
 
@@ -30,14 +30,20 @@ TEST(WindowLookup, BesideTheProgramThenItsInstallThenTheConfiguredOne) {
   };
   const Case cases[] = {
       // A build tree.
-      {"/work/build/chipplan", "../lib/chipplan", "/usr/local/lib/chipplan",
+      {"/work/build/chipplan",
+       "../lib/chipplan",
+       "/usr/local/lib/chipplan",
        {"/work/build/chipplan-window.so", "/work/lib/chipplan/chipplan-window.so",
         "/usr/local/lib/chipplan/chipplan-window.so"}},
       // The package: its own install is the configured one, looked at once.
-      {"/usr/bin/chipplan", "../lib/x86_64-linux-gnu/chipplan", "/usr/lib/x86_64-linux-gnu/chipplan",
+      {"/usr/bin/chipplan",
+       "../lib/x86_64-linux-gnu/chipplan",
+       "/usr/lib/x86_64-linux-gnu/chipplan",
        {"/usr/bin/chipplan-window.so", "/usr/lib/x86_64-linux-gnu/chipplan/chipplan-window.so"}},
       // Installed with --prefix somewhere else than configured.
-      {"/home/op/.local/bin/chipplan", "../lib/chipplan", "/usr/local/lib/chipplan/",
+      {"/home/op/.local/bin/chipplan",
+       "../lib/chipplan",
+       "/usr/local/lib/chipplan/",
        {"/home/op/.local/bin/chipplan-window.so", "/home/op/.local/lib/chipplan/chipplan-window.so",
         "/usr/local/lib/chipplan/chipplan-window.so"}},
       {"/chipplan", "", "/opt/lib/chipplan", {"/chipplan-window.so", "/opt/lib/chipplan/chipplan-window.so"}},

@@ -62,7 +62,9 @@ void draw(GraphicsScreen& screen) {
   screen.drawText(40, 40, "report");
 }
 
-std::vector<std::uint8_t> pixelsOf(const RasterScreen& raster) { return {raster.pixels().begin(), raster.pixels().end()}; }
+std::vector<std::uint8_t> pixelsOf(const RasterScreen& raster) {
+  return {raster.pixels().begin(), raster.pixels().end()};
+}
 
 TEST_F(WindowedScreenTest, WithoutAWindowItIsTheOffScreenSurface) {
   haveWindow = false;

@@ -20,12 +20,20 @@ TEST(DisplacementText, CountsWholeUnitsAndARemainderOfSevens) {
     const char* text;
   };
   const Case cases[] = {
-      {6, STEP_UNIT, "0006"},     {7, STEP_UNIT, "0010"},     {14, STEP_UNIT, "0020"},
-      {250, STEP_UNIT, "0355"},   {13.6, STEP_UNIT, "0017"},  {0, STEP_UNIT, "0000"},
-      {160, STEP_UNIT, "0226"},   {35, APPROACH_COUNT_UNIT, "0080"},
-      {16, APPROACH_COUNT_UNIT, "0032"}, {0, APPROACH_COUNT_UNIT, "0000"},
-      {-10, APPROACH_COUNT_UNIT, "0-2-3"}, {-1, APPROACH_COUNT_UNIT, "000-1"},
-      {-0.5, APPROACH_COUNT_UNIT, "000-1"}, {5000, APPROACH_COUNT_UNIT, "11422"},
+      {6, STEP_UNIT, "0006"},
+      {7, STEP_UNIT, "0010"},
+      {14, STEP_UNIT, "0020"},
+      {250, STEP_UNIT, "0355"},
+      {13.6, STEP_UNIT, "0017"},
+      {0, STEP_UNIT, "0000"},
+      {160, STEP_UNIT, "0226"},
+      {35, APPROACH_COUNT_UNIT, "0080"},
+      {16, APPROACH_COUNT_UNIT, "0032"},
+      {0, APPROACH_COUNT_UNIT, "0000"},
+      {-10, APPROACH_COUNT_UNIT, "0-2-3"},
+      {-1, APPROACH_COUNT_UNIT, "000-1"},
+      {-0.5, APPROACH_COUNT_UNIT, "000-1"},
+      {5000, APPROACH_COUNT_UNIT, "11422"},
   };
   for (const auto& c : cases) EXPECT_EQ(displacementText(c.value, c.unit).view(), c.text) << c.value;
 }

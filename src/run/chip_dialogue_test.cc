@@ -34,8 +34,9 @@ struct Dialogue {
 TEST(ChipDialogue, ShortDialogueWithRejectedAnswers) {
   Dialogue d("1\n35 16\n300\n40\n30\n12\n2\n0\n0\n");
   ASSERT_EQ(d.run(), 0);
-  EXPECT_EQ(d.console.outputUtf8(), COUNT_PROMPT + BASE_PROMPT + xPrompt(1) + xPrompt(1) + yPrompt(1) + CODE_PROMPT + KEY_PROMPT + KEY_PROMPT +
-                                        TABLE_TOP + "    1        40       30     12       ключ вверх\n" + ERROR_QUESTION);
+  EXPECT_EQ(d.console.outputUtf8(), COUNT_PROMPT + BASE_PROMPT + xPrompt(1) + xPrompt(1) + yPrompt(1) + CODE_PROMPT +
+                                        KEY_PROMPT + KEY_PROMPT + TABLE_TOP +
+                                        "    1        40       30     12       ключ вверх\n" + ERROR_QUESTION);
   EXPECT_EQ(d.job.chipCount, 1);
   EXPECT_EQ(d.job.sites[0].x, 35);
   EXPECT_EQ(d.job.sites[0].y, 16);

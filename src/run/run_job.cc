@@ -2,8 +2,8 @@
 
 #include "job/placement_job.h"
 #include "planning/route_planner.h"
-#include "plot/route_plot.h"
 #include "planning/travel.h"
+#include "plot/route_plot.h"
 #include "program/results_report.h"
 #include "program/table_program.h"
 #include "run/chip_dialogue.h"

@@ -6,8 +6,7 @@ namespace chipplan {
 
 namespace {
 
-constexpr std::string_view CLOSING_MESSAGE =
-    "report saved to file qorv.bmp. Press Enter key to exit and enjoy... ;)";
+constexpr std::string_view CLOSING_MESSAGE = "report saved to file qorv.bmp. Press Enter key to exit and enjoy... ;)";
 
 void check(int outcome) {
   if (outcome == SnapshotFile::SHORT_WRITE) fatalStop(SHORT_WRITE);

@@ -66,11 +66,8 @@ TEST(WriteSnapshot, BottomRowFirstLeftmostPixelInTheHighBit) {
     std::uint8_t byte;
   };
   const Case cases[] = {
-      {0, 479, 15, 62, 0x7F},
-      {639, 0, 15, 38461, 0xFE},
-      {8, 479, 15, 63, 0x7F},
-      {7, 478, 1, 142, 0xFE},
-      {3, 0, 255, 62 + 479 * 80, 0xEF},
+      {0, 479, 15, 62, 0x7F}, {639, 0, 15, 38461, 0xFE},        {8, 479, 15, 63, 0x7F},
+      {7, 478, 1, 142, 0xFE}, {3, 0, 255, 62 + 479 * 80, 0xEF},
   };
   for (const auto& c : cases) {
     const auto bytes = snapshotOf([&](RasterScreen& s) { s.putPixel(c.x, c.y, c.colour); });
@@ -123,8 +120,8 @@ TEST(WriteSnapshot, FileFailuresStopWithTheirCodes) {
   const Case cases[] = {
       {"create", [](MemorySnapshotFile& f) { f.createOutcome = 13; }, 13, false},
       {"header", [](MemorySnapshotFile& f) { f.failingWrite = 1, f.writeOutcome = 28; }, 28, false},
-      {"short", [](MemorySnapshotFile& f) { f.failingWrite = 500, f.writeOutcome = SnapshotFile::SHORT_WRITE; },
-       101, true},
+      {"short", [](MemorySnapshotFile& f) { f.failingWrite = 500, f.writeOutcome = SnapshotFile::SHORT_WRITE; }, 101,
+       true},
       {"close", [](MemorySnapshotFile& f) { f.closeOutcome = 5; }, 5, true},
   };
   for (const auto& c : cases) {

@@ -26,26 +26,50 @@ std::optional<double> realOf(const std::string& line) {
 
 TEST(ReadInt, AcceptsDecimalAndHexadecimalItems) {
   const std::pair<const char*, std::int64_t> valid[] = {
-      {"12", 12},          {"  12   7", 12},   {"-0", 0},          {"+5", 5},
-      {"$10", 16},         {"$FFFFFFFF", -1},  {"-$10", -16},      {"$7fff", 32767},
-      {"2147483647", 2147483647}, {"-2147483648", -2147483648LL}, {"40000", 40000},
-      {"\n\n\t 3\r\n", 3}, {"$00000000001", 1},
+      {"12", 12},
+      {"  12   7", 12},
+      {"-0", 0},
+      {"+5", 5},
+      {"$10", 16},
+      {"$FFFFFFFF", -1},
+      {"-$10", -16},
+      {"$7fff", 32767},
+      {"2147483647", 2147483647},
+      {"-2147483648", -2147483648LL},
+      {"40000", 40000},
+      {"\n\n\t 3\r\n", 3},
+      {"$00000000001", 1},
   };
   for (const auto& [text, value] : valid) EXPECT_EQ(intOf(text), value) << text;
 }
 
 TEST(ReadInt, RejectsWhatIsNotAWholeNumber) {
-  for (const char* text : {"abc", "12.0", "1e2", "12abc", "+", "-", "$", "0x10", "1.0", "2147483648",
-                           "-2147483649", "$100000000", "$G", "--1", "1,5"})
+  for (const char* text : {"abc", "12.0", "1e2", "12abc", "+", "-", "$", "0x10", "1.0", "2147483648", "-2147483649",
+                           "$100000000", "$G", "--1", "1,5"})
     EXPECT_FALSE(intOf(text)) << text;
 }
 
 TEST(ReadReal, AcceptsEveryMantissaForm) {
   const std::pair<const char*, double> valid[] = {
-      {"5", 5},          {"5.", 5},        {"5.25", 5.25},     {".5", 0.5},       {".", 0},
-      {"-.", 0},         {"-0", 0},        {"+12.3", 12.3},    {"1e0", 1},        {"1.0", 1},
-      {"1E2", 100},      {"1e+2", 100},    {"25e-1", 2.5},     {"1e$A", 1e10},    {"1e38", 1e38},
-      {"1e-45", 0},      {".e5", 0},       {"-250", -250},     {"0.000001e-32", 1e-38},
+      {"5", 5},
+      {"5.", 5},
+      {"5.25", 5.25},
+      {".5", 0.5},
+      {".", 0},
+      {"-.", 0},
+      {"-0", 0},
+      {"+12.3", 12.3},
+      {"1e0", 1},
+      {"1.0", 1},
+      {"1E2", 100},
+      {"1e+2", 100},
+      {"25e-1", 2.5},
+      {"1e$A", 1e10},
+      {"1e38", 1e38},
+      {"1e-45", 0},
+      {".e5", 0},
+      {"-250", -250},
+      {"0.000001e-32", 1e-38},
   };
   for (const auto& [text, value] : valid) {
     const auto read = realOf(text);
@@ -56,9 +80,8 @@ TEST(ReadReal, AcceptsEveryMantissaForm) {
 }
 
 TEST(ReadReal, RejectsBadSyntaxAndValuesOutsideTheRealRange) {
-  for (const char* text : {"abc", "+", "-", "e5", "+e5", "1,5", "1.2.3", "1e", "1e1.5", "2e38", "1e64",
-                           "1e-64", "1e39", "12x", "0.000000000001e-63",
-                           "200000000000000000000000000000000000000e-10"})
+  for (const char* text : {"abc", "+", "-", "e5", "+e5", "1,5", "1.2.3", "1e", "1e1.5", "2e38", "1e64", "1e-64", "1e39",
+                           "12x", "0.000000000001e-63", "200000000000000000000000000000000000000e-10"})
     EXPECT_FALSE(realOf(text)) << text;
   EXPECT_TRUE(realOf("1.7e38"));
   EXPECT_EQ(realOf("0.00000000001e-63"), 0.0);

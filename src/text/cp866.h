@@ -12,6 +12,8 @@
 namespace chipplan {
 
 // Unicode code points of the bytes 0x80..0xFF; 0x00..0x7F are ASCII.
+// Eight code points a row, as the bytes run.
+// clang-format off
 inline constexpr char32_t CP866_UPPER_HALF[128] = {
     0x0410, 0x0411, 0x0412, 0x0413, 0x0414, 0x0415, 0x0416, 0x0417,
     0x0418, 0x0419, 0x041A, 0x041B, 0x041C, 0x041D, 0x041E, 0x041F,
@@ -30,6 +32,7 @@ inline constexpr char32_t CP866_UPPER_HALF[128] = {
     0x0401, 0x0451, 0x0404, 0x0454, 0x0407, 0x0457, 0x040E, 0x045E,
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x2116, 0x00A4, 0x25A0, 0x00A0,
 };
+// clang-format on
 
 constexpr char32_t cp866ToCodePoint(unsigned char byte) {
   return byte < 0x80 ? char32_t{byte} : CP866_UPPER_HALF[byte - 0x80];
@@ -48,13 +51,8 @@ constexpr int cp866FromCodePoint(char32_t codePoint) {
 constexpr char32_t decodeUtf8(std::string_view text, std::size_t& pos) {
   auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
   const unsigned char lead = byte(pos);
-  const int extra = lead < 0x80            ? 0
-                    : (lead >> 5) == 0x6     ? 1
-                    : (lead >> 4) == 0xE     ? 2
-                    : (lead >> 3) == 0x1E    ? 3
-                                             : -1;
-  if (extra < 0 || pos + static_cast<std::size_t>(extra) >= text.size())
-    throw std::invalid_argument("malformed UTF-8");
+  const int extra = lead < 0x80 ? 0 : (lead >> 5) == 0x6 ? 1 : (lead >> 4) == 0xE ? 2 : (lead >> 3) == 0x1E ? 3 : -1;
+  if (extra < 0 || pos + static_cast<std::size_t>(extra) >= text.size()) throw std::invalid_argument("malformed UTF-8");
   char32_t cp = extra == 0 ? lead : lead & (0x3F >> extra);
   const auto length = static_cast<std::size_t>(extra) + 1;
   for (std::size_t i = 1; i < length; ++i) {

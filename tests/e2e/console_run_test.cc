@@ -45,15 +45,12 @@ std::vector<Case> cases() {
     thirtyPrompts += chipPrompts(k);
   }
   return {
-      {"short dialogue with rejected answers",
-       "1\n35 16\n300\n40\n30\n12\n2\n0\n0\n\n",
+      {"short dialogue with rejected answers", "1\n35 16\n300\n40\n30\n12\n2\n0\n0\n\n",
        COUNT_PROMPT + BASE_PROMPT + xPrompt(1) + chipPrompts(1) + KEY_PROMPT + TABLE_TOP +
            "    1        40       30     12       ключ вверх\n" + ERROR_QUESTION + ROUTE_HEADING + "   1\n" +
-           "X+0080Y+0032SСУ2ПСПУС\nX+0005Y+0020V012SПСПУС\nX-0005Y-0020SСУ2ПСKHПУС\n" +
-           lengths("    40", "    40"),
+           "X+0080Y+0032SСУ2ПСПУС\nX+0005Y+0020V012SПСПУС\nX-0005Y-0020SСУ2ПСKHПУС\n" + lengths("    40", "    40"),
        0},
-      {"table program worked example",
-       "2\n35 16\n200\n10\n12\n0\n40\n30\n345\n1\n0\nanything typed before Enter\n",
+      {"table program worked example", "2\n35 16\n200\n10\n12\n0\n40\n30\n345\n1\n0\nanything typed before Enter\n",
        COUNT_PROMPT + BASE_PROMPT + chipPrompts(1) + chipPrompts(2) + TABLE_TOP +
            "    1       200       10     12       ключ вверх\n"
            "    2        40       30    345       ключ вниз\n" +
@@ -61,8 +58,7 @@ std::vector<Case> cases() {
            "X+0080Y+0032SСУ2ПСПУС\nX+0005Y+0020V345RПСПУС\nX+0226Y-0026V012SПСПУС\nX-0234Y-0006SСУ2ПСKHПУС\n" +
            lengths("   200", "   360"),
        0},
-      {"route planner worked example",
-       "4\n0 0\n40\n40\n1\n0\n0\n10\n2\n1\n5\n50\n3\n0\n10\n0\n4\n1\n0\n\n",
+      {"route planner worked example", "4\n0 0\n40\n40\n1\n0\n0\n10\n2\n1\n5\n50\n3\n0\n10\n0\n4\n1\n0\n\n",
        COUNT_PROMPT + BASE_PROMPT + chipPrompts(1) + chipPrompts(2) + chipPrompts(3) + chipPrompts(4) + TABLE_TOP +
            "    1        40       40      1       ключ вверх\n"
            "    2         0       10      2       ключ вниз\n"
@@ -74,12 +70,13 @@ std::vector<Case> cases() {
            lengths("    95", "   170"),
        0},
       {"no chips", "0\n35 16\n0\n\n",
-       COUNT_PROMPT + BASE_PROMPT + TABLE_TOP + ERROR_QUESTION + ROUTE_HEADING + "\n" + "X+0080Y+0032SСУ2ПСПУС\nX-0000Y-0000SСУ2ПСKHПУС\n" +
-           lengths("     0", "     0"),
+       COUNT_PROMPT + BASE_PROMPT + TABLE_TOP + ERROR_QUESTION + ROUTE_HEADING + "\n" +
+           "X+0080Y+0032SСУ2ПСПУС\nX-0000Y-0000SСУ2ПСKHПУС\n" + lengths("     0", "     0"),
        0},
       {"input that ends early reads as zeros", "1\n",
-       COUNT_PROMPT + BASE_PROMPT + chipPrompts(1) + TABLE_TOP + "    1         0        0      0       ключ вверх\n" + ERROR_QUESTION +
-           ROUTE_HEADING + "   1\nX+0000Y+0000SСУ2ПСПУС\nX+0000Y+0000V000SПСПУС\nX-0000Y-0000SСУ2ПСKHПУС\n" +
+       COUNT_PROMPT + BASE_PROMPT + chipPrompts(1) + TABLE_TOP + "    1         0        0      0       ключ вверх\n" +
+           ERROR_QUESTION + ROUTE_HEADING +
+           "   1\nX+0000Y+0000SСУ2ПСПУС\nX+0000Y+0000V000SПСПУС\nX-0000Y-0000SСУ2ПСKHПУС\n" +
            lengths("     0", "     0"),
        0},
       {"not a number", "abc\n", COUNT_PROMPT + "Runtime error 106 at 0000:0000.\n", 106},
@@ -89,12 +86,12 @@ std::vector<Case> cases() {
       {"lowest count overflows in planning", "-32768\n0 0\n0\n",
        COUNT_PROMPT + BASE_PROMPT + TABLE_TOP + ERROR_QUESTION + "Runtime error 215 at 0000:0000.\n", 215},
       {"negative count stops the program", "-1\n0 0\n0\n",
-       COUNT_PROMPT + BASE_PROMPT + TABLE_TOP + ERROR_QUESTION + ROUTE_HEADING + "\nRuntime error 201 at 0000:0000.\n", 201},
+       COUNT_PROMPT + BASE_PROMPT + TABLE_TOP + ERROR_QUESTION + ROUTE_HEADING + "\nRuntime error 201 at 0000:0000.\n",
+       201},
       {"windows line ends", "1\r\n35 16\r\n40\r\n30\r\n12\r\n0\r\n0\r\n\r\n",
        COUNT_PROMPT + BASE_PROMPT + chipPrompts(1) + TABLE_TOP + "    1        40       30     12       ключ вверх\n" +
            ERROR_QUESTION + ROUTE_HEADING + "   1\n" +
-           "X+0080Y+0032SСУ2ПСПУС\nX+0005Y+0020V012SПСПУС\nX-0005Y-0020SСУ2ПСKHПУС\n" +
-           lengths("    40", "    40"),
+           "X+0080Y+0032SСУ2ПСПУС\nX+0005Y+0020V012SПСПУС\nX-0005Y-0020SСУ2ПСKHПУС\n" + lengths("    40", "    40"),
        0},
   };
 }

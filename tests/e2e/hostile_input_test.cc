@@ -192,8 +192,7 @@ constexpr std::uint64_t MIB = 1024 * 1024;
 TEST(HostileInput, HugeLineWithoutLineEndIsDroppedAfterTheCount) {
   // "12" answers the count; the rest of the line goes, then the input ends
   // and every later answer reads 0.
-  const StreamedRun run =
-      runStreamed([](InputSink& sink) { sink.repeat("12 34 56 ", 200 * MIB); }, ANY_X_PROMPT_END);
+  const StreamedRun run = runStreamed([](InputSink& sink) { sink.repeat("12 34 56 ", 200 * MIB); }, ANY_X_PROMPT_END);
   EXPECT_EQ(run.inputBytes, 200 * MIB);
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_EQ(run.countedMatches, 12u) << "one X prompt per chip, each answered 0";

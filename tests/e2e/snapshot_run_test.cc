@@ -63,7 +63,8 @@ TEST(SnapshotRun, WritesTheBitmapOfThePlot) {
     EXPECT_TRUE(bitmap.black(x, y)) << x << "," << y;
   EXPECT_FALSE(bitmap.black(185, 465));
   // Chip 2's outline and its key-down mark.
-  for (const auto& [x, y] : {std::pair{22, 450}, {28, 440}, {26, 448}}) EXPECT_TRUE(bitmap.black(x, y)) << x << "," << y;
+  for (const auto& [x, y] : {std::pair{22, 450}, {28, 440}, {26, 448}})
+    EXPECT_TRUE(bitmap.black(x, y)) << x << "," << y;
   EXPECT_FALSE(bitmap.black(25, 445));
   // The closing message comes after the file: its cells stay white.
   for (int x = 40; x < 600; ++x)

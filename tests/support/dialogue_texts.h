@@ -8,12 +8,8 @@ namespace chipplan::testing {
 
 inline const std::string COUNT_PROMPT = "Введите количество микросхем : ";
 inline const std::string BASE_PROMPT = "Введите координаты базового отверстия Х Y : ";
-inline std::string xPrompt(int k) {
-  return "Введите координаты микросхемы No" + std::to_string(k) + " по оси X : ";
-}
-inline std::string yPrompt(int k) {
-  return "Введите координаты микросхемы No" + std::to_string(k) + " по оси Y : ";
-}
+inline std::string xPrompt(int k) { return "Введите координаты микросхемы No" + std::to_string(k) + " по оси X : "; }
+inline std::string yPrompt(int k) { return "Введите координаты микросхемы No" + std::to_string(k) + " по оси Y : "; }
 inline const std::string CODE_PROMPT = "Введите кодирование типа ИМС в кодовой планке касеты [0...999] : ";
 inline const std::string KEY_PROMPT = "Микросхема расположена ключом вверх (0) или ключом вниз (1)? ";
 inline const std::string TABLE_TOP =

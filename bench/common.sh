@@ -22,7 +22,7 @@ bench_install() {
 }
 
 bench_configure() {
-  cmake -S "$bench_root" -B "$bench_build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
+  cmake -S "$bench_root" -B "$bench_build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DCHIPPLAN_BENCHMARKS=ON >/dev/null
   cmake --build "$bench_build" --target "$@" -j"$(nproc)" >/dev/null
 }
 

@@ -1,15 +1,18 @@
 # Benchmarks, never tests: bench_floor is what bench/run.sh times chipplan
 # against, and stage_benchmark (Google Benchmark, built when it is found)
 # times the heaviest stages in process.
-add_executable(bench_floor bench/floor.cc)
-target_link_libraries(bench_floor PRIVATE chipplan_warnings)
-
-find_package(benchmark QUIET)
-option(CHIPPLAN_BENCHMARKS "Build stage_benchmark (needs Google Benchmark)" ${benchmark_FOUND})
+option(CHIPPLAN_BENCHMARKS "Build the benchmarks (bench_floor; stage_benchmark needs Google Benchmark)" OFF)
 
 if(CHIPPLAN_BENCHMARKS)
-  find_package(benchmark REQUIRED)
-  add_executable(stage_benchmark bench/stage_benchmark.cc tests/support/fake_console.cc)
-  target_include_directories(stage_benchmark PRIVATE tests)
-  target_link_libraries(stage_benchmark PRIVATE chipplan_core chipplan_warnings benchmark::benchmark)
+  add_executable(bench_floor bench/floor.cc)
+  target_link_libraries(bench_floor PRIVATE chipplan_warnings)
+
+  find_package(benchmark QUIET)
+  if(benchmark_FOUND)
+    add_executable(stage_benchmark bench/stage_benchmark.cc tests/support/fake_console.cc)
+    target_include_directories(stage_benchmark PRIVATE tests)
+    target_link_libraries(stage_benchmark PRIVATE chipplan_core chipplan_warnings benchmark::benchmark)
+  else()
+    message(STATUS "stage_benchmark left out: Google Benchmark not found (Debian package libbenchmark-dev)")
+  endif()
 endif()

@@ -9,15 +9,15 @@ option(CHIPPLAN_WINDOW "Build the SDL2 window module chipplan-window.so" ${SDL2_
 # The program looks for the module beside itself, in the library directory
 # of its own install and in the one configured here, nowhere else.
 file(RELATIVE_PATH window_module_dir_from_bin "${CMAKE_INSTALL_FULL_BINDIR}" "${CMAKE_INSTALL_FULL_LIBDIR}/chipplan")
-target_compile_definitions(chipplan_platform PRIVATE
+target_compile_definitions(chipplan_posix PRIVATE
   CHIPPLAN_WINDOW_MODULE_DIR="${CMAKE_INSTALL_FULL_LIBDIR}/chipplan"
   CHIPPLAN_WINDOW_MODULE_DIR_FROM_BIN="${window_module_dir_from_bin}")
-target_link_libraries(chipplan_platform PRIVATE ${CMAKE_DL_LIBS})
+target_link_libraries(chipplan_posix PRIVATE ${CMAKE_DL_LIBS})
 
 if(CHIPPLAN_WINDOW)
   find_package(SDL2 REQUIRED)
-  add_library(chipplan_window MODULE window/sdl_window_module.cc)
-  target_include_directories(chipplan_window PRIVATE src)
+  add_library(chipplan_window MODULE modules/sdl_window/sdl_window_module.cc)
+  target_include_directories(chipplan_window PRIVATE ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(chipplan_window PRIVATE SDL2::SDL2 chipplan_warnings)
   set_target_properties(chipplan_window PROPERTIES
     PREFIX ""
@@ -29,7 +29,7 @@ if(CHIPPLAN_WINDOW)
   if(BUILD_TESTING)
     # Whole runs on a virtual X display; Xlib drives and reads the window.
     find_package(X11 REQUIRED)
-    add_executable(chipplan_window_tests window/window_run_test.cc
+    add_executable(chipplan_window_tests modules/sdl_window/window_run_test.cc
                    tests/support/held_run.cc tests/support/posix_test_io.cc tests/support/run_program.cc)
     target_include_directories(chipplan_window_tests PRIVATE tests)
     target_link_libraries(chipplan_window_tests PRIVATE chipplan_core X11::X11 chipplan_warnings

@@ -1,10 +1,10 @@
 // chipplan: plans and encodes a chip-placement job for the coordinate table.
-#include "plot/posix_window_loader.h"
-#include "plot/windowed_screen.h"
-#include "run/posix_external_program.h"
+#include "posix/window_loader.h"
+#include "display/windowed_screen.h"
+#include "posix/external_program.h"
 #include "run/run_job.h"
-#include "snapshot/posix_snapshot_file.h"
-#include "text/posix_console.h"
+#include "posix/snapshot_file.h"
+#include "posix/console.h"
 
 int main() {
   chipplan::PosixConsole console;

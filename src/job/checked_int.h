@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "run/fatal_stop.h"
+#include "job/fatal_stop.h"
 
 namespace chipplan {
 

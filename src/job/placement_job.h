@@ -8,7 +8,7 @@
 
 #include "job/checked_int.h"
 #include "job/text.h"
-#include "run/fatal_stop.h"
+#include "job/fatal_stop.h"
 
 namespace chipplan {
 

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "run/fatal_stop.h"
+#include "job/fatal_stop.h"
 
 namespace chipplan {
 

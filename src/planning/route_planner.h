@@ -1,7 +1,7 @@
 #pragma once
 
 #include "job/placement_job.h"
-#include "text/console.h"
+#include "ports/console.h"
 
 namespace chipplan {
 

@@ -1,6 +1,6 @@
 #include <string>
 
-#include "plot/graphics_screen.h"
+#include "plot/graphics_error.h"
 
 namespace chipplan {
 

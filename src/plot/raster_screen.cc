@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "plot/font8x8.h"
+#include "plot/graphics_error.h"
 
 namespace chipplan {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <span>
 
-#include "plot/graphics_screen.h"
+#include "ports/graphics_screen.h"
 
 namespace chipplan {
 

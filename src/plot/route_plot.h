@@ -1,9 +1,9 @@
 #pragma once
 
 #include "job/placement_job.h"
-#include "plot/graphics_screen.h"
-#include "run/external_program.h"
-#include "text/console.h"
+#include "ports/graphics_screen.h"
+#include "ports/external_program.h"
+#include "ports/console.h"
 
 namespace chipplan {
 

@@ -2,10 +2,10 @@
 
 #include <functional>
 
-#include "plot/graphics_screen.h"
-#include "run/external_program.h"
-#include "snapshot/snapshot_file.h"
-#include "text/console.h"
+#include "ports/graphics_screen.h"
+#include "ports/external_program.h"
+#include "ports/snapshot_file.h"
+#include "ports/console.h"
 
 namespace chipplan {
 

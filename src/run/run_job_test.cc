@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "job/placement_job.h"
-#include "run/fatal_stop.h"
+#include "job/fatal_stop.h"
 #include "support/fake_console.h"
 #include "support/memory_snapshot_file.h"
 #include "support/recording_programs.h"

@@ -1,6 +1,6 @@
 #include "snapshot/snapshot.h"
 
-#include "run/fatal_stop.h"
+#include "job/fatal_stop.h"
 
 namespace chipplan {
 

@@ -3,8 +3,8 @@
 #include <array>
 #include <cstdint>
 
-#include "plot/graphics_screen.h"
-#include "snapshot/snapshot_file.h"
+#include "ports/graphics_screen.h"
+#include "ports/snapshot_file.h"
 #include "text/console_reader.h"
 
 namespace chipplan {

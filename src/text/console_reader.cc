@@ -5,7 +5,7 @@
 
 #include "job/checked_int.h"
 #include "job/real.h"
-#include "run/fatal_stop.h"
+#include "job/fatal_stop.h"
 
 namespace chipplan {
 

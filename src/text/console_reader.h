@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "text/console.h"
+#include "ports/console.h"
 
 namespace chipplan {
 

@@ -13,7 +13,7 @@ std::string FakeConsole::outputUtf8() const { return cp866ToUtf8(output_); }
 
 }  // namespace chipplan::testing
 
-#include "run/fatal_stop.h"
+#include "job/fatal_stop.h"
 
 namespace chipplan::testing {
 

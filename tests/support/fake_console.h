@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "text/console.h"
+#include "ports/console.h"
 
 namespace chipplan::testing {
 

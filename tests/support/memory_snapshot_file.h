@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "snapshot/snapshot_file.h"
+#include "ports/snapshot_file.h"
 
 namespace chipplan::testing {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "run/external_program.h"
+#include "ports/external_program.h"
 
 namespace chipplan::testing {
 

@@ -1,5 +1,6 @@
 #include "support/recording_screen.h"
 
+#include "plot/graphics_error.h"
 #include "text/cp866.h"
 
 namespace chipplan::testing {

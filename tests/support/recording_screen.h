@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "plot/graphics_screen.h"
+#include "ports/graphics_screen.h"
 
 namespace chipplan::testing {
 

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "snapshot/snapshot_file.h"
+#include "ports/snapshot_file.h"
 
 namespace chipplan {
 

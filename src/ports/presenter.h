@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <span>
 
-#include "text/console.h"
+#include "ports/console.h"
 
 namespace chipplan {
 

@@ -1,5 +1,5 @@
 // The console on real descriptors: pipes, files and pseudo-terminals.
-#include "text/posix_console.h"
+#include "posix/console.h"
 
 #include <gtest/gtest.h>
 #include <pty.h>
@@ -12,7 +12,7 @@
 #include <functional>
 #include <thread>
 
-#include "run/fatal_stop.h"
+#include "job/fatal_stop.h"
 #include "support/posix_test_io.h"
 #include "text/cp866.h"
 

@@ -1,4 +1,4 @@
-#include "plot/posix_window_loader.h"
+#include "posix/window_loader.h"
 
 #include <dlfcn.h>
 #include <limits.h>
@@ -7,9 +7,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "plot/graphics_screen.h"
-#include "plot/window_lookup.h"
-#include "plot/window_module.h"
+#include "ports/graphics_screen.h"
+#include "display/window_lookup.h"
+#include "display/window_module.h"
 
 namespace chipplan {
 

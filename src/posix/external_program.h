@@ -1,6 +1,6 @@
 #pragma once
 
-#include "run/external_program.h"
+#include "ports/external_program.h"
 
 namespace chipplan {
 

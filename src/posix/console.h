@@ -8,7 +8,7 @@
 #include <array>
 #include <cstddef>
 
-#include "text/console.h"
+#include "ports/console.h"
 
 namespace chipplan {
 

@@ -1,5 +1,5 @@
 // Real child processes started from a scratch directory.
-#include "run/posix_external_program.h"
+#include "posix/external_program.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -9,10 +9,10 @@
 #include <cerrno>
 #include <filesystem>
 
-#include "run/fatal_stop.h"
+#include "job/fatal_stop.h"
 #include "support/posix_test_io.h"
 #include "support/run_program.h"
-#include "text/posix_console.h"
+#include "posix/console.h"
 
 namespace chipplan {
 namespace {

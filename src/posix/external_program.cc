@@ -1,4 +1,4 @@
-#include "run/posix_external_program.h"
+#include "posix/external_program.h"
 
 #include <signal.h>
 #include <spawn.h>

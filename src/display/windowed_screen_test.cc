@@ -1,4 +1,4 @@
-#include "plot/windowed_screen.h"
+#include "display/windowed_screen.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "text/posix_console.h"
+#include "posix/console.h"
 
 #include <langinfo.h>
 #include <locale.h>
@@ -11,7 +11,7 @@
 #include <cstring>
 #include <string>
 
-#include "run/fatal_stop.h"
+#include "job/fatal_stop.h"
 #include "text/cp866.h"
 
 namespace chipplan {

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "plot/window_module.h"
+#include "display/window_module.h"
 
 struct chipplan_window {
   int width = 0;

@@ -1,4 +1,4 @@
-#include "snapshot/posix_snapshot_file.h"
+#include "posix/snapshot_file.h"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -7,9 +7,9 @@
 #include <thread>
 #include <utility>
 
-#include "run/fatal_stop.h"
+#include "job/fatal_stop.h"
 #include "support/posix_test_io.h"
-#include "text/posix_console.h"
+#include "posix/console.h"
 
 namespace chipplan {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "plot/presenter.h"
+#include "ports/presenter.h"
 
 namespace chipplan {
 

@@ -1,4 +1,4 @@
-#include "plot/window_lookup.h"
+#include "display/window_lookup.h"
 
 #include <gtest/gtest.h>
 

@@ -6,9 +6,9 @@
 #include <functional>
 #include <memory>
 
-#include "plot/presenter.h"
+#include "ports/presenter.h"
 #include "plot/raster_screen.h"
-#include "text/console.h"
+#include "ports/console.h"
 
 namespace chipplan {
 

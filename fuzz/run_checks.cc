@@ -11,10 +11,10 @@
 
 #include "job/placement_job.h"
 #include "plot/raster_screen.h"
+#include "ports/console.h"
 #include "ports/external_program.h"
 #include "run/run_job.h"
 #include "snapshot/snapshot.h"
-#include "ports/console.h"
 #include "text/cp866.h"
 #include "text/number_format.h"
 

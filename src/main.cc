@@ -1,10 +1,10 @@
 // chipplan: plans and encodes a chip-placement job for the coordinate table.
-#include "posix/window_loader.h"
 #include "display/windowed_screen.h"
-#include "posix/external_program.h"
-#include "run/run_job.h"
-#include "posix/snapshot_file.h"
 #include "posix/console.h"
+#include "posix/external_program.h"
+#include "posix/snapshot_file.h"
+#include "posix/window_loader.h"
+#include "run/run_job.h"
 
 int main() {
   chipplan::PosixConsole console;

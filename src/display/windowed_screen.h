@@ -6,9 +6,9 @@
 #include <functional>
 #include <memory>
 
-#include "ports/presenter.h"
 #include "plot/raster_screen.h"
 #include "ports/console.h"
+#include "ports/presenter.h"
 
 namespace chipplan {
 

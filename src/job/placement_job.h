@@ -7,8 +7,8 @@
 #include <cstdint>
 
 #include "job/checked_int.h"
-#include "job/text.h"
 #include "job/fatal_stop.h"
+#include "job/text.h"
 
 namespace chipplan {
 

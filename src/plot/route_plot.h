@@ -1,9 +1,9 @@
 #pragma once
 
 #include "job/placement_job.h"
-#include "ports/graphics_screen.h"
-#include "ports/external_program.h"
 #include "ports/console.h"
+#include "ports/external_program.h"
+#include "ports/graphics_screen.h"
 
 namespace chipplan {
 

@@ -8,8 +8,8 @@
 #include <utility>
 
 #include "job/fatal_stop.h"
-#include "support/posix_test_io.h"
 #include "posix/console.h"
+#include "support/posix_test_io.h"
 
 namespace chipplan {
 namespace {

@@ -10,9 +10,9 @@
 #include <filesystem>
 
 #include "job/fatal_stop.h"
+#include "posix/console.h"
 #include "support/posix_test_io.h"
 #include "support/run_program.h"
-#include "posix/console.h"
 
 namespace chipplan {
 namespace {

@@ -7,9 +7,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "ports/graphics_screen.h"
 #include "display/window_lookup.h"
 #include "display/window_module.h"
+#include "ports/graphics_screen.h"
 
 namespace chipplan {
 

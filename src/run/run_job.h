@@ -2,10 +2,10 @@
 
 #include <functional>
 
-#include "ports/graphics_screen.h"
-#include "ports/external_program.h"
-#include "ports/snapshot_file.h"
 #include "ports/console.h"
+#include "ports/external_program.h"
+#include "ports/graphics_screen.h"
+#include "ports/snapshot_file.h"
 
 namespace chipplan {
 

@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "job/placement_job.h"
 #include "job/fatal_stop.h"
+#include "job/placement_job.h"
 #include "support/fake_console.h"
 #include "support/memory_snapshot_file.h"
 #include "support/recording_programs.h"

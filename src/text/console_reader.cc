@@ -4,8 +4,8 @@
 #include <string>
 
 #include "job/checked_int.h"
-#include "job/real.h"
 #include "job/fatal_stop.h"
+#include "job/real.h"
 
 namespace chipplan {
 

@@ -143,19 +143,12 @@ class NoPrograms : public ExternalProgram {
 
 class MemoryFile : public SnapshotFile {
  public:
-  int create(std::string_view fileName) override {
+  void create(std::string_view fileName) override {
     name = fileName;
     bytes.clear();
-    return 0;
   }
-  int write(std::span<const std::uint8_t> data) override {
-    bytes.insert(bytes.end(), data.begin(), data.end());
-    return 0;
-  }
-  int close() override {
-    closed = true;
-    return 0;
-  }
+  void write(std::span<const std::uint8_t> data) override { bytes.insert(bytes.end(), data.begin(), data.end()); }
+  void close() override { closed = true; }
 
   std::string name;
   std::vector<std::uint8_t> bytes;

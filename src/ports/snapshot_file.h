@@ -1,4 +1,6 @@
 // Where the snapshot's bytes go: a file created in the current directory.
+// Like every port, a failed operation raises the fatal stop itself, with the
+// system's error number or SHORT_WRITE, so the snapshot stage never checks.
 #pragma once
 
 #include <cstdint>
@@ -9,17 +11,14 @@ namespace chipplan {
 
 class SnapshotFile {
  public:
-  // What write gives when fewer bytes were stored than it was handed.
-  static constexpr int SHORT_WRITE = -1;
-
   virtual ~SnapshotFile() = default;
-  // Creates the file, or empties an existing one: 0 or the system's error
-  // number.
-  virtual int create(std::string_view name) = 0;
-  // 0, SHORT_WRITE, or the system's error number. Bytes may be buffered, so
-  // a failure may show only at a later write or at close.
-  virtual int write(std::span<const std::uint8_t> bytes) = 0;
-  virtual int close() = 0;
+
+  // Creates the file, or empties an existing one.
+  virtual void create(std::string_view name) = 0;
+  // Bytes may be buffered, so a failure may show only at a later write or
+  // at close.
+  virtual void write(std::span<const std::uint8_t> bytes) = 0;
+  virtual void close() = 0;
 };
 
 }  // namespace chipplan

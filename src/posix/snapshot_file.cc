@@ -7,6 +7,8 @@
 #include <cstring>
 #include <string>
 
+#include "job/fatal_stop.h"
+
 namespace chipplan {
 
 PosixSnapshotFile::~PosixSnapshotFile() {
@@ -14,44 +16,40 @@ PosixSnapshotFile::~PosixSnapshotFile() {
   if (fd_ >= 0) ::close(fd_);
 }
 
-int PosixSnapshotFile::create(std::string_view name) {
+void PosixSnapshotFile::create(std::string_view name) {
   const std::string path(name);
   do {
     fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
   } while (fd_ < 0 && errno == EINTR);
-  return fd_ < 0 ? errno : 0;
+  if (fd_ < 0) fatalStop(errno);
 }
 
-int PosixSnapshotFile::flush() {
+void PosixSnapshotFile::flush() {
   ssize_t n = 0;
   do {
     n = ::write(fd_, buffer_.data(), buffered_);
   } while (n < 0 && errno == EINTR);
-  if (n < 0) return errno;
+  if (n < 0) fatalStop(errno);
   // A regular file stores less than it was given only when it is full.
-  if (static_cast<std::size_t>(n) < buffered_) return SHORT_WRITE;
+  if (static_cast<std::size_t>(n) < buffered_) fatalStop(SHORT_WRITE);
   buffered_ = 0;
-  return 0;
 }
 
-int PosixSnapshotFile::write(std::span<const std::uint8_t> bytes) {
+void PosixSnapshotFile::write(std::span<const std::uint8_t> bytes) {
   while (!bytes.empty()) {
-    if (buffered_ == buffer_.size())
-      if (const int outcome = flush(); outcome != 0) return outcome;
+    if (buffered_ == buffer_.size()) flush();
     const std::size_t n = std::min(bytes.size(), buffer_.size() - buffered_);
     std::memcpy(buffer_.data() + buffered_, bytes.data(), n);
     buffered_ += n;
     bytes = bytes.subspan(n);
   }
-  return 0;
 }
 
-int PosixSnapshotFile::close() {
-  const int flushed = flush();
-  const int closed = ::close(fd_);
-  const int closeError = closed < 0 ? errno : 0;
+void PosixSnapshotFile::close() {
+  flush();
+  const int fd = fd_;
   fd_ = -1;
-  return flushed != 0 ? flushed : closeError;
+  if (::close(fd) < 0) fatalStop(errno);
 }
 
 }  // namespace chipplan

@@ -16,12 +16,12 @@ class PosixSnapshotFile : public SnapshotFile {
   PosixSnapshotFile(const PosixSnapshotFile&) = delete;
   PosixSnapshotFile& operator=(const PosixSnapshotFile&) = delete;
 
-  int create(std::string_view name) override;
-  int write(std::span<const std::uint8_t> bytes) override;
-  int close() override;
+  void create(std::string_view name) override;
+  void write(std::span<const std::uint8_t> bytes) override;
+  void close() override;
 
  private:
-  int flush();
+  void flush();
 
   int fd_ = -1;
   std::array<std::uint8_t, 8192> buffer_{};

@@ -1,23 +1,16 @@
 #include "snapshot/snapshot.h"
 
-#include "job/fatal_stop.h"
-
 namespace chipplan {
 
 namespace {
 
 constexpr std::string_view CLOSING_MESSAGE = "report saved to file qorv.bmp. Press Enter key to exit and enjoy... ;)";
 
-void check(int outcome) {
-  if (outcome == SnapshotFile::SHORT_WRITE) fatalStop(SHORT_WRITE);
-  if (outcome != 0) fatalStop(outcome);
-}
-
 }  // namespace
 
 void writeSnapshot(GraphicsScreen& screen, SnapshotFile& file, ConsoleReader& reader) {
-  check(file.create(SNAPSHOT_FILE_NAME));
-  check(file.write(SNAPSHOT_HEADER));
+  file.create(SNAPSHOT_FILE_NAME);
+  file.write(SNAPSHOT_HEADER);
 
   // Each byte holds eight pixels, the leftmost in the high bit; a drawn
   // pixel is a 0 bit (black), the background a 1 bit (white).
@@ -28,12 +21,12 @@ void writeSnapshot(GraphicsScreen& screen, SnapshotFile& file, ConsoleReader& re
       drawn = static_cast<std::uint8_t>((drawn << 1) | (isDrawn ? 1 : 0));
       if (x % 8 == 7) {
         const std::uint8_t byte = static_cast<std::uint8_t>(255 - drawn);
-        check(file.write({&byte, 1}));
+        file.write({&byte, 1});
         drawn = 0;
       }
     }
   }
-  check(file.close());
+  file.close();
 
   screen.drawText(40, 40, CLOSING_MESSAGE);
   if (!screen.isShown()) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "ports/graphics_screen.h"
@@ -21,6 +22,15 @@ inline constexpr std::array<std::uint8_t, 62> SNAPSHOT_HEADER = {
     0x00, 0x00, 0x00, 0x00, 0x00, 0x00,  // palette 0: black, for drawn pixels
     0xFF, 0xFF, 0xFF, 0x00,              // palette 1: white, for the background
 };
+
+// The header, then 80 bytes for each of the 480 rows.
+inline constexpr std::size_t SNAPSHOT_SIZE =
+    SNAPSHOT_HEADER.size() + GraphicsScreen::WIDTH / 8 * GraphicsScreen::HEIGHT;
+static_assert(SNAPSHOT_SIZE == 38462);
+static_assert(SNAPSHOT_HEADER[2] + (SNAPSHOT_HEADER[3] << 8) + (SNAPSHOT_HEADER[4] << 16) +
+                      (SNAPSHOT_HEADER[5] << 24) ==
+                  SNAPSHOT_SIZE,
+              "the header's size field names the file's size");
 
 // Saves the whole surface as "qorv.bmp", shows the closing message, waits
 // for Enter and leaves graphics mode.

@@ -118,11 +118,10 @@ TEST(WriteSnapshot, FileFailuresStopWithTheirCodes) {
     bool pixelsRead;
   };
   const Case cases[] = {
-      {"create", [](MemorySnapshotFile& f) { f.createOutcome = 13; }, 13, false},
-      {"header", [](MemorySnapshotFile& f) { f.failingWrite = 1, f.writeOutcome = 28; }, 28, false},
-      {"short", [](MemorySnapshotFile& f) { f.failingWrite = 500, f.writeOutcome = SnapshotFile::SHORT_WRITE; }, 101,
-       true},
-      {"close", [](MemorySnapshotFile& f) { f.closeOutcome = 5; }, 5, true},
+      {"create", [](MemorySnapshotFile& f) { f.createError = 13; }, 13, false},
+      {"header", [](MemorySnapshotFile& f) { f.failingWrite = 1, f.writeError = 28; }, 28, false},
+      {"short", [](MemorySnapshotFile& f) { f.failingWrite = 500, f.writeError = SHORT_WRITE; }, 101, true},
+      {"close", [](MemorySnapshotFile& f) { f.closeError = 5; }, 5, true},
   };
   for (const auto& c : cases) {
     RecordingScreen screen;

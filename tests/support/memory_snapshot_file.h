@@ -4,25 +4,25 @@
 #include <string>
 #include <vector>
 
+#include "job/fatal_stop.h"
 #include "ports/snapshot_file.h"
 
 namespace chipplan::testing {
 
 class MemorySnapshotFile : public SnapshotFile {
  public:
-  int create(std::string_view fileName) override {
+  void create(std::string_view fileName) override {
     name = fileName;
     bytes.clear();
-    return createOutcome;
+    if (createError != 0) fatalStop(createError);
   }
-  int write(std::span<const std::uint8_t> data) override {
-    if (++writes == failingWrite) return writeOutcome;
+  void write(std::span<const std::uint8_t> data) override {
+    if (++writes == failingWrite) fatalStop(writeError);
     bytes.insert(bytes.end(), data.begin(), data.end());
-    return 0;
   }
-  int close() override {
+  void close() override {
     closed = true;
-    return closeOutcome;
+    if (closeError != 0) fatalStop(closeError);
   }
 
   std::string name;
@@ -30,10 +30,11 @@ class MemorySnapshotFile : public SnapshotFile {
   bool closed = false;
   int writes = 0;
 
-  int createOutcome = 0;
+  // The stop codes of the failing steps; 0 lets a step succeed.
+  int createError = 0;
   int failingWrite = 0;  // the write call, counted from 1, that fails
-  int writeOutcome = 0;
-  int closeOutcome = 0;
+  int writeError = 0;
+  int closeError = 0;
 };
 
 }  // namespace chipplan::testing

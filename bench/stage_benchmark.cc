@@ -70,8 +70,8 @@ void BM_WriteSnapshot(benchmark::State& state) {
     return;
   }
   for (auto _ : state) {
-    testing::MemorySnapshotFile file;
-    testing::FakeConsole console("\n");
+    support::MemorySnapshotFile file;
+    support::FakeConsole console("\n");
     ConsoleReader reader(console);
     writeSnapshot(screen, file, reader);
     benchmark::DoNotOptimize(file.bytes.data());

@@ -23,7 +23,7 @@ TEST(RunChecks, SeedsAndRegressionsKeepEveryRule) {
     const fs::path path = fs::path(CHIPPLAN_SOURCE_DIR) / folder;
     if (!fs::exists(path)) continue;
     for (const auto& entry : fs::directory_iterator(path)) {
-      EXPECT_EQ(checkRun(testing::readFile(entry.path())), "") << entry.path();
+      EXPECT_EQ(checkRun(support::readFile(entry.path())), "") << entry.path();
       ++replayed;
     }
   }

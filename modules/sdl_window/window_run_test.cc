@@ -27,7 +27,7 @@ extern char** environ;
 namespace chipplan {
 namespace {
 
-using namespace testing;
+using namespace support;
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 

@@ -36,7 +36,7 @@ class FakePresenter : public Presenter {
   WindowLog& log_;
 };
 
-class HookedConsole : public testing::FakeConsole {
+class HookedConsole : public support::FakeConsole {
  public:
   void setInputWaitHook(InputWaitHook* hook) override { hook_ = hook; }
   InputWaitHook* hook_ = nullptr;

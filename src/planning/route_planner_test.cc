@@ -11,8 +11,8 @@
 namespace chipplan {
 namespace {
 
-using testing::ChipAt;
-using testing::FakeConsole;
+using support::ChipAt;
+using support::FakeConsole;
 
 struct Planned {
   std::vector<int> route;
@@ -21,7 +21,7 @@ struct Planned {
 };
 
 Planned plan(std::initializer_list<ChipAt> chips) {
-  PlacementJob job = testing::jobWithChips(chips);
+  PlacementJob job = support::jobWithChips(chips);
   measureTravel(job);
   FakeConsole console;
   planRoute(job, console);

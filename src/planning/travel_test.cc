@@ -8,7 +8,7 @@
 namespace chipplan {
 namespace {
 
-using testing::jobWithChips;
+using support::jobWithChips;
 
 TEST(TravelDistance, IsTheLargerAxisDifference) {
   EXPECT_EQ(travelDistance({0, 0}, {20, 20}), 20);
@@ -62,7 +62,7 @@ TEST(MeasureTravel, NoChipsGiveZeroLength) {
 TEST(MeasureTravel, LowestCountOverflowsWhenTheLastLegIsFormed) {
   PlacementJob job;
   job.chipCount = -32768;
-  EXPECT_EQ(testing::stopCodeOf([&] { measureTravel(job); }), 215);
+  EXPECT_EQ(support::stopCodeOf([&] { measureTravel(job); }), 215);
 }
 
 }  // namespace

@@ -11,16 +11,16 @@
 namespace chipplan {
 namespace {
 
-using testing::ChipAt;
+using support::ChipAt;
+using support::FakeConsole;
+using support::RecordingScreen;
 using ::testing::Contains;
 using ::testing::ElementsAre;
-using testing::FakeConsole;
-using testing::RecordingScreen;
 
 struct Plot {
   explicit Plot(PlacementJob j, std::int16_t openStatus = 0) : job(std::move(j)), screen(openStatus) {}
   int draw() {
-    return testing::stopCodeOf([&] { entered = drawRoutePlot(job, screen, programs, console); });
+    return support::stopCodeOf([&] { entered = drawRoutePlot(job, screen, programs, console); });
   }
   // The log without the fixed opening: open, the start, the axes and labels.
   std::vector<std::string> afterAxes() const {
@@ -28,7 +28,7 @@ struct Plot {
   }
   PlacementJob job;
   RecordingScreen screen;
-  testing::RecordingPrograms programs{[this](const std::string& name) { screen.log.push_back("start " + name); }};
+  support::RecordingPrograms programs{[this](const std::string& name) { screen.log.push_back("start " + name); }};
   FakeConsole console;
   bool entered = false;
 
@@ -38,7 +38,7 @@ struct Plot {
 };
 
 TEST(DrawRoutePlot, OpensStartsTheProgramThenDrawsTheAxes) {
-  Plot plot(testing::jobWithChips({}));
+  Plot plot(support::jobWithChips({}));
   ASSERT_EQ(plot.draw(), 0);
   EXPECT_TRUE(plot.entered);
   ASSERT_GE(plot.screen.log.size(), Plot::AXES.size());
@@ -62,7 +62,7 @@ TEST(DrawRoutePlot, ChipOutlinesAndKeyMarksTruncateInTheirOwnOrder) {
       {{40, 30, 0, 0}, {35.9, 16.2}, "rect 22 450 28 440", "pixel 24 442 15"},
   };
   for (const auto& c : cases) {
-    Plot plot(testing::jobWithChips({c.chip}, c.base));
+    Plot plot(support::jobWithChips({c.chip}, c.base));
     ASSERT_EQ(plot.draw(), 0);
     const auto log = plot.afterAxes();
     ASSERT_GE(log.size(), 2u);
@@ -72,7 +72,7 @@ TEST(DrawRoutePlot, ChipOutlinesAndKeyMarksTruncateInTheirOwnOrder) {
 }
 
 TEST(DrawRoutePlot, TextRowsFollowTheChipCount) {
-  PlacementJob job = testing::jobWithChips({});
+  PlacementJob job = support::jobWithChips({});
   job.programLines[0] = "A";
   job.programLines[1] = "B";
   job.optimisedLength = 12.75;
@@ -105,7 +105,7 @@ TEST(DrawRoutePlot, ThirtyChipsPutTheRouteOnTwoRowsAndLengthsBelowTheSurface) {
 }
 
 TEST(DrawRoutePlot, AFailedOpenWritesTheErrorLineAndDrawsNothing) {
-  Plot plot(testing::jobWithChips({{1, 1}}), -2);
+  Plot plot(support::jobWithChips({{1, 1}}), -2);
   ASSERT_EQ(plot.draw(), 0);
   EXPECT_FALSE(plot.entered);
   EXPECT_EQ(plot.console.output(), "Graphics error:Graphics hardware not detected\n");
@@ -125,7 +125,7 @@ TEST(DrawRoutePlot, BaseHoleAndCornersOutsideTheirRangesStop) {
       {{32767, 0}, 0, 2},                            // far away: off the surface, and the run goes on
   };
   for (const auto& c : cases) {
-    Plot plot(testing::jobWithChips({{1, 1}, {100, 2}}, c.base));
+    Plot plot(support::jobWithChips({{1, 1}, {100, 2}}, c.base));
     EXPECT_EQ(plot.draw(), c.code) << c.base.x << "," << c.base.y;
     const auto log = plot.afterAxes();
     std::size_t outlines = 0;

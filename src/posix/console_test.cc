@@ -19,7 +19,7 @@
 namespace chipplan {
 namespace {
 
-using namespace testing;
+using namespace support;
 
 constexpr std::string_view CLEAR_AND_HOME = "\x1b[H\x1b[2J";
 constexpr std::string_view PROMPT = "Введите количество микросхем : "_cp866;

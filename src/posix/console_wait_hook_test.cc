@@ -14,7 +14,7 @@
 namespace chipplan {
 namespace {
 
-using namespace testing;
+using namespace support;
 using Input = InputWaitHook::Input;
 
 // Answers NONE after holding the wait as a window would, until `answer`

@@ -17,7 +17,7 @@
 namespace chipplan {
 namespace {
 
-using namespace testing;
+using namespace support;
 namespace fs = std::filesystem;
 
 constexpr auto EXECUTABLE = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec;

@@ -8,7 +8,7 @@
 namespace chipplan {
 namespace {
 
-using testing::FakeConsole;
+using support::FakeConsole;
 
 TEST(PrintResultsReport, ProgramLinesLengthsAndTheWaitForEnter) {
   PlacementJob job;

@@ -9,8 +9,8 @@
 namespace chipplan {
 namespace {
 
-using testing::jobWithChips;
-using testing::stopCodeOf;
+using support::jobWithChips;
+using support::stopCodeOf;
 
 std::string utf8(const Text& line) { return cp866ToUtf8(line.view()); }
 

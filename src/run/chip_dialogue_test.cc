@@ -8,18 +8,18 @@
 namespace chipplan {
 namespace {
 
-using testing::FakeConsole;
-using testing::stopCodeOf;
+using support::FakeConsole;
+using support::stopCodeOf;
 
-using testing::BASE_PROMPT;
-using testing::CODE_PROMPT;
-using testing::CORRECTION_PROMPT;
-using testing::COUNT_PROMPT;
-using testing::ERROR_QUESTION;
-using testing::KEY_PROMPT;
-using testing::TABLE_TOP;
-using testing::xPrompt;
-using testing::yPrompt;
+using support::BASE_PROMPT;
+using support::CODE_PROMPT;
+using support::CORRECTION_PROMPT;
+using support::COUNT_PROMPT;
+using support::ERROR_QUESTION;
+using support::KEY_PROMPT;
+using support::TABLE_TOP;
+using support::xPrompt;
+using support::yPrompt;
 
 struct Dialogue {
   explicit Dialogue(std::string input) : console(std::move(input)), reader(console) {}

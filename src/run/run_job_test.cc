@@ -14,10 +14,10 @@
 namespace chipplan {
 namespace {
 
-using testing::FakeConsole;
-using testing::MemorySnapshotFile;
-using testing::RecordingPrograms;
-using testing::RecordingScreen;
+using support::FakeConsole;
+using support::MemorySnapshotFile;
+using support::RecordingPrograms;
+using support::RecordingScreen;
 
 // Each start shows in the console's output, so its place among the texts
 // is checked too.

@@ -12,10 +12,10 @@
 namespace chipplan {
 namespace {
 
-using testing::FakeConsole;
-using testing::MemorySnapshotFile;
-using testing::RecordingScreen;
-using testing::stopCodeOf;
+using support::FakeConsole;
+using support::MemorySnapshotFile;
+using support::RecordingScreen;
+using support::stopCodeOf;
 
 constexpr std::size_t FILE_SIZE = 38462;
 

@@ -9,8 +9,8 @@
 namespace chipplan {
 namespace {
 
-using testing::FakeConsole;
-using testing::stopCodeOf;
+using support::FakeConsole;
+using support::stopCodeOf;
 
 std::optional<std::int64_t> intOf(const std::string& line) {
   FakeConsole console(line);

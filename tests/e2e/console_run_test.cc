@@ -11,18 +11,18 @@
 namespace chipplan {
 namespace {
 
-using testing::runProgram;
-using testing::ScratchDirectory;
+using support::runProgram;
+using support::ScratchDirectory;
 
-using testing::BASE_PROMPT;
-using testing::CODE_PROMPT;
-using testing::COUNT_PROMPT;
-using testing::ERROR_QUESTION;
-using testing::KEY_PROMPT;
-using testing::ROUTE_HEADING;
-using testing::TABLE_TOP;
-using testing::xPrompt;
-using testing::yPrompt;
+using support::BASE_PROMPT;
+using support::CODE_PROMPT;
+using support::COUNT_PROMPT;
+using support::ERROR_QUESTION;
+using support::KEY_PROMPT;
+using support::ROUTE_HEADING;
+using support::TABLE_TOP;
+using support::xPrompt;
+using support::yPrompt;
 const std::string CHIP = CODE_PROMPT + KEY_PROMPT;
 std::string lengths(const char* planned, const char* entryOrder) {
   return std::string("Длина оптимизированного пути : ") + planned + "\nДлина исходного пути : " + entryOrder +
@@ -109,7 +109,7 @@ TEST(ConsoleRun, PrintsExactlyTheExpectedBytes) {
 TEST(ConsoleRun, ExampleJobsRunToTheirEnd) {
   for (const char* job : {"four-chips.txt", "six-chips.txt"}) {
     ScratchDirectory directory;
-    const auto input = testing::readFile(std::string(CHIPPLAN_SOURCE_DIR "/examples/") + job);
+    const auto input = support::readFile(std::string(CHIPPLAN_SOURCE_DIR "/examples/") + job);
     const auto run = runProgram(directory.path(), input);
     EXPECT_EQ(run.exitCode, 0) << job;
     EXPECT_TRUE(run.output.ends_with("press enter key to continue\n")) << job;

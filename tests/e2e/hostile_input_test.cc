@@ -26,7 +26,7 @@
 namespace chipplan {
 namespace {
 
-using namespace testing;
+using namespace support;
 
 // The child's ru_maxrss also counts this process's resident memory at the
 // spawn, since the child starts as its copy: an upper bound, a few MB above

@@ -16,7 +16,7 @@
 namespace chipplan {
 namespace {
 
-using namespace testing;
+using namespace support;
 namespace fs = std::filesystem;
 
 constexpr std::string_view COUNT_PROMPT = "Введите количество микросхем : "_cp866;
@@ -32,7 +32,7 @@ RunningProgram startProgram(const fs::path& directory) {
   Pipe in = makePipe();
   Pipe out = makePipe();
   RunningProgram program;
-  program.pid = testing::spawnProgram(directory, in.read.get(), out.write.get());
+  program.pid = support::spawnProgram(directory, in.read.get(), out.write.get());
   program.input = std::move(in.write);
   program.output = std::move(out.read);
   return program;

@@ -13,9 +13,9 @@
 namespace chipplan {
 namespace {
 
-using testing::readFile;
-using testing::runProgram;
-using testing::ScratchDirectory;
+using support::readFile;
+using support::runProgram;
+using support::ScratchDirectory;
 
 // Base hole (35, 16); chip 1 at (200, 10), code 12, key up; chip 2 at
 // (40, 30), code 345, key down; then Enter at the report and at the end.

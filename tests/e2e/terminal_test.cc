@@ -24,7 +24,7 @@ extern char** environ;
 namespace chipplan {
 namespace {
 
-using namespace testing;
+using namespace support;
 namespace fs = std::filesystem;
 
 const std::string COUNT_PROMPT = "Введите количество микросхем : ";

@@ -9,7 +9,7 @@
 namespace chipplan {
 namespace {
 
-using namespace testing;
+using namespace support;
 
 // Two chips, the report's Enter; the final Enter is typed later.
 const std::string JOB = "2\n35 16\n200\n10\n12\n0\n40\n30\n345\n1\n0\n\n";

@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace chipplan::testing {
+namespace chipplan::support {
 
 inline const std::string COUNT_PROMPT = "Введите количество микросхем : ";
 inline const std::string BASE_PROMPT = "Введите координаты базового отверстия Х Y : ";
@@ -18,4 +18,4 @@ inline const std::string ERROR_QUESTION = "\nЕсть ли ошибка в ко�
 inline const std::string CORRECTION_PROMPT = "Введите номер микросхемы с ошибочными параметрами :";
 inline const std::string ROUTE_HEADING = "      Оптимизированный путь координатного стола\n";
 
-}  // namespace chipplan::testing
+}  // namespace chipplan::support

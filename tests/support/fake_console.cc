@@ -2,7 +2,7 @@
 
 #include "text/cp866.h"
 
-namespace chipplan::testing {
+namespace chipplan::support {
 
 int FakeConsole::readByte() {
   if (position_ >= input_.size()) return END_OF_INPUT;
@@ -11,11 +11,11 @@ int FakeConsole::readByte() {
 
 std::string FakeConsole::outputUtf8() const { return cp866ToUtf8(output_); }
 
-}  // namespace chipplan::testing
+}  // namespace chipplan::support
 
 #include "job/fatal_stop.h"
 
-namespace chipplan::testing {
+namespace chipplan::support {
 
 int stopCodeOf(const std::function<void()>& action) {
   try {
@@ -26,4 +26,4 @@ int stopCodeOf(const std::function<void()>& action) {
   return 0;
 }
 
-}  // namespace chipplan::testing
+}  // namespace chipplan::support

@@ -6,7 +6,7 @@
 
 #include "ports/console.h"
 
-namespace chipplan::testing {
+namespace chipplan::support {
 
 class FakeConsole : public Console {
  public:
@@ -30,13 +30,13 @@ class FakeConsole : public Console {
   std::string output_;
 };
 
-}  // namespace chipplan::testing
+}  // namespace chipplan::support
 
 #include <functional>
 
-namespace chipplan::testing {
+namespace chipplan::support {
 
 // The run-time error code that `action` stops with, or 0 when it returns.
 int stopCodeOf(const std::function<void()>& action);
 
-}  // namespace chipplan::testing
+}  // namespace chipplan::support

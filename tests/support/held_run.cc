@@ -10,7 +10,7 @@
 
 #include "support/run_program.h"
 
-namespace chipplan::testing {
+namespace chipplan::support {
 
 namespace {
 constexpr std::uintmax_t SNAPSHOT_SIZE = 38462;
@@ -59,4 +59,4 @@ int HeldRun::exitCode(std::chrono::milliseconds timeout) {
 
 std::string HeldRun::output() const { return readFile(directory_ / ".stdout"); }
 
-}  // namespace chipplan::testing
+}  // namespace chipplan::support

@@ -12,7 +12,7 @@
 
 #include "support/posix_test_io.h"
 
-namespace chipplan::testing {
+namespace chipplan::support {
 
 class HeldRun {
  public:
@@ -42,4 +42,4 @@ class HeldRun {
   Fd input_;
 };
 
-}  // namespace chipplan::testing
+}  // namespace chipplan::support

@@ -5,7 +5,7 @@
 
 #include "job/placement_job.h"
 
-namespace chipplan::testing {
+namespace chipplan::support {
 
 struct ChipAt {
   double x, y, typeCode = 0, keyFlag = 0;
@@ -24,4 +24,4 @@ inline PlacementJob jobWithChips(std::initializer_list<ChipAt> chips, SitePoint 
   return job;
 }
 
-}  // namespace chipplan::testing
+}  // namespace chipplan::support

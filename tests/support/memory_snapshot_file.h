@@ -7,7 +7,7 @@
 #include "job/fatal_stop.h"
 #include "ports/snapshot_file.h"
 
-namespace chipplan::testing {
+namespace chipplan::support {
 
 class MemorySnapshotFile : public SnapshotFile {
  public:
@@ -37,4 +37,4 @@ class MemorySnapshotFile : public SnapshotFile {
   int closeError = 0;
 };
 
-}  // namespace chipplan::testing
+}  // namespace chipplan::support

@@ -12,7 +12,7 @@
 #include <filesystem>
 #include <stdexcept>
 
-namespace chipplan::testing {
+namespace chipplan::support {
 
 Fd& Fd::operator=(Fd&& other) noexcept {
   reset(other.release());
@@ -140,4 +140,4 @@ int countOf(std::string_view text, std::string_view part) {
   return count;
 }
 
-}  // namespace chipplan::testing
+}  // namespace chipplan::support

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <thread>
 
-namespace chipplan::testing {
+namespace chipplan::support {
 
 using namespace std::chrono_literals;
 
@@ -90,4 +90,4 @@ int exitCodeOf(pid_t pid, std::chrono::milliseconds timeout = 5s);
 // Occurrences of `part` in `text`.
 int countOf(std::string_view text, std::string_view part);
 
-}  // namespace chipplan::testing
+}  // namespace chipplan::support

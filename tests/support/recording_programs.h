@@ -7,7 +7,7 @@
 
 #include "ports/external_program.h"
 
-namespace chipplan::testing {
+namespace chipplan::support {
 
 class RecordingPrograms : public ExternalProgram {
  public:
@@ -18,4 +18,4 @@ class RecordingPrograms : public ExternalProgram {
   std::function<void(const std::string&)> onStart_;
 };
 
-}  // namespace chipplan::testing
+}  // namespace chipplan::support

@@ -3,7 +3,7 @@
 #include "plot/graphics_error.h"
 #include "text/cp866.h"
 
-namespace chipplan::testing {
+namespace chipplan::support {
 
 namespace {
 std::string numbers(std::initializer_list<int> values) {
@@ -43,4 +43,4 @@ void RecordingScreen::drawText(std::int16_t x, std::int16_t y, std::string_view 
   log.push_back("text" + numbers({x, y}) + " " + cp866ToUtf8(text));
 }
 
-}  // namespace chipplan::testing
+}  // namespace chipplan::support

@@ -7,7 +7,7 @@
 
 #include "ports/graphics_screen.h"
 
-namespace chipplan::testing {
+namespace chipplan::support {
 
 class RecordingScreen : public GraphicsScreen {
  public:
@@ -33,4 +33,4 @@ class RecordingScreen : public GraphicsScreen {
   std::int16_t openStatus_;
 };
 
-}  // namespace chipplan::testing
+}  // namespace chipplan::support

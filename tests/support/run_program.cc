@@ -16,7 +16,7 @@
 
 extern char** environ;
 
-namespace chipplan::testing {
+namespace chipplan::support {
 
 namespace {
 constexpr auto RUN_TIMEOUT = std::chrono::seconds(60);
@@ -98,4 +98,4 @@ ProgramRun runProgram(const std::filesystem::path& directory, const std::string&
   return run;
 }
 
-}  // namespace chipplan::testing
+}  // namespace chipplan::support

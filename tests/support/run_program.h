@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-namespace chipplan::testing {
+namespace chipplan::support {
 
 struct ProgramRun {
   std::string output;  // stdout bytes
@@ -36,4 +36,4 @@ ProgramRun runProgram(const std::filesystem::path& directory, const std::string&
 // Reads a whole file as bytes.
 std::string readFile(const std::filesystem::path& file);
 
-}  // namespace chipplan::testing
+}  // namespace chipplan::support

@@ -3,7 +3,6 @@
 // wrap that would move the table somewhere else.
 #pragma once
 
-#include <cmath>
 #include <cstdint>
 
 #include "job/fatal_stop.h"

@@ -9,13 +9,18 @@ namespace {
 
 constexpr std::string_view ROUTE_HEADING = "      Оптимизированный путь координатного стола"_cp866;
 
-}  // namespace
+// Start value of a step's running minimum, above every possible distance.
+constexpr double INITIAL_MINIMUM = 10000;
 
+// Column j of the travel matrix summed over rows 0..n: the chip's total
+// distance from every planning point.
 double columnSum(const PlacementJob& job, int n, int j) {
   double sum = 0;
   for (int row = 0; row <= n; ++row) sum += job.travel[row][j];
   return sum;
 }
+
+}  // namespace
 
 void planRoute(PlacementJob& job, Console& console) {
   const Int16 n = job.chipCount;

@@ -1,3 +1,5 @@
+// Travel distances between the planning points and the entry-order length,
+// the first planning stage.
 #pragma once
 
 #include "job/placement_job.h"

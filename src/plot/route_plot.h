@@ -1,3 +1,4 @@
+// The route plot: the stage that enters graphics mode and draws the job.
 #pragma once
 
 #include "job/placement_job.h"

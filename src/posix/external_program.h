@@ -1,3 +1,4 @@
+// The operating system's program start behind the ExternalProgram port.
 #pragma once
 
 #include "ports/external_program.h"

@@ -1,3 +1,4 @@
+// The snapshot file on the file system, behind the SnapshotFile port.
 #pragma once
 
 #include <array>

@@ -1,3 +1,4 @@
+// The console results report, the stage after the table program.
 #pragma once
 
 #include "job/placement_job.h"

@@ -1,3 +1,4 @@
+// The table program encoder: the command lines the coordinate table runs.
 #pragma once
 
 #include "job/placement_job.h"

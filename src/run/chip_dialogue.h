@@ -1,3 +1,4 @@
+// The chip dialogue: the stage that collects and corrects the job's chips.
 #pragma once
 
 #include "job/placement_job.h"

@@ -1,3 +1,5 @@
+// The run driver: the one place that runs the stages in order and turns a
+// fatal stop or the interrupt key into the exit code.
 #pragma once
 
 #include <functional>

@@ -1,3 +1,4 @@
+// The bitmap snapshot: the last stage, which saves the surface as qorv.bmp.
 #pragma once
 
 #include <array>

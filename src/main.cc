@@ -9,6 +9,8 @@
 int main() {
   chipplan::PosixConsole console;
   chipplan::PosixExternalProgram programs;
+  // While a window shows the picture, the screen hooks into the console's
+  // waits, so Enter in the window ends them too.
   chipplan::WindowedScreen screen(console, chipplan::openWindowPresenter);
   chipplan::PosixSnapshotFile snapshotFile;
   return chipplan::runJob({console, programs, screen, snapshotFile});

@@ -1,4 +1,9 @@
 // chipplan: plans and encodes a chip-placement job for the coordinate table.
+#include <cerrno>
+#include <cstdio>
+#include <string>
+
+#include "cli/command_line.h"
 #include "display/windowed_screen.h"
 #include "posix/console.h"
 #include "posix/external_program.h"
@@ -6,7 +11,29 @@
 #include "posix/window_loader.h"
 #include "run/run_job.h"
 
-int main() {
+namespace {
+
+// Help and version go out before any console is set up; a failed write
+// gives the system's error number like every failed console write.
+int writeAndExit(const std::string& text, std::FILE* stream, int exitCode) {
+  if (std::fputs(text.c_str(), stream) < 0 || std::fflush(stream) != 0) return errno != 0 ? errno : 1;
+  return exitCode;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  using chipplan::CommandLine;
+  const CommandLine commandLine = chipplan::parseCommandLine(argc, argv);
+  switch (commandLine.action) {
+    case CommandLine::Action::HELP: return writeAndExit(chipplan::usageText(), stdout, 0);
+    case CommandLine::Action::VERSION: return writeAndExit(chipplan::versionText(), stdout, 0);
+    case CommandLine::Action::USAGE_ERROR:
+      writeAndExit(chipplan::usageErrorText(commandLine), stderr, 0);
+      return chipplan::USAGE_EXIT_CODE;
+    case CommandLine::Action::RUN: break;
+  }
+
   chipplan::PosixConsole console;
   chipplan::PosixExternalProgram programs;
   // While a window shows the picture, the screen hooks into the console's

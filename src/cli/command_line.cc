@@ -1,0 +1,102 @@
+#include "cli/command_line.h"
+
+#include <getopt.h>
+
+#include <string_view>
+
+namespace chipplan {
+
+namespace {
+
+enum LongOnly { ROUTE = 256, PROGRAM, SNAPSHOT };
+
+constexpr option LONG_OPTIONS[] = {
+    {"help", no_argument, nullptr, 'h'},
+    {"version", no_argument, nullptr, 'V'},
+    {"route", required_argument, nullptr, ROUTE},
+    {"program", required_argument, nullptr, PROGRAM},
+    {"snapshot", required_argument, nullptr, SNAPSHOT},
+    {nullptr, 0, nullptr, 0},
+};
+
+// ':' first: a missing value is told apart from an unknown option.
+constexpr const char* SHORT_OPTIONS = ":hV";
+
+CommandLine usageError(std::string error) {
+  CommandLine wrong;
+  wrong.action = CommandLine::Action::USAGE_ERROR;
+  wrong.error = "chipplan: " + std::move(error);
+  return wrong;
+}
+
+std::string optionName(int code, char* argv[]) {
+  for (const option& o : LONG_OPTIONS)
+    if (o.name != nullptr && o.val == code) return std::string("--") + o.name;
+  // getopt keeps the unknown text in argv; optind has already moved past it
+  // when it stood alone.
+  return argv[optind - 1];
+}
+
+}  // namespace
+
+CommandLine parseCommandLine(int argc, char* argv[]) {
+  CommandLine line;
+  opterr = 0;
+  optind = 0;  // a full reset, so the parser may run more than once
+  for (;;) {
+    int index = -1;
+    const int code = getopt_long(argc, argv, SHORT_OPTIONS, LONG_OPTIONS, &index);
+    if (code == -1) break;
+    switch (code) {
+      case 'h': line.action = CommandLine::Action::HELP; return line;
+      case 'V': line.action = CommandLine::Action::VERSION; return line;
+      case ROUTE: {
+        const std::string_view value = optarg;
+        if (value == "greedy")
+          line.options.route = RouteChoice::GREEDY;
+        else if (value == "shortest")
+          line.options.route = RouteChoice::SHORTEST;
+        else
+          return usageError("invalid route '" + std::string(value) + "' (greedy or shortest)");
+        break;
+      }
+      case PROGRAM:
+      case SNAPSHOT: {
+        if (*optarg == '\0') return usageError("option '" + optionName(code, argv) + "' needs a file name");
+        (code == PROGRAM ? line.options.programFile : line.options.snapshotFile) = optarg;
+        break;
+      }
+      case ':': return usageError("option '" + optionName(optopt, argv) + "' requires an argument");
+      default:
+        if (optopt != 0) return usageError(std::string("invalid option -- '") + static_cast<char>(optopt) + "'");
+        return usageError("unrecognized option '" + std::string(argv[optind - 1]) + "'");
+    }
+  }
+  if (optind < argc) return usageError("extra operand '" + std::string(argv[optind]) + "'");
+  return line;
+}
+
+std::string usageText() {
+  return "Usage: chipplan [OPTION]...\n"
+         "Plan a chip-placement job for the coordinate table. The chips are asked for\n"
+         "on standard input; the table program is printed with the route lengths and\n"
+         "the board is drawn and saved as qorv.bmp.\n"
+         "\n"
+         "  -h, --help           show this help and exit\n"
+         "  -V, --version        show the version and exit\n"
+         "      --route=ROUTE    plan the route: greedy (the default), or shortest for\n"
+         "                       the provably shortest table travel\n"
+         "      --program=FILE   also write the table program to FILE\n"
+         "      --snapshot=FILE  save the picture to FILE instead of qorv.bmp\n"
+         "\n"
+         "Exit status: 0 when the run ends normally, 64 for a wrong command line,\n"
+         "255 after Ctrl-C, and otherwise the run-time error code of the stop.\n";
+}
+
+std::string versionText() { return "chipplan " CHIPPLAN_VERSION "\n"; }
+
+std::string usageErrorText(const CommandLine& commandLine) {
+  return commandLine.error + "\nTry 'chipplan --help' for more information.\n";
+}
+
+}  // namespace chipplan

@@ -1,0 +1,72 @@
+#include "cli/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace chipplan {
+namespace {
+
+CommandLine parse(const std::vector<const char*>& arguments) {
+  std::vector<std::string> texts{"chipplan"};
+  texts.insert(texts.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (std::string& text : texts) argv.push_back(text.data());
+  argv.push_back(nullptr);
+  return parseCommandLine(static_cast<int>(texts.size()), argv.data());
+}
+
+TEST(CommandLine, NoArgumentsIsThePlainRun) {
+  const CommandLine line = parse({});
+  EXPECT_EQ(line.action, CommandLine::Action::RUN);
+  EXPECT_EQ(line.options.route, RouteChoice::GREEDY);
+  EXPECT_FALSE(line.options.programFile);
+  EXPECT_FALSE(line.options.snapshotFile);
+}
+
+TEST(CommandLine, ReadsEveryOptionInBothSpellings) {
+  const std::vector<const char*> spellings[] = {
+      {"--route=shortest", "--program=p.txt", "--snapshot=s.bmp"},
+      {"--route", "shortest", "--program", "p.txt", "--snapshot", "s.bmp"},
+      {"--rou=shortest", "--prog=p.txt", "--snap=s.bmp"},
+  };
+  for (const auto& arguments : spellings) {
+    const CommandLine line = parse(arguments);
+    ASSERT_EQ(line.action, CommandLine::Action::RUN) << line.error;
+    EXPECT_EQ(line.options.route, RouteChoice::SHORTEST);
+    EXPECT_EQ(line.options.programFile, "p.txt");
+    EXPECT_EQ(line.options.snapshotFile, "s.bmp");
+  }
+  EXPECT_EQ(parse({"--route=shortest", "--route=greedy"}).options.route, RouteChoice::GREEDY);
+}
+
+TEST(CommandLine, HelpAndVersionActAsSoonAsMet) {
+  EXPECT_EQ(parse({"-h"}).action, CommandLine::Action::HELP);
+  EXPECT_EQ(parse({"--help", "--bogus"}).action, CommandLine::Action::HELP);
+  EXPECT_EQ(parse({"-V"}).action, CommandLine::Action::VERSION);
+  EXPECT_EQ(parse({"--version"}).action, CommandLine::Action::VERSION);
+  EXPECT_EQ(versionText(), "chipplan " CHIPPLAN_VERSION "\n");
+}
+
+TEST(CommandLine, UsageErrorsSayWhatIsWrong) {
+  const std::pair<std::vector<const char*>, const char*> cases[] = {
+      {{"--bogus"}, "chipplan: unrecognized option '--bogus'"},
+      {{"-x"}, "chipplan: invalid option -- 'x'"},
+      {{"--route=fastest"}, "chipplan: invalid route 'fastest' (greedy or shortest)"},
+      {{"--route"}, "chipplan: option '--route' requires an argument"},
+      {{"--program"}, "chipplan: option '--program' requires an argument"},
+      {{"--snapshot="}, "chipplan: option '--snapshot' needs a file name"},
+      {{"job.txt"}, "chipplan: extra operand 'job.txt'"},
+      {{"--bogus", "--help"}, "chipplan: unrecognized option '--bogus'"},
+  };
+  for (const auto& [arguments, error] : cases) {
+    const CommandLine line = parse(arguments);
+    EXPECT_EQ(line.action, CommandLine::Action::USAGE_ERROR) << error;
+    EXPECT_EQ(line.error, error);
+    EXPECT_EQ(usageErrorText(line), std::string(error) + "\nTry 'chipplan --help' for more information.\n");
+  }
+}
+
+}  // namespace
+}  // namespace chipplan

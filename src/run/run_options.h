@@ -1,0 +1,20 @@
+// What the command line may change about a run; without options a run is
+// the plain dialogue, the greedy route and qorv.bmp.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace chipplan {
+
+enum class RouteChoice { GREEDY, SHORTEST };
+
+struct RunOptions {
+  RouteChoice route = RouteChoice::GREEDY;
+  // Where the table program is also written, if anywhere.
+  std::optional<std::string> programFile;
+  // Where the picture goes instead of qorv.bmp.
+  std::optional<std::string> snapshotFile;
+};
+
+}  // namespace chipplan

@@ -9,7 +9,7 @@
 namespace chipplan {
 
 // (2 - 2^-39) * 2^126, the largest magnitude a real may hold.
-inline constexpr double REAL_MAX = 0x1.ffffffffffp+126;
+inline constexpr double REAL_MAX = 0x1.fffffffffep+126;
 // Magnitudes below 2^-128 read as 0.
 inline constexpr double REAL_MIN = 0x1p-128;
 

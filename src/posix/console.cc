@@ -8,11 +8,10 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #include <string>
 
 #include "job/fatal_stop.h"
-#include "text/cp866.h"
+#include "text/terminal_charset.h"
 
 namespace chipplan {
 
@@ -32,14 +31,18 @@ void onInterrupt(int, siginfo_t* info, void*) {
   interruptPending = 1;
 }
 
-// Asks without touching the process's locale, so number formatting and
-// everything else keep the "C" conventions.
-bool localeIsUtf8() {
-  const locale_t locale = newlocale(LC_CTYPE_MASK, "", nullptr);
-  if (locale == nullptr) return false;
-  const bool utf8 = std::strcmp(nl_langinfo_l(CODESET, locale), "UTF-8") == 0;
-  freelocale(locale);
-  return utf8;
+// The character set of the locale that the environment names (LANG, LC_ALL,
+// LC_CTYPE, LOCPATH). The process's own locale is put back at once, so
+// number formatting and everything else keep the "C" conventions. A locale
+// that cannot be loaded leaves a program in the C locale, and so it counts.
+// Not newlocale: glibc's leaks its search path whenever LOCPATH is set.
+TerminalCharset localeCharset() {
+  const std::string previous = setlocale(LC_CTYPE, nullptr);
+  const char* const name = setlocale(LC_CTYPE, "");
+  const TerminalCharset charset =
+      name == nullptr ? terminalCharsetFor("C", "") : terminalCharsetFor(name, nl_langinfo(CODESET));
+  setlocale(LC_CTYPE, previous.c_str());
+  return charset;
 }
 
 // The terminal driver then has already shown the key as "^C".
@@ -73,7 +76,7 @@ PosixConsole::PosixConsole(int inputFd, int outputFd)
       inputIsTerminal_(isatty(inputFd) == 1),
       outputIsTerminal_(isatty(outputFd) == 1),
       outputNeverBlocks_(neverBlocks(outputFd) && !outputIsTerminal_),
-      convertToUtf8_(outputIsTerminal_ && localeIsUtf8()) {
+      outputCharset_(outputIsTerminal_ ? localeCharset() : TerminalCharset::CP866) {
   interruptPending = 0;
   sigaction(SIGINT, nullptr, &previousInterrupt_);
   // An interrupt ignored from the start (a background job) stays ignored.
@@ -99,10 +102,10 @@ PosixConsole::~PosixConsole() {
 }
 
 void PosixConsole::write(std::string_view text) {
-  if (convertToUtf8_)
-    writeBytes(cp866ToUtf8(text));
-  else
+  if (outputCharset_ == TerminalCharset::CP866)
     writeBytes(text);
+  else
+    writeBytes(cp866ToTerminal(text, outputCharset_));
 }
 
 void PosixConsole::clearScreen() {

@@ -9,6 +9,7 @@
 #include <cstddef>
 
 #include "ports/console.h"
+#include "text/terminal_charset.h"
 
 namespace chipplan {
 
@@ -40,7 +41,8 @@ class PosixConsole : public Console {
   bool outputIsTerminal_;
   // A file or a device such as /dev/null takes every write at once.
   bool outputNeverBlocks_;
-  bool convertToUtf8_;
+  // CP866 itself for a pipe or file.
+  TerminalCharset outputCharset_;
   bool inputEnded_ = false;
   bool interruptShown_ = false;
   InputWaitHook* inputWaitHook_ = nullptr;

@@ -228,26 +228,17 @@ struct PseudoTerminal {
   Fd slave;
 };
 
-struct LocaleCase {
-  const char* locale;
-  std::string expected;
-};
-
-TEST(PosixConsoleTerminal, ShowsTextInTheLocaleCodesetAndClearsTheScreen) {
-  const std::string clear(CLEAR_AND_HOME);
-  const LocaleCase cases[] = {
-      {"C.UTF-8", "Введите количество микросхем : " + clear + "report saved"},
-      {"C", std::string(PROMPT) + clear + "report saved"},
-  };
-  for (const LocaleCase& c : cases) {
-    SCOPED_TRACE(c.locale);
-    const ScopedEnv locale("LC_ALL", c.locale);
+TEST(PosixConsoleTerminal, ShowsUtf8UnderUtf8CAndUnknownLocalesAndClearsTheScreen) {
+  const std::string expected = "Введите количество микросхем : " + std::string(CLEAR_AND_HOME) + "report saved";
+  for (const char* name : {"C.UTF-8", "C", "POSIX", "xx_XX.KOI8-R"}) {
+    SCOPED_TRACE(name);
+    const ScopedEnv locale("LC_ALL", name);
     PseudoTerminal terminal;
     PosixConsole console(terminal.slave.get(), terminal.slave.get());
     console.write(PROMPT);
     console.clearScreen();
     console.notice("report saved");
-    EXPECT_EQ(readUntil(terminal.master.get(), "report saved"), c.expected);
+    EXPECT_EQ(readUntil(terminal.master.get(), "report saved"), expected);
   }
 }
 

@@ -1,7 +1,9 @@
 #include "text/console_reader.h"
 
+#include <compare>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "job/checked_int.h"
 #include "job/fatal_stop.h"
@@ -16,6 +18,36 @@ constexpr std::size_t REAL_ITEM_LENGTH = 64;
 constexpr int MAX_EXPONENT = 63;
 constexpr int MIN_SCALE = -74;
 constexpr int MAX_SCALE = 38;
+
+// A decimal number: digits (at least one, no leading zero) times 10^scale.
+struct Decimal {
+  std::string_view digits;
+  std::int64_t scale;
+};
+
+// (2 - 2^-39) * 2^126 and 2^-128 (5^128 * 10^-128), the real range's limits
+// exactly: a typed number is judged against them digit by digit, since its
+// nearest double may lie on the other side.
+constexpr Decimal REAL_MAX_DECIMAL{"170141183460314489226776631181521715200", 0};
+constexpr Decimal REAL_MIN_DECIMAL{
+    "293873587705571876992184134305561419454666389193021880377187926569604314863681793212890625", -128};
+
+// Exact order of two decimals: the place of the leading digit first, then
+// the digits from there, once trailing zeros are moved into the scale.
+std::strong_ordering compareDecimal(Decimal a, Decimal b) {
+  const auto trimmed = [](Decimal d) {
+    while (d.digits.size() > 1 && d.digits.back() == '0') {
+      d.digits.remove_suffix(1);
+      ++d.scale;
+    }
+    return d;
+  };
+  a = trimmed(a);
+  b = trimmed(b);
+  const auto lead = [](Decimal d) { return static_cast<std::int64_t>(d.digits.size()) + d.scale; };
+  if (lead(a) != lead(b)) return lead(a) <=> lead(b);
+  return a.digits <=> b.digits;
+}
 
 bool isBlank(int byte) { return byte >= 0 && byte <= ' '; }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
@@ -91,10 +123,13 @@ std::optional<double> parseReal(std::string_view s) {
   if (digits.empty()) return 0.0;
   const std::int64_t scale = exponent - fractionDigits;
   if (scale < MIN_SCALE || scale > MAX_SCALE) return std::nullopt;
-  if (std::strtod(digits.c_str(), nullptr) > REAL_MAX) return std::nullopt;
+  const std::size_t lead = digits.find_first_not_of('0');
+  if (lead == std::string::npos) return 0.0;
+  const std::string_view significant = std::string_view(digits).substr(lead);
+  if (compareDecimal({significant, 0}, REAL_MAX_DECIMAL) > 0) return std::nullopt;
+  if (compareDecimal({significant, scale}, REAL_MAX_DECIMAL) > 0) return std::nullopt;
+  if (compareDecimal({significant, scale}, REAL_MIN_DECIMAL) < 0) return 0.0;  // also a plain 0 after a minus
   const double magnitude = std::strtod((digits + "e" + std::to_string(scale)).c_str(), nullptr);
-  if (magnitude > REAL_MAX) return std::nullopt;
-  if (magnitude < REAL_MIN) return 0.0;  // also a plain 0 after a minus
   return negative ? -magnitude : magnitude;
 }
 

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "job/real.h"
 #include "support/fake_console.h"
 
 namespace chipplan {
@@ -70,6 +71,21 @@ TEST(ReadReal, AcceptsEveryMantissaForm) {
       {".e5", 0},
       {"-250", -250},
       {"0.000001e-32", 1e-38},
+      // The largest magnitude, exactly, in several spellings.
+      {"170141183460314489226776631181521715200", REAL_MAX},
+      {"-170141183460314489226776631181521715200", -REAL_MAX},
+      {"000170141183460314489226776631181521715200", REAL_MAX},
+      {"0.0000170141183460314489226776631181521715200e43", REAL_MAX},
+      {"1.701411834603144892267766311815217152e38", REAL_MAX},
+      {"17014118346031448922677663118152171520e1", REAL_MAX},
+      // 2^-128 itself has 90 digits, more than an item holds: these lie just
+      // below and just above it, and all share its nearest double.
+      {"2.93873587705571876992e-39", 0},
+      {"-2.93873587705571876992e-39", 0},
+      {"2.93873587705571876993e-39", REAL_MIN},
+      {"2.93873587705571876992184134305561419e-39", 0},
+      {"2.93873587705571876992184134305561420e-39", REAL_MIN},
+      {"-2.93873587705571876992184134305561420e-39", -REAL_MIN},
   };
   for (const auto& [text, value] : valid) {
     const auto read = realOf(text);
@@ -82,6 +98,15 @@ TEST(ReadReal, AcceptsEveryMantissaForm) {
 TEST(ReadReal, RejectsBadSyntaxAndValuesOutsideTheRealRange) {
   for (const char* text : {"abc", "+", "-", "e5", "+e5", "1,5", "1.2.3", "1e", "1e1.5", "2e38", "1e64", "1e-64", "1e39",
                            "12x", "0.000000000001e-63", "200000000000000000000000000000000000000e-10"})
+    EXPECT_FALSE(realOf(text)) << text;
+  // One above the largest magnitude, though its nearest double is that
+  // magnitude: in the value, or in the mantissa's digits taken as a whole
+  // number, the point ignored.
+  for (const char* text : {"170141183460314489226776631181521715201", "-170141183460314489226776631181521715201",
+                           "0170141183460314489226776631181521715201", "170141183460314489226776631181521715201e-37",
+                           "1.70141183460314489226776631181521715201e38", "1.7014118346031448922677663118152171521e38",
+                           "17014118346031448922677663118152171520.1e1", "170141183460314489226776631181521715200.5",
+                           "170141183460314489226776631181521715200.0"})
     EXPECT_FALSE(realOf(text)) << text;
   EXPECT_TRUE(realOf("1.7e38"));
   EXPECT_EQ(realOf("0.00000000001e-63"), 0.0);

@@ -1,25 +1,88 @@
 // Whole runs that end in graphics mode: the bitmap file they leave.
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
+#include "support/posix_test_io.h"
 #include "support/run_program.h"
 #include "text/cp866.h"
 
 namespace chipplan {
 namespace {
 
+using support::exitCodeOf;
+using support::Fd;
 using support::readFile;
 using support::runProgram;
 using support::ScratchDirectory;
+using support::spawnProgram;
+using ::testing::IsEmpty;
+using namespace std::chrono_literals;
 
 // Base hole (35, 16); chip 1 at (200, 10), code 12, key up; chip 2 at
 // (40, 30), code 345, key down; then Enter at the report and at the end.
 const std::string TWO_CHIPS = "2\n35 16\n200\n10\n12\n0\n40\n30\n345\n1\n0\n\n\n";
+// Base hole (10, 10), one chip at (100, 100), code 7, key down.
+const std::string ONE_CHIP = "1\n10 10\n100\n100\n7\n1\n0\n\n\n";
+
+// The picture a run of `job` leaves in a directory of its own.
+std::string pictureOf(const std::string& job) {
+  const ScratchDirectory directory;
+  runProgram(directory.path(), job);
+  return readFile(directory.path() / "qorv.bmp");
+}
+
+// The run's own temporary files, which no run may leave behind.
+std::vector<std::string> temporariesIn(const std::filesystem::path& directory) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(directory))
+    if (entry.path().filename().string().starts_with(".qorv.bmp.")) names.push_back(entry.path().filename());
+  return names;
+}
+
+mode_t modeOf(const std::filesystem::path& file) {
+  struct stat status {};
+  return stat(file.c_str(), &status) == 0 ? status.st_mode & 07777 : 0;
+}
+
+ino_t inodeOf(const std::filesystem::path& file) {
+  struct stat status {};
+  return stat(file.c_str(), &status) == 0 ? status.st_ino : 0;
+}
+
+// A tmpfs of `bytes` on `directory` while it lives, where the tests may
+// mount one: in a mount namespace of this process's own, so nobody else
+// sees it.
+class SmallDisk {
+ public:
+  SmallDisk(const std::filesystem::path& directory, std::size_t bytes) : directory_(directory) {
+    const std::string options = "size=" + std::to_string(bytes);
+    mounted_ = unshare(CLONE_NEWNS) == 0 && mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+               mount("tmpfs", directory.c_str(), "tmpfs", 0, options.c_str()) == 0;
+  }
+  ~SmallDisk() {
+    if (mounted_) umount2(directory_.c_str(), MNT_DETACH);
+  }
+  SmallDisk(const SmallDisk&) = delete;
+  SmallDisk& operator=(const SmallDisk&) = delete;
+  bool mounted() const { return mounted_; }
+
+ private:
+  std::filesystem::path directory_;
+  bool mounted_ = false;
+};
 
 std::uint32_t le32(const std::string& b, std::size_t at) {
   auto byte = [&](std::size_t i) { return static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + i])); };
@@ -71,11 +134,83 @@ TEST(SnapshotRun, WritesTheBitmapOfThePlot) {
     for (int y = 40; y < 48; ++y) ASSERT_FALSE(bitmap.black(x, y)) << x << "," << y;
 }
 
-TEST(SnapshotRun, AnExistingFileIsReplacedWhole) {
+TEST(SnapshotRun, AnExistingFileIsReplacedWholeAndItsOtherNamesKeepTheirContent) {
   ScratchDirectory directory;
-  std::ofstream(directory.path() / "qorv.bmp") << std::string(100000, 'x');
+  const auto file = directory.path() / "qorv.bmp";
+  const auto otherName = directory.path() / "other.bmp";
+  std::ofstream(file) << std::string(100000, 'x');
+  std::filesystem::create_hard_link(file, otherName);
   EXPECT_EQ(runProgram(directory.path(), TWO_CHIPS).exitCode, 0);
-  EXPECT_EQ(std::filesystem::file_size(directory.path() / "qorv.bmp"), 38462u);
+  EXPECT_TRUE(readFile(file) == pictureOf(TWO_CHIPS));
+  EXPECT_TRUE(readFile(otherName) == std::string(100000, 'x')) << "the other name kept its content";
+  EXPECT_THAT(temporariesIn(directory.path()), IsEmpty());
+}
+
+TEST(SnapshotRun, TheNewFileTakesTheModeOfTheOldOneElseTheUmasks) {
+  const mode_t mask = umask(0);
+  umask(mask);
+  ScratchDirectory fresh;
+  EXPECT_EQ(runProgram(fresh.path(), TWO_CHIPS).exitCode, 0);
+  EXPECT_EQ(modeOf(fresh.path() / "qorv.bmp"), 0666 & ~mask);
+  for (const mode_t mode : {0600, 0640, 0604, 0660}) {
+    ScratchDirectory directory;
+    const auto file = directory.path() / "qorv.bmp";
+    std::ofstream(file) << "old";
+    chmod(file.c_str(), mode);
+    EXPECT_EQ(runProgram(directory.path(), TWO_CHIPS).exitCode, 0);
+    EXPECT_EQ(modeOf(file), mode) << std::oct << mode;
+  }
+}
+
+TEST(SnapshotRun, RunAsRootTheNewFileKeepsTheOldOwnerAndGroup) {
+  if (geteuid() != 0) GTEST_SKIP() << "only root may give a file to another user";
+  ScratchDirectory directory;
+  const auto file = directory.path() / "qorv.bmp";
+  std::ofstream(file) << "old";
+  ASSERT_EQ(chown(file.c_str(), 4321, 8765), 0);
+  EXPECT_EQ(runProgram(directory.path(), TWO_CHIPS).exitCode, 0);
+  struct stat status {};
+  ASSERT_EQ(stat(file.c_str(), &status), 0);
+  EXPECT_EQ(status.st_uid, 4321u);
+  EXPECT_EQ(status.st_gid, 8765u);
+  EXPECT_EQ(status.st_size, 38462);
+}
+
+TEST(SnapshotRun, AFullDiskKeepsThePreviousFile) {
+  const std::string previous = pictureOf(ONE_CHIP);
+  ScratchDirectory directory;
+  // A tmpfs of 64 KiB where one may be mounted holds the previous picture
+  // but not a second one (ENOSPC); else a file size limit of 16 KiB (EFBIG).
+  const SmallDisk disk(directory.path(), 64 * 1024);
+  std::ofstream(directory.path() / "qorv.bmp", std::ios::binary) << previous;
+  const auto run = disk.mounted() ? runProgram(directory.path(), TWO_CHIPS)
+                                  : runProgram(directory.path(), TWO_CHIPS, {.fileSizeLimit = 16 * 1024});
+  EXPECT_EQ(run.exitCode, disk.mounted() ? ENOSPC : EFBIG);
+  EXPECT_TRUE(readFile(directory.path() / "qorv.bmp") == previous) << "the previous picture is kept";
+  EXPECT_THAT(temporariesIn(directory.path()), IsEmpty());
+}
+
+// Whichever run renames its file last, its picture is whole.
+TEST(SnapshotRun, ParallelRunsOfTwoJobsLeaveOneOfTheirPictures) {
+  const std::string pictures[] = {pictureOf(TWO_CHIPS), pictureOf(ONE_CHIP)};
+  ASSERT_NE(pictures[0], pictures[1]);
+  ScratchDirectory jobs;
+  const std::filesystem::path jobFiles[] = {jobs.path() / "two-chips.txt", jobs.path() / "one-chip.txt"};
+  std::ofstream(jobFiles[0]) << TWO_CHIPS;
+  std::ofstream(jobFiles[1]) << ONE_CHIP;
+  const Fd nowhere(open("/dev/null", O_WRONLY | O_CLOEXEC));
+  for (int round = 0; round < 10; ++round) {
+    ScratchDirectory directory;
+    std::vector<pid_t> runs;
+    for (int i = 0; i < 50; ++i) {
+      const Fd job(open(jobFiles[i % 2].c_str(), O_RDONLY | O_CLOEXEC));
+      runs.push_back(spawnProgram(directory.path(), job.get(), nowhere.get()));
+    }
+    for (const pid_t run : runs) EXPECT_EQ(exitCodeOf(run, 30s), 0);
+    const std::string left = readFile(directory.path() / "qorv.bmp");
+    EXPECT_TRUE(left == pictures[0] || left == pictures[1]) << "round " << round;
+    EXPECT_THAT(temporariesIn(directory.path()), IsEmpty());
+  }
 }
 
 TEST(SnapshotRun, AFileThatCannotBeWrittenStopsTheRun) {
@@ -97,14 +232,94 @@ TEST(SnapshotRun, ASymbolicLinkInThePlaceOfTheFileIsNotFollowed) {
   EXPECT_EQ(readFile(target), "keep me");
 }
 
-TEST(SnapshotRun, AReadOnlyFileStopsTheRun) {
-  if (geteuid() == 0) GTEST_SKIP() << "root may write a read-only file";
-  ScratchDirectory directory;
-  const auto file = directory.path() / "qorv.bmp";
-  std::ofstream(file) << "old";
-  chmod(file.c_str(), 0444);
-  EXPECT_EQ(runProgram(directory.path(), TWO_CHIPS).exitCode, 13);
-  EXPECT_EQ(readFile(file), "old");
+// ENXIO is what opening a FIFO without a reader, or a socket, gives; a FIFO
+// with a reader gets it too, so the outcome does not hang on the timing.
+TEST(SnapshotRun, AFifoOrASocketInThePlaceOfTheFileIsLeftAlone) {
+  enum class Kind { FIFO, FIFO_WITH_READER, SOCKET };
+  for (const Kind kind : {Kind::FIFO, Kind::FIFO_WITH_READER, Kind::SOCKET}) {
+    ScratchDirectory directory;
+    const auto file = directory.path() / "qorv.bmp";
+    Fd reader;
+    Fd socket;
+    if (kind == Kind::SOCKET) {
+      socket.reset(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+      sockaddr_un address{};
+      address.sun_family = AF_UNIX;
+      file.string().copy(address.sun_path, sizeof address.sun_path - 1);
+      ASSERT_EQ(bind(socket.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    } else {
+      ASSERT_EQ(mkfifo(file.c_str(), 0644), 0);
+      if (kind == Kind::FIFO_WITH_READER) reader.reset(open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    }
+    const auto run = runProgram(directory.path(), TWO_CHIPS);
+    EXPECT_EQ(run.exitCode, ENXIO) << static_cast<int>(kind);
+    EXPECT_TRUE(run.output.ends_with("continue\nRuntime error 006 at 0000:0000.\n")) << run.output;
+    const auto type = std::filesystem::symlink_status(file).type();
+    EXPECT_EQ(type, kind == Kind::SOCKET ? std::filesystem::file_type::socket : std::filesystem::file_type::fifo);
+    if (kind == Kind::FIFO_WITH_READER) {
+      char byte = 0;
+      EXPECT_EQ(read(reader.get(), &byte, 1), 0) << "the FIFO was never opened for writing";
+    }
+  }
+}
+
+TEST(SnapshotRun, AFileOrDirectoryThatMayNotBeWrittenStopsTheRun) {
+  const auto account = support::unprivilegedAccount();
+  if (!account) GTEST_SKIP() << "no account without root's rights may start the program here";
+  // A read-only file in a directory the run may write, and no file in a
+  // directory it may not write.
+  for (const bool fileExists : {true, false}) {
+    ScratchDirectory directory;
+    const auto file = directory.path() / "qorv.bmp";
+    ASSERT_EQ(chown(directory.path().c_str(), account->uid, account->gid), 0);
+    if (fileExists) {
+      std::ofstream(file) << "old";
+      ASSERT_EQ(chown(file.c_str(), account->uid, account->gid), 0);
+      chmod(file.c_str(), 0444);
+    } else {
+      chmod(directory.path().c_str(), 0555);
+    }
+    const auto run = runProgram(directory.path(), TWO_CHIPS, {.account = account});
+    EXPECT_EQ(run.exitCode, EACCES) << fileExists;
+    EXPECT_TRUE(run.output.ends_with("continue\nRuntime error 013 at 0000:0000.\n")) << run.output;
+    EXPECT_EQ(std::filesystem::exists(file), fileExists);
+    if (fileExists) {
+      EXPECT_EQ(readFile(file), "old");
+    }
+  }
+}
+
+// Where no new file can take the old one's name, the old file is written
+// in place, as it always was.
+TEST(SnapshotRun, AFileInADirectoryThatTakesNoNewFileIsWrittenInPlace) {
+  const auto account = support::unprivilegedAccount();
+  if (!account) GTEST_SKIP() << "no account without root's rights may start the program here";
+  struct Case {
+    const char* what;
+    mode_t directoryMode;
+    bool runOwnsTheFileAndDirectory;
+  };
+  const Case cases[] = {
+      {"a directory the run may not write", 0555, true},
+      {"another user's file in a sticky directory", 01777, false},
+  };
+  for (const auto& c : cases) {
+    if (!c.runOwnsTheFileAndDirectory && account->uid == geteuid()) continue;  // needs a file of another user
+    ScratchDirectory directory;
+    const auto file = directory.path() / "qorv.bmp";
+    std::ofstream(file) << std::string(100000, 'x');
+    chmod(file.c_str(), 0666);
+    if (c.runOwnsTheFileAndDirectory) {
+      ASSERT_EQ(chown(directory.path().c_str(), account->uid, account->gid), 0);
+      ASSERT_EQ(chown(file.c_str(), account->uid, account->gid), 0);
+    }
+    chmod(directory.path().c_str(), c.directoryMode);
+    const auto inode = inodeOf(file);
+    EXPECT_EQ(runProgram(directory.path(), TWO_CHIPS, {.account = account}).exitCode, 0) << c.what;
+    EXPECT_EQ(inodeOf(file), inode) << c.what;
+    EXPECT_TRUE(readFile(file) == pictureOf(TWO_CHIPS)) << c.what;
+    EXPECT_THAT(temporariesIn(directory.path()), IsEmpty()) << c.what;
+  }
 }
 
 TEST(SnapshotRun, ABaseHoleFarAwayKeepsTheChipsOffTheSurface) {

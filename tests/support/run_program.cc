@@ -1,7 +1,7 @@
 #include "support/run_program.h"
 
-#include <fcntl.h>
-#include <spawn.h>
+#include <grp.h>
+#include <pwd.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,12 +14,29 @@
 #include <stdexcept>
 #include <thread>
 
+#include "support/posix_test_io.h"
+
 extern char** environ;
 
 namespace chipplan::support {
 
 namespace {
+
 constexpr auto RUN_TIMEOUT = std::chrono::seconds(60);
+
+// Between fork and exec, like everything the child does there.
+bool becomeAccount(const Account& account) {
+  if (account.uid == geteuid()) return true;
+  return setgroups(0, nullptr) == 0 && setgid(account.gid) == 0 && setuid(account.uid) == 0;
+}
+
+void setDisposition(int signal, void (*handler)(int)) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  sigaction(signal, &action, nullptr);
+}
+
 }  // namespace
 
 ScratchDirectory::ScratchDirectory() {
@@ -41,39 +58,52 @@ std::string readFile(const std::filesystem::path& file) {
   return bytes.str();
 }
 
-pid_t spawnProgram(const std::filesystem::path& directory, int stdinFd, int stdoutFd) {
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addchdir_np(&actions, directory.c_str());
-  posix_spawn_file_actions_adddup2(&actions, stdinFd, STDIN_FILENO);
-  posix_spawn_file_actions_adddup2(&actions, stdoutFd, STDOUT_FILENO);
-  posix_spawnattr_t attributes;
-  posix_spawnattr_init(&attributes);
-  sigset_t defaults;
-  sigemptyset(&defaults);
-  sigaddset(&defaults, SIGPIPE);
-  sigaddset(&defaults, SIGINT);
-  posix_spawnattr_setsigdefault(&attributes, &defaults);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
-  char* argv[] = {const_cast<char*>(CHIPPLAN_BINARY), nullptr};
-  pid_t pid = 0;
-  const int error = posix_spawn(&pid, CHIPPLAN_BINARY, &actions, &attributes, argv, environ);
-  posix_spawn_file_actions_destroy(&actions);
-  posix_spawnattr_destroy(&attributes);
-  if (error != 0) throw std::runtime_error("cannot start the program");
-  return pid;
+std::optional<Account> unprivilegedAccount() {
+  if (geteuid() != 0) return Account{geteuid(), getegid()};
+  static const std::optional<Account> nobody = []() -> std::optional<Account> {
+    const passwd* entry = getpwnam("nobody");
+    if (!entry) return std::nullopt;
+    const Account account{entry->pw_uid, entry->pw_gid};
+    const pid_t pid = fork();
+    if (pid == 0) _exit(becomeAccount(account) && access(CHIPPLAN_BINARY, X_OK) == 0 ? 0 : 1);
+    int status = 0;
+    if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+      return std::nullopt;
+    return account;
+  }();
+  return nobody;
 }
 
-ProgramRun runProgram(const std::filesystem::path& directory, const std::string& input) {
-  const auto inputFile = directory / ".stdin";
-  const auto outputFile = directory / ".stdout";
-  std::ofstream(inputFile, std::ios::binary) << input;
-  const int in = open(inputFile.c_str(), O_RDONLY | O_CLOEXEC);
-  const int out = open(outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (in < 0 || out < 0) throw std::runtime_error("cannot open the run's input or output");
-  const pid_t pid = spawnProgram(directory, in, out);
-  close(in);
-  close(out);
+pid_t spawnProgram(const std::filesystem::path& directory, int stdinFd, int stdoutFd, const ChildSettings& settings) {
+  char* argv[] = {const_cast<char*>(CHIPPLAN_BINARY), nullptr};
+  const pid_t pid = fork();
+  if (pid < 0) throw std::runtime_error("cannot start the program");
+  if (pid > 0) return pid;
+
+  // The test process may have threads: only async-signal-safe calls here.
+  setDisposition(SIGPIPE, SIG_DFL);
+  setDisposition(SIGINT, SIG_DFL);
+  if (settings.fileSizeLimit) {
+    setDisposition(SIGXFSZ, SIG_IGN);
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = *settings.fileSizeLimit;
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(127);
+  }
+  if (settings.account && !becomeAccount(*settings.account)) _exit(127);
+  if (dup2(stdinFd, STDIN_FILENO) < 0 || dup2(stdoutFd, STDOUT_FILENO) < 0 || chdir(directory.c_str()) != 0) _exit(127);
+  execve(CHIPPLAN_BINARY, argv, environ);
+  _exit(127);
+}
+
+ProgramRun runProgram(const std::filesystem::path& directory, const std::string& input, const ChildSettings& settings) {
+  // Unlinked files, so that the run's directory holds only what the run
+  // made and may be one the test process cannot write.
+  const Fd in = makeTemporaryFile();
+  const Fd out = makeTemporaryFile();
+  writeAll(in.get(), input);
+  lseek(in.get(), 0, SEEK_SET);
+  const pid_t pid = spawnProgram(directory, in.get(), out.get(), settings);
 
   // A run that hangs is a failure, not a test that never ends.
   const auto deadline = std::chrono::steady_clock::now() + RUN_TIMEOUT;
@@ -91,10 +121,9 @@ ProgramRun runProgram(const std::filesystem::path& directory, const std::string&
   }
 
   ProgramRun run;
-  run.output = readFile(outputFile);
+  lseek(out.get(), 0, SEEK_SET);
+  run.output = readToEnd(out.get());
   run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  std::filesystem::remove(inputFile);
-  std::filesystem::remove(outputFile);
   return run;
 }
 

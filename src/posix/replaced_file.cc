@@ -1,0 +1,250 @@
+#include "posix/replaced_file.h"
+
+#include <fcntl.h>
+#include <linux/magic.h>
+#include <sys/statfs.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <optional>
+#include <utility>
+
+#include "job/fatal_stop.h"
+
+namespace chipplan {
+
+namespace {
+
+// As many links as the kernel follows before it calls the path a loop.
+constexpr int MAX_LINK_HOPS = 40;
+// Names already taken are tried again with other letters, this many times.
+constexpr int TEMPORARY_ATTEMPTS = 100;
+constexpr std::string_view NAME_LETTERS = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+
+// The directory part of a path, ending in its slash; empty for a bare name.
+std::string directoryOf(const std::string& path) { return path.substr(0, path.rfind('/') + 1); }
+
+std::string readLink(const std::string& path) {
+  std::string target(256, '\0');
+  for (;;) {
+    const ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
+    if (n < 0) fatalStop(errno);
+    if (static_cast<std::size_t>(n) < target.size()) {
+      target.resize(static_cast<std::size_t>(n));
+      return target;
+    }
+    target.resize(target.size() * 2);
+  }
+}
+
+// The links of /proc (/dev/stdout leads there) name an open file, not a path.
+bool isOpenFileLink(const std::string& link) {
+  const std::string directory = directoryOf(link);
+  struct statfs fs {};
+  return ::statfs(directory.empty() ? "." : directory.c_str(), &fs) == 0 && fs.f_type == PROC_SUPER_MAGIC;
+}
+
+// Where the path's symbolic links end, whether a file is there yet or not;
+// nothing when they lead to an open file rather than to a path.
+std::optional<std::string> finalTarget(std::string path) {
+  for (int hops = 0;; ++hops) {
+    struct stat link {};
+    if (::lstat(path.c_str(), &link) < 0) {
+      if (errno == ENOENT) return path;
+      fatalStop(errno);
+    }
+    if (!S_ISLNK(link.st_mode)) return path;
+    if (isOpenFileLink(path)) return std::nullopt;
+    if (hops == MAX_LINK_HOPS) fatalStop(ELOOP);
+    std::string target = readLink(path);
+    if (!target.starts_with('/')) target.insert(0, directoryOf(path));
+    path = std::move(target);
+  }
+}
+
+// Whether the sticky bit keeps this process from renaming over the file:
+// only the file's owner, the directory's owner and root may.
+bool stickyForbidsReplacing(const struct stat& directory, const struct stat& file) {
+  const uid_t self = ::geteuid();
+  return (directory.st_mode & S_ISVTX) != 0 && self != 0 && file.st_uid != self && directory.st_uid != self;
+}
+
+// The letters of a temporary name need not be secret, since it is created
+// exclusively; they only make a collision with a concurrent run unlikely.
+std::uint64_t nameSeed() {
+  const auto now = static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+  return now ^ (static_cast<std::uint64_t>(::getpid()) << 40);
+}
+
+std::uint64_t nextRandom(std::uint64_t& state) {
+  std::uint64_t z = (state += 0x9E3779B97F4A7C15u);
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9u;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBu;
+  return z ^ (z >> 31);
+}
+
+}  // namespace
+
+ReplacedFile::ReplacedFile(std::string_view path, TargetRule rule) {
+  try {
+    openTarget(path, rule);
+  } catch (...) {
+    discard();
+    throw;
+  }
+}
+
+ReplacedFile::~ReplacedFile() { discard(); }
+
+void ReplacedFile::openTarget(std::string_view path, TargetRule rule) {
+  std::string target(path);
+  if (rule == TargetRule::USER_PATH) {
+    std::optional<std::string> resolved = finalTarget(target);
+    if (!resolved) return openStream(target);
+    target = std::move(*resolved);
+  }
+  const std::string directory = directoryOf(target);
+  name_ = target.substr(directory.size());
+  if (name_.empty()) fatalStop(EISDIR);
+  directoryFd_ = ::open(directory.empty() ? "." : directory.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  if (directoryFd_ < 0) fatalStop(errno);
+
+  struct stat existing {};
+  if (::fstatat(directoryFd_, name_.c_str(), &existing, AT_SYMLINK_NOFOLLOW) < 0) {
+    if (errno != ENOENT) fatalStop(errno);
+    if (const int error = createReplacement(nullptr); error != 0) fatalStop(error);
+    return;
+  }
+  if (S_ISLNK(existing.st_mode)) fatalStop(ELOOP);
+  if (S_ISDIR(existing.st_mode)) fatalStop(EISDIR);
+  if (!S_ISREG(existing.st_mode)) {
+    if (rule == TargetRule::OWN_NAME) fatalStop(ENXIO);
+    return openStream(target);
+  }
+  // Opened without truncation, this keeps the codes of a file that may not
+  // be written, and cannot block should a FIFO take the file's place.
+  existingFd_ = ::openat(directoryFd_, name_.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (existingFd_ < 0) fatalStop(errno);
+  if (::fstat(existingFd_, &existing) < 0) fatalStop(errno);
+  if (!S_ISREG(existing.st_mode)) fatalStop(ENXIO);
+  struct stat directoryStatus {};
+  if (::fstat(directoryFd_, &directoryStatus) < 0) fatalStop(errno);
+  if (stickyForbidsReplacing(directoryStatus, existing)) return writeInPlace();
+
+  const int error = createReplacement(&existing);
+  if (error == EACCES || error == EPERM) return writeInPlace();
+  if (error != 0) fatalStop(error);
+  ::close(std::exchange(existingFd_, -1));
+}
+
+void ReplacedFile::openStream(const std::string& path) {
+  // Appending, so that a stream reached through /dev/stdout of a run
+  // writing to a file goes on after what the run has written there.
+  fd_ = ::open(path.c_str(), O_WRONLY | O_APPEND | O_NOCTTY | O_CLOEXEC);
+  if (fd_ < 0) fatalStop(errno);
+  mode_ = Mode::STREAM;
+}
+
+int ReplacedFile::createReplacement(const struct stat* existing) {
+  holdSignals();
+  std::uint64_t random = nameSeed();
+  int error = EEXIST;
+  for (int attempt = 0; attempt < TEMPORARY_ATTEMPTS && error == EEXIST; ++attempt) {
+    std::string candidate = "." + name_ + ".";
+    std::uint64_t bits = nextRandom(random);
+    for (int i = 0; i < 6; ++i, bits /= NAME_LETTERS.size()) candidate += NAME_LETTERS[bits % NAME_LETTERS.size()];
+    // A replacement starts private and takes the old file's mode below.
+    fd_ = ::openat(directoryFd_, candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                   existing ? 0600 : 0666);
+    if (fd_ >= 0) {
+      temporaryName_ = std::move(candidate);
+      error = 0;
+    } else {
+      error = errno;
+    }
+  }
+  if (error == 0 && existing) {
+    // Giving a file away clears its set-user-ID bit, so the mode comes after.
+    const bool otherOwner = existing->st_uid != ::geteuid() || existing->st_gid != ::getegid();
+    if (::geteuid() == 0 && otherOwner && ::fchown(fd_, existing->st_uid, existing->st_gid) < 0) error = errno;
+    if (error == 0 && ::fchmod(fd_, existing->st_mode & 07777) < 0) error = errno;
+  }
+  if (error != 0) {
+    removeReplacement();
+    return error;
+  }
+  mode_ = Mode::REPLACING;
+  return 0;
+}
+
+void ReplacedFile::writeInPlace() {
+  fd_ = std::exchange(existingFd_, -1);
+  mode_ = Mode::IN_PLACE;
+  if (::ftruncate(fd_, 0) < 0) fatalStop(errno);
+}
+
+void ReplacedFile::holdSignals() {
+  sigset_t held;
+  sigemptyset(&held);
+  for (const int signal : {SIGTERM, SIGHUP, SIGQUIT, SIGXFSZ}) sigaddset(&held, signal);
+  pthread_sigmask(SIG_BLOCK, &held, &previousSignals_);
+  signalsHeld_ = true;
+}
+
+void ReplacedFile::write(std::span<const std::uint8_t> bytes) {
+  while (!bytes.empty()) {
+    if (buffered_ == buffer_.size()) flush();
+    const std::size_t n = std::min(bytes.size(), buffer_.size() - buffered_);
+    std::memcpy(buffer_.data() + buffered_, bytes.data(), n);
+    buffered_ += n;
+    bytes = bytes.subspan(n);
+  }
+}
+
+void ReplacedFile::flush() {
+  std::size_t written = 0;
+  while (written < buffered_) {
+    const std::size_t rest = buffered_ - written;
+    const ssize_t n = ::write(fd_, buffer_.data() + written, rest);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) fail(errno);
+    // A regular file stores less than it was given only when it is full; a
+    // stream may take the rest at the next write.
+    if (n == 0 || (mode_ != Mode::STREAM && static_cast<std::size_t>(n) < rest)) fail(SHORT_WRITE);
+    written += static_cast<std::size_t>(n);
+  }
+  buffered_ = 0;
+}
+
+void ReplacedFile::commit() {
+  flush();
+  if (::close(std::exchange(fd_, -1)) < 0) fail(errno);
+  if (mode_ == Mode::REPLACING && ::renameat(directoryFd_, temporaryName_.c_str(), directoryFd_, name_.c_str()) < 0)
+    fail(errno);
+  temporaryName_.clear();
+  discard();
+}
+
+void ReplacedFile::removeReplacement() {
+  if (fd_ >= 0) ::close(std::exchange(fd_, -1));
+  if (!temporaryName_.empty()) ::unlinkat(directoryFd_, temporaryName_.c_str(), 0);
+  temporaryName_.clear();
+  if (signalsHeld_) pthread_sigmask(SIG_SETMASK, &previousSignals_, nullptr);
+  signalsHeld_ = false;
+}
+
+void ReplacedFile::discard() {
+  removeReplacement();
+  if (existingFd_ >= 0) ::close(std::exchange(existingFd_, -1));
+  if (directoryFd_ >= 0) ::close(std::exchange(directoryFd_, -1));
+  mode_ = Mode::DONE;
+}
+
+void ReplacedFile::fail(int code) {
+  discard();
+  fatalStop(code);
+}
+
+}  // namespace chipplan

@@ -1,0 +1,85 @@
+// A file written beside its target and renamed over it only when whole, so
+// a failure or a concurrent run never leaves half a file under the target's
+// name. Like the ports, every failure raises the fatal stop itself, with the
+// system's error number or SHORT_WRITE, after removing the new file.
+#pragma once
+
+#include <signal.h>
+#include <sys/stat.h>
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace chipplan {
+
+enum class TargetRule {
+  // A name the program chose itself, such as qorv.bmp: a symbolic link in
+  // its place is refused (ELOOP) and never followed, and anything that is
+  // neither a regular file nor a directory (EISDIR) is refused with ENXIO,
+  // the code open gives for a FIFO without a reader or a socket. Either way
+  // it is left alone.
+  OWN_NAME,
+  // A path the user named: symbolic links are followed, and their final
+  // target is what gets replaced, the new file made beside it. A target
+  // that exists and is not a regular file (a FIFO, a terminal, /dev/stdout)
+  // is opened and written as a stream, never renamed over.
+  USER_PATH,
+};
+
+class ReplacedFile {
+ public:
+  // Looks at the existing target and opens where the bytes go: a new file
+  // ".NAME.XXXXXX" beside the target, or, for an existing regular file in a
+  // directory that takes no new file (or whose sticky bit forbids replacing
+  // another user's file), the file itself, emptied and written in place. A
+  // target that may not be written stops with its code before anything is
+  // written. From the new file's creation to the rename SIGTERM, SIGHUP,
+  // SIGQUIT and SIGXFSZ are held, so none of them leaves it behind; they take
+  // effect right after.
+  ReplacedFile(std::string_view path, TargetRule rule);
+  // Without a commit the new file is removed and the target stays as it was.
+  ~ReplacedFile();
+  ReplacedFile(const ReplacedFile&) = delete;
+  ReplacedFile& operator=(const ReplacedFile&) = delete;
+
+  // Bytes are buffered, so a failure may show only at a later write or at
+  // commit.
+  void write(std::span<const std::uint8_t> bytes);
+  // Writes what is buffered, closes, and renames the new file over the
+  // target. The new file has the old one's mode and, for root, its owner and
+  // group; a file that replaces none has 0666 less the umask.
+  void commit();
+
+ private:
+  enum class Mode { REPLACING, IN_PLACE, STREAM, DONE };
+
+  void openTarget(std::string_view path, TargetRule rule);
+  void openStream(const std::string& path);
+  // 0, or the error number that kept the new file from being made.
+  int createReplacement(const struct stat* existing);
+  void writeInPlace();
+  void holdSignals();
+  void flush();
+  // Closes and removes the new file, and gives the signals back.
+  void removeReplacement();
+  // That, and closes everything else.
+  void discard();
+  [[noreturn]] void fail(int code);
+
+  Mode mode_ = Mode::DONE;
+  int directoryFd_ = -1;
+  std::string name_;
+  std::string temporaryName_;
+  int existingFd_ = -1;
+  int fd_ = -1;
+  bool signalsHeld_ = false;
+  sigset_t previousSignals_{};
+  std::array<std::uint8_t, 8192> buffer_{};
+  std::size_t buffered_ = 0;
+};
+
+}  // namespace chipplan

@@ -2,11 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <string>
+#include <string_view>
 
 namespace chipplan {
 
@@ -16,7 +14,7 @@ namespace {
 constexpr int KEPT_DIGITS = 11;
 constexpr int MAX_DECIMALS = 11;
 
-Text padLeft(const std::string& body, int width) {
+Text padLeft(std::string_view body, int width) {
   Text text;
   for (int i = static_cast<int>(body.size()); i < width; ++i) text += " ";
   text += body;
@@ -25,11 +23,14 @@ Text padLeft(const std::string& body, int width) {
 
 }  // namespace
 
-Text formatInt(std::int64_t v, int width) { return padLeft(std::to_string(v), width); }
+Text formatInt(std::int64_t v, int width) {
+  char digits[24];
+  const auto end = std::to_chars(digits, digits + sizeof digits, v).ptr;
+  return padLeft({digits, end}, width);
+}
 
 Text formatReal(double v, int width, int decimals) {
   decimals = std::clamp(decimals, 0, MAX_DECIMALS);
-  std::string body = v < 0 ? "-" : "";
   const double magnitude = std::fabs(v);
 
   // The magnitude to 12 significant digits: d[0] is the leading digit, of
@@ -37,11 +38,16 @@ Text formatReal(double v, int width, int decimals) {
   std::array<int, KEPT_DIGITS + 1> digit{};
   int exponent = 0;
   if (magnitude != 0) {
-    char sci[40];
-    std::snprintf(sci, sizeof sci, "%.*e", KEPT_DIGITS, magnitude);
-    for (int i = 0, pos = 0; i <= KEPT_DIGITS; ++pos)
-      if (sci[pos] >= '0' && sci[pos] <= '9') digit[static_cast<std::size_t>(i++)] = sci[pos] - '0';
-    exponent = std::atoi(std::strchr(sci, 'e') + 1);
+    // "d.ddddddddddde+x": the exact binary value rounded to 12 digits, a tie
+    // to the even digit.
+    char sci[32];
+    const char* const end =
+        std::to_chars(sci, sci + sizeof sci, magnitude, std::chars_format::scientific, KEPT_DIGITS).ptr;
+    digit[0] = sci[0] - '0';
+    for (int i = 1; i <= KEPT_DIGITS; ++i) digit[static_cast<std::size_t>(i)] = sci[i + 1] - '0';
+    const char* const sign = sci + KEPT_DIGITS + 3;
+    std::from_chars(sign + 1, end, exponent);
+    if (*sign == '-') exponent = -exponent;
   }
 
   // Digits kept: from the leading one down to place 10^-decimals, at most 11.
@@ -71,12 +77,17 @@ Text formatReal(double v, int width, int decimals) {
     const int index = exponent - p;
     return index >= 0 && index < kept ? static_cast<char>('0' + digit[static_cast<std::size_t>(index)]) : '0';
   };
-  for (int p = std::max(exponent, 0); p >= 0; --p) body += placeDigit(p);
+  const int integerDigits = std::max(exponent, 0) + 1;
+  const int length = (v < 0 ? 1 : 0) + integerDigits + (decimals > 0 ? decimals + 1 : 0);
+  Text text = padLeft({}, width - length);
+  auto put = [&text](char c) { text += std::string_view(&c, 1); };
+  if (v < 0) put('-');
+  for (int p = integerDigits - 1; p >= 0; --p) put(placeDigit(p));
   if (decimals > 0) {
-    body += '.';
-    for (int p = -1; p >= -decimals; --p) body += placeDigit(p);
+    put('.');
+    for (int p = -1; p >= -decimals; --p) put(placeDigit(p));
   }
-  return padLeft(body, width);
+  return text;
 }
 
 void zeroFill(Text& text) {

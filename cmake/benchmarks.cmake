@@ -3,6 +3,8 @@
 # times the heaviest stages in process.
 add_executable(bench_floor bench/floor.cc)
 target_link_libraries(bench_floor PRIVATE chipplan_warnings)
+# The floor uses nothing of the C++ library, yet must load it as chipplan does.
+target_link_options(bench_floor PRIVATE "LINKER:--no-as-needed")
 
 find_package(benchmark QUIET)
 option(CHIPPLAN_BENCHMARKS "Build stage_benchmark (needs Google Benchmark)" ${benchmark_FOUND})

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "job/real.h"
+
 namespace chipplan {
 namespace {
 
@@ -67,22 +69,13 @@ std::string referenceFormatReal(double v, int width, int decimals) {
 
 // Values where digits turn over: halves and near-halves at every kept place,
 // runs of nines, powers of ten and their neighbours, the ends of the range,
-// and random doubles spread over every magnitude from 1e-20 to 1.7e38.
+// exact ties, and random doubles spread over every magnitude from 1e-20 to
+// 1.7e38.
 std::vector<double> sweepValues() {
-  std::vector<double> values = {0.0,
-                                -0.0,
-                                0x1p-128,
-                                0x1.ffffffffffp+126,
-                                1e38,
-                                2.675,
-                                1.005,
-                                0.125,
-                                1234567890125.0,
-                                1234567890135.0,
-                                1234567890145.0,
-                                99999999999.5,
-                                999999999995.0,
-                                9007199254740993.0};
+  // The negatives, -0.0 among them, are added at the end.
+  std::vector<double> values = {0.0, REAL_MIN, REAL_MAX, 1e38, 2.675, 1.005, 0.125, 99999999999.5, 999999999995.0};
+  // 12 digits and a tie, cut or rounded up at the 11th.
+  for (double tie : {1234567890125.0, 1234567890135.0, 1234567890145.0, 123456789014.5}) values.push_back(tie);
   for (int k = -20; k <= 38; ++k) {
     const double power = std::pow(10.0, k);
     for (double near : {power, std::nextafter(power, 0.0), std::nextafter(power, 1e300)}) values.push_back(near);
@@ -109,6 +102,9 @@ std::vector<double> sweepValues() {
     values.push_back(static_cast<double>(whole(random) % 10'000'000) / std::pow(10.0, places(random)));
     // Up to 15 digits, so the 12th and 13th are set exactly.
     values.push_back(static_cast<double>(whole(random)) / std::pow(10.0, places(random)));
+    // Exact ties after the 12th significant digit.
+    values.push_back(static_cast<double>(whole(random) % 1'000'000'000'000) + 0.5);
+    values.push_back(static_cast<double>(whole(random) % 100'000'000'000) + 0.25);
   }
   const std::size_t positive = values.size();
   for (std::size_t i = 0; i < positive; ++i) values.push_back(-values[i]);

@@ -141,9 +141,11 @@ int main(int argc, char** argv) {
   }
   posix_spawn_file_actions_destroy(&redirects);
 
-  // Peak memory hardly varies from run to run; the median of a few will do.
+  // Peak memory moves by some 10% from run to run with where the libraries
+  // land, since the kernel maps the pages around each touched one; the
+  // median of 201 runs is steady to about 1%.
   std::vector<double> peaks[2];
-  for (int i = 0; i < 21; ++i)
+  for (int i = 0; i < 201; ++i)
     for (int p = 0; p < 2; ++p) peaks[p].push_back(static_cast<double>(peakKiB(programs[p], input)));
 
   std::printf("%-9s %10s %10s %10s %12s\n", "", "median", "q1", "q3", "peak memory");

@@ -1,11 +1,15 @@
-# Benchmarks, never tests: bench_floor is what bench/run.sh times chipplan
-# against, and stage_benchmark (Google Benchmark, built when it is found)
-# times the heaviest stages in process.
-option(CHIPPLAN_BENCHMARKS "Build the benchmarks (bench_floor; stage_benchmark needs Google Benchmark)" OFF)
+# Benchmarks, never tests: bench_pairs is how bench/run.sh times chipplan
+# against bench_floor, and stage_benchmark (Google Benchmark, built when it
+# is found) times the heaviest stages in process.
+option(CHIPPLAN_BENCHMARKS "Build the benchmarks (bench_floor, bench_pairs; stage_benchmark needs Google Benchmark)" OFF)
 
 if(CHIPPLAN_BENCHMARKS)
   add_executable(bench_floor bench/floor.cc)
   target_link_libraries(bench_floor PRIVATE chipplan_warnings)
+  # The floor uses nothing of the C++ library, yet must load it as chipplan does.
+  target_link_options(bench_floor PRIVATE "LINKER:--no-as-needed")
+  add_executable(bench_pairs bench/pair_timer.cc)
+  target_link_libraries(bench_pairs PRIVATE chipplan_warnings)
 
   find_package(benchmark QUIET)
   if(benchmark_FOUND)

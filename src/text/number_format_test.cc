@@ -2,8 +2,114 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "job/real.h"
+
 namespace chipplan {
 namespace {
+
+// formatReal as it was written on printf's "%.*e": the new one must give the
+// same text for every value, digit for digit.
+std::string referenceFormatReal(double v, int width, int decimals) {
+  constexpr int KEPT_DIGITS = 11;
+  decimals = std::clamp(decimals, 0, 11);
+  std::string body = v < 0 ? "-" : "";
+  const double magnitude = std::fabs(v);
+  std::array<int, KEPT_DIGITS + 1> digit{};
+  int exponent = 0;
+  if (magnitude != 0) {
+    char sci[40];
+    std::snprintf(sci, sizeof sci, "%.*e", KEPT_DIGITS, magnitude);
+    for (int i = 0, pos = 0; i <= KEPT_DIGITS; ++pos)
+      if (sci[pos] >= '0' && sci[pos] <= '9') digit[static_cast<std::size_t>(i++)] = sci[pos] - '0';
+    exponent = std::atoi(std::strchr(sci, 'e') + 1);
+  }
+  int kept = std::min(exponent + decimals + 1, KEPT_DIGITS);
+  if (magnitude == 0 || kept < 0) {
+    kept = 0;
+    digit.fill(0);
+  } else {
+    const bool roundUp = digit[static_cast<std::size_t>(kept)] >= 5;
+    std::fill(digit.begin() + kept, digit.end(), 0);
+    if (roundUp) {
+      int i = kept - 1;
+      while (i >= 0 && digit[static_cast<std::size_t>(i)] == 9) digit[static_cast<std::size_t>(i--)] = 0;
+      if (i >= 0) {
+        ++digit[static_cast<std::size_t>(i)];
+      } else {
+        digit[0] = 1;
+        ++exponent;
+        ++kept;
+      }
+    }
+  }
+  auto placeDigit = [&](int p) {
+    const int index = exponent - p;
+    return index >= 0 && index < kept ? static_cast<char>('0' + digit[static_cast<std::size_t>(index)]) : '0';
+  };
+  for (int p = std::max(exponent, 0); p >= 0; --p) body += placeDigit(p);
+  if (decimals > 0) {
+    body += '.';
+    for (int p = -1; p >= -decimals; --p) body += placeDigit(p);
+  }
+  std::string text;
+  for (int i = static_cast<int>(body.size()); i < width; ++i) text += ' ';
+  return (text + body).substr(0, Text::MAX_LENGTH);
+}
+
+// Values where digits turn over: halves and near-halves at every kept place,
+// runs of nines, powers of ten and their neighbours, the ends of the range,
+// exact ties, and random doubles spread over every magnitude from 1e-20 to
+// 1.7e38.
+std::vector<double> sweepValues() {
+  // The negatives, -0.0 among them, are added at the end.
+  std::vector<double> values = {0.0, REAL_MIN, REAL_MAX, 1e38, 2.675, 1.005, 0.125, 99999999999.5, 999999999995.0};
+  // 12 digits and a tie, cut or rounded up at the 11th.
+  for (double tie : {1234567890125.0, 1234567890135.0, 1234567890145.0, 123456789014.5}) values.push_back(tie);
+  for (int k = -20; k <= 38; ++k) {
+    const double power = std::pow(10.0, k);
+    for (double near : {power, std::nextafter(power, 0.0), std::nextafter(power, 1e300)}) values.push_back(near);
+    // 9.5, 9.95, 9.995 ... and 0.5, 0.05 ... at this magnitude.
+    double nines = 0;
+    for (int places = 0; places <= 13; ++places) {
+      nines = nines * 10 + 9;
+      const double scale = std::pow(10.0, places);
+      for (double half : {(nines + 0.5) / scale * power, 0.5 / scale * power, (nines * 10 + 5) / scale * power})
+        for (double near : {half, std::nextafter(half, 0.0), std::nextafter(half, 1e300)}) values.push_back(near);
+    }
+  }
+  // Exact binary halves, quarters and eighths, which hit decimal ties.
+  for (int n = 0; n < 2000; ++n) values.push_back(n / 8.0 + 0.5 * (n % 3));
+
+  std::mt19937_64 random(20240614);
+  std::uniform_real_distribution<double> leading(1.0, 10.0);
+  std::uniform_int_distribution<int> magnitude(-20, 38);
+  std::uniform_int_distribution<int> places(0, 12);
+  std::uniform_int_distribution<std::int64_t> whole(0, 999'999'999'999'999);
+  for (int n = 0; n < 8000; ++n) {
+    values.push_back(leading(random) * std::pow(10.0, magnitude(random)));
+    // A number as the operator types it: a few digits and a point.
+    values.push_back(static_cast<double>(whole(random) % 10'000'000) / std::pow(10.0, places(random)));
+    // Up to 15 digits, so the 12th and 13th are set exactly.
+    values.push_back(static_cast<double>(whole(random)) / std::pow(10.0, places(random)));
+    // Exact ties after the 12th significant digit.
+    values.push_back(static_cast<double>(whole(random) % 1'000'000'000'000) + 0.5);
+    values.push_back(static_cast<double>(whole(random) % 100'000'000'000) + 0.25);
+  }
+  const std::size_t positive = values.size();
+  for (std::size_t i = 0; i < positive; ++i) values.push_back(-values[i]);
+  return values;
+}
 
 struct RealCase {
   double value;
@@ -37,6 +143,20 @@ TEST(FormatReal, DecimalsAboveElevenCountAsEleven) {
   EXPECT_EQ(formatReal(0.5, 1, 20).view(), "0.50000000000");
   EXPECT_EQ(formatReal(1e-30, 1, 11).view(), "0.00000000000");
   EXPECT_EQ(formatReal(-1e-30, 1, 11).view(), "-0.00000000000");
+}
+
+TEST(FormatReal, GivesTheSameDigitsAsThePrintfFormatting) {
+  int mismatches = 0;
+  int width = 0;
+  for (const double value : sweepValues())
+    for (int decimals = 0; decimals <= 12; ++decimals) {
+      width = (width + 7) % 61;
+      const std::string expected = referenceFormatReal(value, width, decimals);
+      if (formatReal(value, width, decimals).view() != expected && ++mismatches <= 10)
+        ADD_FAILURE() << std::hexfloat << value << " width " << width << " decimals " << decimals << ": expected \""
+                      << expected << "\", got \"" << formatReal(value, width, decimals).view() << '"';
+    }
+  EXPECT_EQ(mismatches, 0);
 }
 
 TEST(FormatInt, RightAlignsWithoutCutting) {

@@ -41,12 +41,16 @@ std::string readFile(const std::filesystem::path& file) {
   return bytes.str();
 }
 
-pid_t spawnProgram(const std::filesystem::path& directory, int stdinFd, int stdoutFd) {
+pid_t spawnProgram(const std::filesystem::path& directory, int stdinFd, int stdoutFd, int stderrFd) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addchdir_np(&actions, directory.c_str());
   posix_spawn_file_actions_adddup2(&actions, stdinFd, STDIN_FILENO);
-  posix_spawn_file_actions_adddup2(&actions, stdoutFd, STDOUT_FILENO);
+  if (stdoutFd >= 0)
+    posix_spawn_file_actions_adddup2(&actions, stdoutFd, STDOUT_FILENO);
+  else
+    posix_spawn_file_actions_addclose(&actions, STDOUT_FILENO);
+  if (stderrFd >= 0) posix_spawn_file_actions_adddup2(&actions, stderrFd, STDERR_FILENO);
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);
   sigset_t defaults;
@@ -67,13 +71,16 @@ pid_t spawnProgram(const std::filesystem::path& directory, int stdinFd, int stdo
 ProgramRun runProgram(const std::filesystem::path& directory, const std::string& input) {
   const auto inputFile = directory / ".stdin";
   const auto outputFile = directory / ".stdout";
+  const auto errorFile = directory / ".stderr";
   std::ofstream(inputFile, std::ios::binary) << input;
   const int in = open(inputFile.c_str(), O_RDONLY | O_CLOEXEC);
   const int out = open(outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (in < 0 || out < 0) throw std::runtime_error("cannot open the run's input or output");
-  const pid_t pid = spawnProgram(directory, in, out);
+  const int errors = open(errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (in < 0 || out < 0 || errors < 0) throw std::runtime_error("cannot open the run's input or output");
+  const pid_t pid = spawnProgram(directory, in, out, errors);
   close(in);
   close(out);
+  close(errors);
 
   // A run that hangs is a failure, not a test that never ends.
   const auto deadline = std::chrono::steady_clock::now() + RUN_TIMEOUT;
@@ -92,9 +99,11 @@ ProgramRun runProgram(const std::filesystem::path& directory, const std::string&
 
   ProgramRun run;
   run.output = readFile(outputFile);
+  run.errors = readFile(errorFile);
   run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   std::filesystem::remove(inputFile);
   std::filesystem::remove(outputFile);
+  std::filesystem::remove(errorFile);
   return run;
 }
 

@@ -10,6 +10,7 @@ namespace chipplan::support {
 
 struct ProgramRun {
   std::string output;  // stdout bytes
+  std::string errors;  // stderr bytes
   int exitCode = -1;   // -1 when it did not exit normally
 };
 
@@ -25,10 +26,11 @@ class ScratchDirectory {
   std::filesystem::path path_;
 };
 
-// Starts the program in `directory` reading stdinFd and writing stdoutFd,
-// with default signal dispositions whatever the test runner inherited, so
-// an ignored SIGPIPE or SIGINT cannot hide a fault.
-pid_t spawnProgram(const std::filesystem::path& directory, int stdinFd, int stdoutFd);
+// Starts the program in `directory` reading stdinFd and writing stdoutFd
+// (closed when -1) and stderrFd (the test's own when -1), with default
+// signal dispositions whatever the test runner inherited, so an ignored
+// SIGPIPE or SIGINT cannot hide a fault.
+pid_t spawnProgram(const std::filesystem::path& directory, int stdinFd, int stdoutFd, int stderrFd = -1);
 
 // Runs the program in `directory` with `input` as its whole stdin.
 ProgramRun runProgram(const std::filesystem::path& directory, const std::string& input);

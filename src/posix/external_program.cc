@@ -5,6 +5,7 @@
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <termios.h>
 
 #include <cerrno>
 #include <string>
@@ -37,6 +38,19 @@ void writeLine(int fd, const std::string& line) {
     if (n <= 0) return;
     done += static_cast<std::size_t>(n);
   }
+}
+
+// A program that left the terminal raw or without echo would take Enter,
+// Ctrl-C and the operator's shell with it. Blocking SIGTTOU lets a run in
+// the background put the settings back instead of being stopped.
+void restoreTerminal(const termios& settings) {
+  sigset_t stopSignal;
+  sigset_t previous;
+  sigemptyset(&stopSignal);
+  sigaddset(&stopSignal, SIGTTOU);
+  pthread_sigmask(SIG_BLOCK, &stopSignal, &previous);
+  tcsetattr(STDIN_FILENO, TCSANOW, &settings);
+  pthread_sigmask(SIG_SETMASK, &previous, nullptr);
 }
 
 // Starts the very file that was checked, through its descriptor, so no
@@ -91,6 +105,8 @@ void PosixExternalProgram::startExternalProgram(std::string_view fileName) {
     return;
   }
 
+  termios terminal{};
+  const bool onTerminal = tcgetattr(STDIN_FILENO, &terminal) == 0;
   const pid_t child = spawnChecked(fd, name);
   close(fd);
   // A file that will not start is no concern of the run.
@@ -101,6 +117,7 @@ void PosixExternalProgram::startExternalProgram(std::string_view fileName) {
   int status = 0;
   while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
   }
+  if (onTerminal) restoreTerminal(terminal);
 }
 
 }  // namespace chipplan

@@ -53,6 +53,8 @@ TerminalRun interruptAtFirstPrompt(const fs::path& directory, tcflag_t lflagClea
   tcgetattr(slave, &settings);
   settings.c_lflag &= ~lflagCleared;
   tcsetattr(slave, TCSANOW, &settings);
+  termios before{};
+  tcgetattr(master, &before);
 
   std::vector<std::string> environment;
   for (char** e = environ; *e; ++e)
@@ -76,8 +78,6 @@ TerminalRun interruptAtFirstPrompt(const fs::path& directory, tcflag_t lflagClea
   }
   close(slave);
   if (pid < 0) throw std::runtime_error("fork failed");
-  termios before{};
-  tcgetattr(master, &before);
 
   TerminalRun run;
   run.screen = readUntil(master, COUNT_PROMPT);
@@ -125,6 +125,18 @@ TEST(TerminalRun, ClearsShowsUtf8AndShowsCtrlCOnceWhateverTheEcho) {
     EXPECT_EQ(run.exitCode, 255);
     EXPECT_TRUE(run.settingsKept);
   }
+}
+
+TEST(TerminalRun, ExternalProgramThatLeavesTheTerminalRawChangesNothing) {
+  const ScratchDirectory directory;
+  const fs::path script = directory.path() / "rk.com";
+  std::ofstream(script) << "#!/bin/sh\nstty raw -echo\n";
+  fs::permissions(script, fs::perms::owner_all);
+  // Raw, the key would be typed input and the run would go on waiting.
+  const TerminalRun run = interruptAtFirstPrompt(directory.path(), 0, true);
+  EXPECT_EQ(run.exitCode, 255);
+  EXPECT_EQ(countOf(run.screen, "^C"), 1) << run.screen;
+  EXPECT_TRUE(run.settingsKept);
 }
 
 // A tmux server on a private socket inside the scratch directory.

@@ -67,9 +67,10 @@ void writeIgnoringFailure(int fd, std::string_view bytes) {
 
 }  // namespace
 
-PosixConsole::PosixConsole(int inputFd, int outputFd)
+PosixConsole::PosixConsole(int inputFd, int outputFd, int errorFd)
     : inputFd_(inputFd),
       outputFd_(outputFd),
+      errorFd_(errorFd),
       inputIsTerminal_(isatty(inputFd) == 1),
       outputIsTerminal_(isatty(outputFd) == 1),
       outputNeverBlocks_(neverBlocks(outputFd) && !outputIsTerminal_),
@@ -142,8 +143,19 @@ void PosixConsole::writeBytes(std::string_view bytes) {
     if (n >= 0)
       bytes.remove_prefix(static_cast<std::size_t>(n));
     else if (errno != EINTR && errno != EAGAIN)
-      fatalStop(errno);
+      outputFailed(errno);
   }
+}
+
+// The console can no longer show why the run stops, so standard error says
+// it, once, even when the stop line fails the same way after it.
+void PosixConsole::outputFailed(int error) {
+  if (!outputFailureShown_) {
+    outputFailureShown_ = true;
+    const std::string line = std::string("chipplan: standard output: ") + std::strerror(error) + "\n";
+    writeIgnoringFailure(errorFd_, line);
+  }
+  fatalStop(error);
 }
 
 bool PosixConsole::fillBuffer() {

@@ -14,7 +14,8 @@ namespace chipplan {
 
 class PosixConsole : public Console {
  public:
-  explicit PosixConsole(int inputFd = 0, int outputFd = 1);
+  // errorFd takes the one line that tells why the output itself failed.
+  explicit PosixConsole(int inputFd = 0, int outputFd = 1, int errorFd = 2);
   ~PosixConsole() override;
   PosixConsole(const PosixConsole&) = delete;
   PosixConsole& operator=(const PosixConsole&) = delete;
@@ -28,6 +29,7 @@ class PosixConsole : public Console {
  private:
   void throwIfInterrupted();
   void writeBytes(std::string_view bytes);
+  [[noreturn]] void outputFailed(int error);
   // False once the input has ended for good.
   bool fillBuffer();
   // True when, instead, the input wait hook answered with a line end.
@@ -36,6 +38,7 @@ class PosixConsole : public Console {
 
   int inputFd_;
   int outputFd_;
+  int errorFd_;
   bool inputIsTerminal_;
   bool outputIsTerminal_;
   // A file or a device such as /dev/null takes every write at once.
@@ -43,6 +46,7 @@ class PosixConsole : public Console {
   bool convertToUtf8_;
   bool inputEnded_ = false;
   bool interruptShown_ = false;
+  bool outputFailureShown_ = false;
   InputWaitHook* inputWaitHook_ = nullptr;
   struct sigaction previousInterrupt_ {};
   struct sigaction previousPipe_ {};

@@ -49,15 +49,33 @@ TEST(PipeRun, InterruptWhileWaitingForInputShowsCaretCAndExits255) {
   EXPECT_EQ(output, std::string(COUNT_PROMPT) + "^C\n");
 }
 
-TEST(PipeRun, ClosedOutputStopsWithTheEpipeCodeNotASignal) {
-  const ScratchDirectory directory;
-  Pipe in = makePipe();
-  Pipe out = makePipe();
-  // No reader from the start, so the very first write fails, whenever the
-  // program gets to it.
-  out.read.reset();
-  const pid_t pid = spawnProgram(directory.path(), in.read.get(), out.write.get());
-  EXPECT_EQ(exitCodeOf(pid), EPIPE);
+struct BrokenOutputCase {
+  const char* name;
+  bool closed;  // else a pipe without a reader from the start
+  int exitCode;
+  const char* line;
+};
+
+TEST(PipeRun, FailingOutputStopsWithItsCodeNotASignalAndSaysSoOnStandardError) {
+  const BrokenOutputCase cases[] = {
+      {"closed", true, EBADF, "chipplan: standard output: Bad file descriptor\n"},
+      {"no reader", false, EPIPE, "chipplan: standard output: Broken pipe\n"},
+  };
+  for (const BrokenOutputCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ScratchDirectory directory;
+    Pipe in = makePipe();
+    Pipe out = makePipe();
+    Pipe errors = makePipe();
+    // No reader from the start, so the very first write fails, whenever the
+    // program gets to it.
+    out.read.reset();
+    const pid_t pid =
+        spawnProgram(directory.path(), in.read.get(), c.closed ? -1 : out.write.get(), errors.write.get());
+    errors.write.reset();
+    EXPECT_EQ(exitCodeOf(pid), c.exitCode);
+    EXPECT_EQ(readToEnd(errors.read.get()), c.line);
+  }
 }
 
 // Once at start-up and once on entering graphics mode.

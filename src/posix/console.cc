@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -48,6 +49,11 @@ bool echoesControlKeys(int fd) {
   return tcgetattr(fd, &settings) == 0 && (settings.c_lflag & ECHO) != 0 && (settings.c_lflag & ECHOCTL) != 0;
 }
 
+bool terminalTypeClears() {
+  const char* type = std::getenv("TERM");
+  return type != nullptr && *type != '\0' && std::strcmp(type, "dumb") != 0;
+}
+
 // Regular files and character devices other than terminals never make a
 // write wait; pipes, sockets and terminals may.
 bool neverBlocks(int fd) {
@@ -73,6 +79,7 @@ PosixConsole::PosixConsole(int inputFd, int outputFd, int errorFd)
       errorFd_(errorFd),
       inputIsTerminal_(isatty(inputFd) == 1),
       outputIsTerminal_(isatty(outputFd) == 1),
+      terminalClears_(outputIsTerminal_ && terminalTypeClears()),
       outputNeverBlocks_(neverBlocks(outputFd) && !outputIsTerminal_),
       convertToUtf8_(outputIsTerminal_ && localeIsUtf8()) {
   interruptPending = 0;
@@ -108,7 +115,7 @@ void PosixConsole::write(std::string_view text) {
 
 void PosixConsole::clearScreen() {
   throwIfInterrupted();
-  if (outputIsTerminal_) writeBytes(CLEAR_AND_HOME);
+  if (terminalClears_) writeBytes(CLEAR_AND_HOME);
 }
 
 void PosixConsole::notice(std::string_view text) {

@@ -41,6 +41,9 @@ class PosixConsole : public Console {
   int errorFd_;
   bool inputIsTerminal_;
   bool outputIsTerminal_;
+  // A terminal without a type, or of type "dumb", shows escape sequences
+  // as text.
+  bool terminalClears_;
   // A file or a device such as /dev/null takes every write at once.
   bool outputNeverBlocks_;
   bool convertToUtf8_;

@@ -259,6 +259,7 @@ struct LocaleCase {
 };
 
 TEST(PosixConsoleTerminal, ShowsTextInTheLocaleCodesetAndClearsTheScreen) {
+  const ScopedEnv type("TERM", "xterm");
   const std::string clear(CLEAR_AND_HOME);
   const LocaleCase cases[] = {
       {"C.UTF-8", "Введите количество микросхем : " + clear + "report saved"},

@@ -41,10 +41,12 @@ struct TerminalRun {
   bool settingsKept = false;
 };
 
-// Runs the program with a new pseudo-terminal as its controlling terminal
-// and a UTF-8 locale, and interrupts it once the first prompt is shown:
-// with the Ctrl-C key, or with kill(), which no terminal echoes.
-TerminalRun interruptAtFirstPrompt(const fs::path& directory, tcflag_t lflagCleared, bool byKey) {
+// Runs the program with a new pseudo-terminal as its controlling terminal,
+// a UTF-8 locale and the terminal type (none when null), and interrupts it
+// once the first prompt is shown: with the Ctrl-C key, or with kill(),
+// which no terminal echoes.
+TerminalRun interruptAtFirstPrompt(const fs::path& directory, tcflag_t lflagCleared, bool byKey,
+                                   const char* type = "xterm") {
   int master = -1;
   int slave = -1;
   if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) throw std::runtime_error("openpty failed");
@@ -58,8 +60,10 @@ TerminalRun interruptAtFirstPrompt(const fs::path& directory, tcflag_t lflagClea
 
   std::vector<std::string> environment;
   for (char** e = environ; *e; ++e)
-    if (std::strncmp(*e, "LC_", 3) != 0 && std::strncmp(*e, "LANG=", 5) != 0) environment.emplace_back(*e);
+    if (std::strncmp(*e, "LC_", 3) != 0 && std::strncmp(*e, "LANG=", 5) != 0 && std::strncmp(*e, "TERM=", 5) != 0)
+      environment.emplace_back(*e);
   environment.emplace_back("LC_ALL=C.UTF-8");
+  if (type != nullptr) environment.emplace_back(std::string("TERM=") + type);
   std::vector<char*> envp;
   for (std::string& e : environment) envp.push_back(e.data());
   envp.push_back(nullptr);
@@ -124,6 +128,17 @@ TEST(TerminalRun, ClearsShowsUtf8AndShowsCtrlCOnceWhateverTheEcho) {
     EXPECT_EQ(tail, "\r\n");
     EXPECT_EQ(run.exitCode, 255);
     EXPECT_TRUE(run.settingsKept);
+  }
+}
+
+TEST(TerminalRun, ATerminalTypeThatCannotClearGetsNoClearSequence) {
+  for (const char* type : {"dumb", "", static_cast<const char*>(nullptr)}) {
+    SCOPED_TRACE(type ? type : "no TERM");
+    const ScratchDirectory directory;
+    const TerminalRun run = interruptAtFirstPrompt(directory.path(), 0, true, type);
+    EXPECT_TRUE(run.screen.starts_with(COUNT_PROMPT)) << run.screen;
+    EXPECT_EQ(run.screen.find(CLEAR_AND_HOME), std::string::npos);
+    EXPECT_EQ(run.exitCode, 255);
   }
 }
 

@@ -24,7 +24,9 @@ struct TypedRun {
 };
 
 TypedRun typeJob(const std::filesystem::path& directory, const std::vector<std::string>& localeEnvironment) {
-  const TerminalProgram program = startOnTerminal(directory, localeEnvironment);
+  std::vector<std::string> environment = localeEnvironment;
+  environment.emplace_back("TERM=xterm");
+  const TerminalProgram program = startOnTerminal(directory, environment);
   writeAll(program.master.get(), JOB);
   TypedRun run;
   run.screen = readToEnd(program.master.get());

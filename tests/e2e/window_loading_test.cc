@@ -1,6 +1,9 @@
 // Without a display the program loads no display library at all, neither
-// through its window module nor through its own links.
+// through its window module nor through its own links; with one named that
+// cannot be reached, they say nothing.
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 #include "support/held_run.h"
 #include "support/posix_test_io.h"
@@ -27,6 +30,36 @@ TEST(WindowLoading, NoDisplayLoadsNoDisplayLibrary) {
   run.type("\n");
   EXPECT_EQ(run.exitCode(), 0);
   EXPECT_EQ(std::filesystem::file_size(directory.path() / "qorv.bmp"), 38462u);
+}
+
+struct DeadDisplayCase {
+  const char* x11;      // DISPLAY, unset when null
+  const char* wayland;  // WAYLAND_DISPLAY, unset when null
+};
+
+bool x11ServerListens(const std::string& number) {
+  const std::string socket = "/tmp/.X11-unix/X" + number;
+  return std::filesystem::exists(socket) || readFile("/proc/net/unix").find("@" + socket) != std::string::npos;
+}
+
+TEST(WindowLoading, ADisplayThatCannotBeReachedLeavesStandardErrorEmpty) {
+  if (x11ServerListens("99")) GTEST_SKIP() << "an X server runs on display 99";
+  // Wayland's library complains loudest without it.
+  const ScopedEnv runtime("XDG_RUNTIME_DIR", nullptr);
+  // In a sanitizer build the display libraries SDL loads keep a few bytes
+  // that no leak suppression can name, as in the window module's tests.
+  const ScopedEnv leaks("LSAN_OPTIONS", "detect_leaks=0");
+  const DeadDisplayCase cases[] = {{":99", nullptr}, {nullptr, "nothing"}, {":99", "nothing"}};
+  for (const DeadDisplayCase& c : cases) {
+    SCOPED_TRACE(std::string(c.x11 ? c.x11 : "-") + " " + (c.wayland ? c.wayland : "-"));
+    const ScopedEnv x11("DISPLAY", c.x11);
+    const ScopedEnv wayland("WAYLAND_DISPLAY", c.wayland);
+    ScratchDirectory directory;
+    const ProgramRun run = runProgram(directory.path(), JOB + "\n");
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.errors, "");
+    EXPECT_EQ(std::filesystem::file_size(directory.path() / "qorv.bmp"), 38462u);
+  }
 }
 
 TEST(WindowLoading, TheProgramItselfNeedsNoDisplayLibrary) {

@@ -16,15 +16,15 @@ namespace chipplan::support {
 
 namespace {
 
-bool isLocaleVariable(const char* entry) {
+bool isTerminalVariable(const char* entry) {
   return std::strncmp(entry, "LC_", 3) == 0 || std::strncmp(entry, "LANG=", 5) == 0 ||
-         std::strncmp(entry, "LOCPATH=", 8) == 0;
+         std::strncmp(entry, "LOCPATH=", 8) == 0 || std::strncmp(entry, "TERM=", 5) == 0;
 }
 
 }  // namespace
 
 TerminalProgram startOnTerminal(const std::filesystem::path& directory,
-                                const std::vector<std::string>& localeEnvironment, tcflag_t lflagCleared) {
+                                const std::vector<std::string>& terminalEnvironment, tcflag_t lflagCleared) {
   int master = -1;
   int slave = -1;
   if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) throw std::runtime_error("openpty failed");
@@ -37,8 +37,8 @@ TerminalProgram startOnTerminal(const std::filesystem::path& directory,
 
   std::vector<std::string> environment;
   for (char** e = environ; *e; ++e)
-    if (!isLocaleVariable(*e)) environment.emplace_back(*e);
-  environment.insert(environment.end(), localeEnvironment.begin(), localeEnvironment.end());
+    if (!isTerminalVariable(*e)) environment.emplace_back(*e);
+  environment.insert(environment.end(), terminalEnvironment.begin(), terminalEnvironment.end());
   std::vector<char*> envp;
   for (std::string& e : environment) envp.push_back(e.data());
   envp.push_back(nullptr);

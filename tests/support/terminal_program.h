@@ -21,9 +21,10 @@ struct TerminalProgram {
 // Starts the program in `directory` with a new pseudo-terminal as its
 // controlling terminal, the local modes `lflagCleared` turned off, and
 // signals as a shell leaves them. This process's locale variables (LANG,
-// LC_*, LOCPATH) are replaced by `localeEnvironment` ("NAME=value").
+// LC_*, LOCPATH) and TERM are replaced by `terminalEnvironment`
+// ("NAME=value").
 TerminalProgram startOnTerminal(const std::filesystem::path& directory,
-                                const std::vector<std::string>& localeEnvironment, tcflag_t lflagCleared = 0);
+                                const std::vector<std::string>& terminalEnvironment, tcflag_t lflagCleared = 0);
 
 // Compiles the locale `source` in the character set `charset` into
 // directory/name with localedef, for LOCPATH=directory; false where the

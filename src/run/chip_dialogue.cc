@@ -36,8 +36,8 @@ void askReal(ConsoleReader& reader, Store store) {
   request.finish();
 }
 
-Int16 askInt(ConsoleReader& reader) {
-  NumericRequest request(reader);
+Int16 askInt(ConsoleReader& reader, EndOfInput atEnd = EndOfInput::STOPS) {
+  NumericRequest request(reader, atEnd);
   const Int16 value = request.intItem();
   request.finish();
   return value;
@@ -119,7 +119,8 @@ void chipDialogue(PlacementJob& job, ConsoleReader& reader) {
   for (;;) {
     reviewTable(job, out);
     out.write(ERROR_QUESTION);
-    if (askInt(reader) == 0) return;
+    // A job file may end with the table: no error then.
+    if (askInt(reader, EndOfInput::READS_AS_ZERO) == 0) return;
     correctChip(job, reader);
   }
 }

@@ -13,6 +13,7 @@
 #include "plot/raster_screen.h"
 #include "ports/console.h"
 #include "ports/external_program.h"
+#include "run/dialogue_texts.h"
 #include "run/run_job.h"
 #include "snapshot/snapshot.h"
 #include "text/cp866.h"
@@ -33,7 +34,11 @@ constexpr std::size_t EXACT_COUNT_DIGITS = 15;
 constexpr int STEP_COUNT_LIMIT = 35;  // 250 / 7
 // The in-memory console and file never fail, so no system error number and
 // no interrupt may end a run.
-constexpr std::array DEFINED_STOP_CODES = {106, 201, 205, 207, 215, 101};
+constexpr std::array DEFINED_STOP_CODES = {106, 201, 205, 207, 215, 101, READ_PAST_END};
+// The questions whose answers are the job's own data: only after one of them
+// may the end of the input stop the run.
+constexpr std::array JOB_DATA_PROMPT_ENDS = {COUNT_PROMPT, BASE_HOLE_PROMPT, X_PROMPT_END,     Y_PROMPT_END,
+                                             CODE_PROMPT,  KEY_PROMPT,       CORRECTION_PROMPT};
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -126,10 +131,14 @@ class ScriptedConsole : public Console {
   void write(std::string_view text) override { output.append(text); }
   void clearScreen() override {}
   int readByte() override {
-    return position_ < input_.size() ? static_cast<unsigned char>(input_[position_++]) : END_OF_INPUT;
+    if (position_ < input_.size()) return static_cast<unsigned char>(input_[position_++]);
+    inputEnded = true;
+    return END_OF_INPUT;
   }
 
   std::string output;
+  // Whether a read has found the end of the input.
+  bool inputEnded = false;
 
  private:
   std::string_view input_;
@@ -258,6 +267,15 @@ std::string checkEnd(int code, const ScriptedConsole& console, const MemoryFile&
       return "exit code " + std::to_string(code);
     if (!console.output.ends_with(fatalStopLine(code)))
       return "the stop with code " + std::to_string(code) + " does not end the console with its line";
+    if (code == READ_PAST_END) {
+      if (!console.inputEnded) return "a stop for the end of the input before the input ended";
+      if (checks.reached(RunStage::DIALOGUE)) return "a stop for the end of the input after the dialogue";
+      const std::string_view beforeStop =
+          std::string_view(console.output).substr(0, console.output.size() - fatalStopLine(code).size());
+      if (std::none_of(JOB_DATA_PROMPT_ENDS.begin(), JOB_DATA_PROMPT_ENDS.end(),
+                       [&](std::string_view prompt) { return beforeStop.ends_with(prompt); }))
+        return "a stop for the end of the input that follows no question of the job's data";
+    }
   }
   if (file.name.empty()) return {};
   if (file.name != SNAPSHOT_FILE_NAME || !file.closed) return "the snapshot file was not written and closed";

@@ -1,26 +1,11 @@
 #include "run/chip_dialogue.h"
 
-#include "text/cp866.h"
+#include "run/dialogue_texts.h"
 #include "text/number_format.h"
 
 namespace chipplan {
 
 namespace {
-
-constexpr std::string_view COUNT_PROMPT = "Введите количество микросхем : "_cp866;
-// The Х before " Y" is Cyrillic, the Y Latin.
-constexpr std::string_view BASE_HOLE_PROMPT = "Введите координаты базового отверстия Х Y : "_cp866;
-constexpr std::string_view CHIP_PROMPT = "Введите координаты микросхемы No"_cp866;
-constexpr std::string_view X_PROMPT_END = " по оси X : "_cp866;
-constexpr std::string_view Y_PROMPT_END = " по оси Y : "_cp866;
-constexpr std::string_view CODE_PROMPT = "Введите кодирование типа ИМС в кодовой планке касеты [0...999] : "_cp866;
-constexpr std::string_view KEY_PROMPT = "Микросхема расположена ключом вверх (0) или ключом вниз (1)? "_cp866;
-constexpr std::string_view TABLE_TITLE = "           Параметры установки микросхем"_cp866;
-constexpr std::string_view TABLE_HEADER = "номер м/с    по X   по Y  код ИМС  угол установки"_cp866;
-constexpr std::string_view KEY_DOWN_COLUMN = "       ключ вниз"_cp866;
-constexpr std::string_view KEY_UP_COLUMN = "       ключ вверх"_cp866;
-constexpr std::string_view ERROR_QUESTION = "Есть ли ошибка в координатах микросхем? (0-нет, 1-да)"_cp866;
-constexpr std::string_view CORRECTION_PROMPT = "Введите номер микросхемы с ошибочными параметрами :"_cp866;
 
 constexpr double MAX_COORDINATE = 250;
 constexpr double MAX_TYPE_CODE = 999;

@@ -24,4 +24,15 @@ inline constexpr std::string_view KEY_UP_COLUMN = "       ключ вверх"_c
 inline constexpr std::string_view ERROR_QUESTION = "Есть ли ошибка в координатах микросхем? (0-нет, 1-да)"_cp866;
 inline constexpr std::string_view CORRECTION_PROMPT = "Введите номер микросхемы с ошибочными параметрами :"_cp866;
 
+// Only on a terminal, each a line of its own before a question is asked
+// again: why the answer was not taken.
+inline constexpr std::string_view INVALID_NUMBER_LINE = "Неверное число. Повторите ввод."_cp866;
+inline constexpr std::string_view CHIP_COUNT_VALUES = "Допустимые значения: от 0 до 30."_cp866;
+inline constexpr std::string_view BASE_HOLE_VALUES = "Допустимые значения: от -30000 до 30000."_cp866;
+inline constexpr std::string_view COORDINATE_VALUES = "Допустимые значения: от 0 до 250."_cp866;
+inline constexpr std::string_view TYPE_CODE_VALUES = "Допустимые значения: от 0 до 999."_cp866;
+inline constexpr std::string_view ZERO_OR_ONE_VALUES = "Допустимые значения: 0 или 1."_cp866;
+// Followed by the chip count and ".".
+inline constexpr std::string_view CHIP_NUMBER_VALUES_START = "Допустимые значения: от 0 до "_cp866;
+
 }  // namespace chipplan

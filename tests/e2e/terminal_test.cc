@@ -1,23 +1,21 @@
 // The real program on a terminal of its own: a pseudo-terminal read byte
 // by byte, and a tmux pane for what an operator actually sees.
 #include <gtest/gtest.h>
-#include <pty.h>
 #include <signal.h>
 #include <spawn.h>
 #include <termios.h>
 #include <unistd.h>
-#include <utmp.h>
 
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <stdexcept>
 #include <thread>
 #include <vector>
 
 #include "support/posix_test_io.h"
 #include "support/run_program.h"
+#include "support/terminal_session.h"
 
 extern char** environ;
 
@@ -41,54 +39,24 @@ struct TerminalRun {
   bool settingsKept = false;
 };
 
-// Runs the program with a new pseudo-terminal as its controlling terminal
-// and a UTF-8 locale, and interrupts it once the first prompt is shown:
-// with the Ctrl-C key, or with kill(), which no terminal echoes.
+// Runs the program on a terminal of its own and interrupts it once the
+// first prompt is shown: with the Ctrl-C key, or with kill(), which no
+// terminal echoes.
 TerminalRun interruptAtFirstPrompt(const fs::path& directory, tcflag_t lflagCleared, bool byKey) {
-  int master = -1;
-  int slave = -1;
-  if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) throw std::runtime_error("openpty failed");
-  const Fd masterFd(master);
-  termios settings{};
-  tcgetattr(slave, &settings);
-  settings.c_lflag &= ~lflagCleared;
-  tcsetattr(slave, TCSANOW, &settings);
-
-  std::vector<std::string> environment;
-  for (char** e = environ; *e; ++e)
-    if (std::strncmp(*e, "LC_", 3) != 0 && std::strncmp(*e, "LANG=", 5) != 0) environment.emplace_back(*e);
-  environment.emplace_back("LC_ALL=C.UTF-8");
-  std::vector<char*> envp;
-  for (std::string& e : environment) envp.push_back(e.data());
-  envp.push_back(nullptr);
-  char* argv[] = {const_cast<char*>(CHIPPLAN_BINARY), nullptr};
-
-  const pid_t pid = fork();
-  if (pid == 0) {
-    // Signals as a shell leaves them, whatever this test process inherited.
-    struct sigaction fallback {};
-    fallback.sa_handler = SIG_DFL;
-    sigaction(SIGINT, &fallback, nullptr);
-    sigaction(SIGPIPE, &fallback, nullptr);
-    close(master);
-    if (chdir(directory.c_str()) == 0 && login_tty(slave) == 0) execve(CHIPPLAN_BINARY, argv, envp.data());
-    _exit(127);
-  }
-  close(slave);
-  if (pid < 0) throw std::runtime_error("fork failed");
+  TerminalSession session(directory, {.lflagCleared = lflagCleared});
   termios before{};
-  tcgetattr(master, &before);
+  tcgetattr(session.master(), &before);
 
   TerminalRun run;
-  run.screen = readUntil(master, COUNT_PROMPT);
+  run.screen = readUntil(session.master(), COUNT_PROMPT);
   if (byKey)
-    writeAll(master, "\x03");
+    session.type("\x03");
   else
-    kill(pid, SIGINT);
-  run.screen += readToEnd(master);
-  run.exitCode = exitCodeOf(pid);
+    kill(session.pid(), SIGINT);
+  run.screen += readToEnd(session.master());
+  run.exitCode = session.exitCode();
   termios after{};
-  tcgetattr(master, &after);
+  tcgetattr(session.master(), &after);
   run.settingsKept = sameSettings(before, after);
   return run;
 }

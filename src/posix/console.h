@@ -24,6 +24,7 @@ class PosixConsole : public Console {
   void write(std::string_view text) override;
   void clearScreen() override;
   int readByte() override;
+  bool isInteractive() const override { return inputIsTerminal_; }
   void notice(std::string_view text) override;
   void setInputWaitHook(InputWaitHook* hook) override { inputWaitHook_ = hook; }
 

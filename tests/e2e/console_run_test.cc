@@ -16,6 +16,7 @@ using support::ScratchDirectory;
 
 using support::BASE_PROMPT;
 using support::CODE_PROMPT;
+using support::CORRECTION_PROMPT;
 using support::COUNT_PROMPT;
 using support::ERROR_QUESTION;
 using support::KEY_PROMPT;
@@ -73,12 +74,6 @@ std::vector<Case> cases() {
        COUNT_PROMPT + BASE_PROMPT + TABLE_TOP + ERROR_QUESTION + ROUTE_HEADING + "\n" +
            "X+0080Y+0032SСУ2ПСПУС\nX-0000Y-0000SСУ2ПСKHПУС\n" + lengths("     0", "     0"),
        0},
-      {"input that ends early reads as zeros", "1\n",
-       COUNT_PROMPT + BASE_PROMPT + chipPrompts(1) + TABLE_TOP + "    1         0        0      0       ключ вверх\n" +
-           ERROR_QUESTION + ROUTE_HEADING +
-           "   1\nX+0000Y+0000SСУ2ПСПУС\nX+0000Y+0000V000SПСПУС\nX-0000Y-0000SСУ2ПСKHПУС\n" +
-           lengths("     0", "     0"),
-       0},
       {"not a number", "abc\n", COUNT_PROMPT + "Runtime error 106 at 0000:0000.\n", 106},
       {"integer out of range", "40000\n", COUNT_PROMPT + "Runtime error 201 at 0000:0000.\n", 201},
       {"base hole one above the largest real", "1\n170141183460314489226776631181521715201 0\n",
@@ -107,6 +102,37 @@ TEST(ConsoleRun, PrintsExactlyTheExpectedBytes) {
     EXPECT_EQ(cp866ToUtf8(run.output), c.output) << c.name;
     EXPECT_EQ(run.output, utf8ToCp866(c.output)) << c.name;
     EXPECT_EQ(run.exitCode, c.exitCode) << c.name;
+  }
+}
+
+// A job file cut inside the job's data stops before anything is planned or
+// saved; one that leaves out only the last answer and the Enter presses
+// still runs to its end.
+TEST(ConsoleRun, AJobCutShortStopsWithNothingSaved) {
+  const std::string stop = "Runtime error 100 at 0000:0000.\n";
+  const std::string answers = "1\n35 16\n40\n30\n12\n0\n";
+  const std::string dialogue = COUNT_PROMPT + BASE_PROMPT + chipPrompts(1) + TABLE_TOP +
+                               "    1        40       30     12       ключ вверх\n" + ERROR_QUESTION;
+  const std::string report = ROUTE_HEADING + "   1\n" +
+                             "X+0080Y+0032SСУ2ПСПУС\nX+0005Y+0020V012SПСПУС\nX-0005Y-0020SСУ2ПСKHПУС\n" +
+                             lengths("    40", "    40");
+  const Case cuts[] = {
+      {"empty input", "", COUNT_PROMPT + stop, 100},
+      {"inside the base hole", "1\n35\n", COUNT_PROMPT + BASE_PROMPT + stop, 100},
+      {"after a chip's X", "1\n35 16\n40\n", COUNT_PROMPT + BASE_PROMPT + xPrompt(1) + yPrompt(1) + stop, 100},
+      {"after a rejected X", "1\n35 16\n300\n", COUNT_PROMPT + BASE_PROMPT + xPrompt(1) + xPrompt(1) + stop, 100},
+      {"at the chip to correct", answers + "1\n", dialogue + CORRECTION_PROMPT + stop, 100},
+      {"inside a correction", answers + "1\n1\n45\n", dialogue + CORRECTION_PROMPT + xPrompt(1) + yPrompt(1) + stop,
+       100},
+      {"no review answer", answers, dialogue + report, 0},
+      {"no final Enters", answers + "0\n", dialogue + report, 0},
+  };
+  for (const Case& c : cuts) {
+    ScratchDirectory directory;
+    const auto run = runProgram(directory.path(), c.input);
+    EXPECT_EQ(run.output, utf8ToCp866(c.output)) << c.name << ":\n" << cp866ToUtf8(run.output);
+    EXPECT_EQ(run.exitCode, c.exitCode) << c.name;
+    EXPECT_EQ(std::filesystem::exists(directory.path() / "qorv.bmp"), c.exitCode == 0) << c.name;
   }
 }
 

@@ -15,7 +15,7 @@
 
 #include "support/posix_test_io.h"
 #include "support/run_program.h"
-#include "support/terminal_program.h"
+#include "support/terminal_session.h"
 
 extern char** environ;
 
@@ -39,30 +39,27 @@ struct TerminalRun {
   bool settingsKept = false;
 };
 
-// Runs the program with a new pseudo-terminal as its controlling terminal,
-// a UTF-8 locale and the terminal type (none when null), and interrupts it
-// once the first prompt is shown: with the Ctrl-C key, or with kill(),
-// which no terminal echoes.
+// Runs the program on a terminal of its own, with a UTF-8 locale and the
+// terminal type (none when null), and interrupts it once the first prompt is
+// shown: with the Ctrl-C key, or with kill(), which no terminal echoes.
 TerminalRun interruptAtFirstPrompt(const fs::path& directory, tcflag_t lflagCleared, bool byKey,
                                    const char* type = "xterm") {
   std::vector<std::string> environment{"LC_ALL=C.UTF-8"};
   if (type != nullptr) environment.emplace_back(std::string("TERM=") + type);
-  const TerminalProgram program = startOnTerminal(directory, environment, lflagCleared);
-  const int master = program.master.get();
-  const pid_t pid = program.pid;
+  TerminalSession session(directory, {.lflagCleared = lflagCleared, .environment = environment});
   termios before{};
-  tcgetattr(master, &before);
+  tcgetattr(session.master(), &before);
 
   TerminalRun run;
-  run.screen = readUntil(master, COUNT_PROMPT);
+  run.screen = readUntil(session.master(), COUNT_PROMPT);
   if (byKey)
-    writeAll(master, "\x03");
+    session.type("\x03");
   else
-    kill(pid, SIGINT);
-  run.screen += readToEnd(master);
-  run.exitCode = exitCodeOf(pid);
+    kill(session.pid(), SIGINT);
+  run.screen += readToEnd(session.master());
+  run.exitCode = session.exitCode();
   termios after{};
-  tcgetattr(master, &after);
+  tcgetattr(session.master(), &after);
   run.settingsKept = sameSettings(before, after);
   return run;
 }

@@ -15,6 +15,9 @@ class FakeConsole : public Console {
   void write(std::string_view text) override { output_ += text; }
   void clearScreen() override { output_ += CLEAR_MARK; }
   int readByte() override;
+  bool isInteractive() const override { return interactive_; }
+  // As if a person typed the input at a terminal.
+  void setInteractive(bool interactive) { interactive_ = interactive; }
 
   // Written bytes as UTF-8, for readable expectations.
   std::string outputUtf8() const;
@@ -28,6 +31,7 @@ class FakeConsole : public Console {
   std::string input_;
   std::size_t position_ = 0;
   std::string output_;
+  bool interactive_ = false;
 };
 
 }  // namespace chipplan::support

@@ -2,19 +2,17 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdint>
 #include <exception>
 #include <memory>
 #include <optional>
-#include <span>
-#include <vector>
 
 #include "job/placement_job.h"
 #include "plot/raster_screen.h"
-#include "ports/console.h"
-#include "ports/external_program.h"
 #include "run/run_job.h"
 #include "snapshot/snapshot.h"
+#include "support/fake_console.h"
+#include "support/memory_snapshot_file.h"
+#include "support/recording_programs.h"
 #include "text/cp866.h"
 #include "text/number_format.h"
 
@@ -22,11 +20,13 @@ namespace chipplan::fuzz {
 
 namespace {
 
+using support::FakeConsole;
+using support::MemorySnapshotFile;
+
 constexpr std::string_view APPROACH_TAIL = "SСУ2ПСПУС"_cp866;
 constexpr std::string_view CHIP_TAIL = "ПСПУС"_cp866;
 constexpr std::string_view RETURN_TAIL = "SСУ2ПСKHПУС"_cp866;
 constexpr std::string_view PLANNED_LENGTH_LABEL = "Длина оптимизированного пути : "_cp866;
-constexpr std::size_t SNAPSHOT_SIZE = 38462;
 // Below this many digits in a count of the approach line the remainder is
 // exact enough to be a single digit; above it doubles lose the units.
 constexpr std::size_t EXACT_COUNT_DIGITS = 15;
@@ -119,46 +119,10 @@ bool within(double v, double low, double high) { return v >= low && v <= high; }
 
 std::string quoted(std::string_view text) { return "\"" + cp866ToUtf8(text) + "\""; }
 
-// Console input served from memory, then its end for good; output kept.
-class ScriptedConsole : public Console {
- public:
-  explicit ScriptedConsole(std::string_view input) : input_(input) {}
-  void write(std::string_view text) override { output.append(text); }
-  void clearScreen() override {}
-  int readByte() override {
-    return position_ < input_.size() ? static_cast<unsigned char>(input_[position_++]) : END_OF_INPUT;
-  }
-
-  std::string output;
-
- private:
-  std::string_view input_;
-  std::size_t position_ = 0;
-};
-
-class NoPrograms : public ExternalProgram {
- public:
-  void startExternalProgram(std::string_view) override {}
-};
-
-class MemoryFile : public SnapshotFile {
- public:
-  void create(std::string_view fileName) override {
-    name = fileName;
-    bytes.clear();
-  }
-  void write(std::span<const std::uint8_t> data) override { bytes.insert(bytes.end(), data.begin(), data.end()); }
-  void close() override { closed = true; }
-
-  std::string name;
-  std::vector<std::uint8_t> bytes;
-  bool closed = false;
-};
-
 // Checks the job after each stage; keeps the first rule broken.
 class StageChecks {
  public:
-  explicit StageChecks(const ScriptedConsole& console) : console_(console) {}
+  explicit StageChecks(const FakeConsole& console) : console_(console) {}
 
   void after(RunStage stage, const PlacementJob& job) {
     const auto index = static_cast<int>(stage);
@@ -166,10 +130,10 @@ class StageChecks {
     stagesDone = index + 1;
     switch (stage) {
       case RunStage::DIALOGUE: checkEnteredJob(job); break;
-      case RunStage::TRAVEL: plannerStart_ = console_.output.size(); break;
+      case RunStage::TRAVEL: plannerStart_ = console_.output().size(); break;
       case RunStage::ROUTE:
         checkRoute(job);
-        reportStart_ = console_.output.size();
+        reportStart_ = console_.output().size();
         break;
       case RunStage::PROGRAM: checkProgram(job); break;
       case RunStage::REPORT: checkReport(job); break;
@@ -212,7 +176,7 @@ class StageChecks {
       printed += formatInt(chip, 4);
     }
     // The planner's output: its heading line, then the route it stored.
-    const std::string_view out = std::string_view(console_.output).substr(plannerStart_);
+    const std::string_view out = std::string_view(console_.output()).substr(plannerStart_);
     const std::size_t headingEnd = out.find('\n');
     if (headingEnd == std::string_view::npos || out.substr(headingEnd + 1) != printed + "\n")
       fail("the planner printed " + quoted(out) + ", not its route");
@@ -240,23 +204,23 @@ class StageChecks {
       expected += '\n';
     }
     expected += PLANNED_LENGTH_LABEL;
-    if (!std::string_view(console_.output).substr(reportStart_).starts_with(expected))
+    if (!std::string_view(console_.output()).substr(reportStart_).starts_with(expected))
       fail("the report does not show exactly the program lines");
   }
 
-  const ScriptedConsole& console_;
+  const FakeConsole& console_;
   std::size_t plannerStart_ = 0;
   std::size_t reportStart_ = 0;
 };
 
-std::string checkEnd(int code, const ScriptedConsole& console, const MemoryFile& file, const StageChecks& checks) {
+std::string checkEnd(int code, const FakeConsole& console, const MemorySnapshotFile& file, const StageChecks& checks) {
   if (!checks.failure.empty()) return checks.failure;
   if (code == 0) {
     if (!checks.reached(RunStage::SNAPSHOT)) return "exit 0 without the snapshot";
   } else {
     if (std::find(DEFINED_STOP_CODES.begin(), DEFINED_STOP_CODES.end(), code) == DEFINED_STOP_CODES.end())
       return "exit code " + std::to_string(code);
-    if (!console.output.ends_with(fatalStopLine(code)))
+    if (!console.output().ends_with(fatalStopLine(code)))
       return "the stop with code " + std::to_string(code) + " does not end the console with its line";
   }
   if (file.name.empty()) return {};
@@ -291,10 +255,10 @@ bool isReturnLine(std::string_view line, Reach reach) {
 }
 
 std::string checkRun(std::string_view input) {
-  ScriptedConsole console(input);
-  NoPrograms programs;
+  FakeConsole console{std::string(input)};
+  support::RecordingPrograms programs;
   const auto screen = std::make_unique<RasterScreen>();
-  MemoryFile file;
+  MemorySnapshotFile file;
   StageChecks checks(console);
   int code = 0;
   try {

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "job/fatal_stop.h"
 #include "plot/raster_screen.h"
 #include "support/fake_console.h"
 #include "support/memory_snapshot_file.h"

@@ -18,6 +18,8 @@
 #include <thread>
 
 #include "plot/raster_screen.h"
+#include "snapshot/snapshot.h"
+#include "support/dialogue_texts.h"
 #include "support/held_run.h"
 #include "support/posix_test_io.h"
 #include "support/run_program.h"
@@ -31,9 +33,6 @@ using namespace support;
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-// Two chips, the report's Enter; the final Enter comes from the test.
-const std::string JOB = "2\n35 16\n200\n10\n12\n0\n40\n30\n345\n1\n0\n\n";
-constexpr std::string_view CLOSING_MESSAGE = "report saved to file qorv.bmp. Press Enter key to exit and enjoy... ;)";
 // The screen's whole factor is 2: 1280 by 960 fits, 1920 by 1440 does not.
 constexpr int SCREEN_WIDTH = 1920;
 constexpr int SCREEN_HEIGHT = 1080;
@@ -218,7 +217,7 @@ Reference headlessReference() {
   const ScopedEnv x11("DISPLAY", nullptr);
   const ScopedEnv wayland("WAYLAND_DISPLAY", nullptr);
   ScratchDirectory directory;
-  const ProgramRun run = runProgram(directory.path(), JOB + "\n");
+  const ProgramRun run = runProgram(directory.path(), TWO_CHIP_ANSWERS + "\n");
   EXPECT_EQ(run.exitCode, 0);
   return {run.output, readFile(directory.path() / "qorv.bmp")};
 }
@@ -228,7 +227,7 @@ Reference headlessReference() {
 RasterScreen finalSurface(const std::string& snapshot) {
   RasterScreen screen;
   screen.open();
-  const std::size_t bits = 62;
+  const std::size_t bits = SNAPSHOT_HEADER.size();
   for (int y = 0; y < GraphicsScreen::HEIGHT; ++y)
     for (int x = 0; x < GraphicsScreen::WIDTH; ++x) {
       const auto byte = static_cast<unsigned char>(
@@ -236,7 +235,7 @@ RasterScreen finalSurface(const std::string& snapshot) {
       if (((byte >> (7 - x % 8)) & 1) == 0)
         screen.putPixel(static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), 15);
     }
-  screen.drawText(40, 40, CLOSING_MESSAGE);
+  screen.drawText(40, 40, SNAPSHOT_MESSAGE);
   return screen;
 }
 
@@ -264,7 +263,7 @@ std::vector<std::uint32_t> scaledImage(const RasterScreen& screen, int width, in
 // is loaded and tried, and the run is the headless one to the byte.
 TEST(MissingDisplay, TheModuleIsTriedAndTheRunIsTheHeadlessOne) {
   const Reference reference = headlessReference();
-  ASSERT_EQ(reference.snapshot.size(), 38462u);
+  ASSERT_EQ(reference.snapshot.size(), SNAPSHOT_SIZE);
   struct Environment {
     const char* name;
     const char* x11;
@@ -284,7 +283,7 @@ TEST(MissingDisplay, TheModuleIsTriedAndTheRunIsTheHeadlessOne) {
     const ScopedEnv wayland("WAYLAND_DISPLAY", e.wayland);
     const ScopedEnv driver("SDL_VIDEODRIVER", e.videoDriver);
     ScratchDirectory directory;
-    HeldRun run(directory.path(), JOB);
+    HeldRun run(directory.path(), TWO_CHIP_ANSWERS);
     ASSERT_TRUE(run.snapshotWritten());
     const std::string map = run.maps();
     EXPECT_NE(map.find("chipplan-window.so"), std::string::npos);
@@ -302,7 +301,7 @@ class WindowRun : public ::testing::Test {
     const auto xvfb = findProgram("Xvfb");
     if (!xvfb) GTEST_SKIP() << "Xvfb is not installed";
     reference_ = headlessReference();
-    ASSERT_EQ(reference_.snapshot.size(), 38462u);
+    ASSERT_EQ(reference_.snapshot.size(), SNAPSHOT_SIZE);
     display_ = std::make_unique<VirtualDisplay>(*xvfb);
     observer_ = std::make_unique<Observer>(display_->name());
     x11_.emplace("DISPLAY", display_->name().c_str());
@@ -315,7 +314,7 @@ class WindowRun : public ::testing::Test {
 
   // A run held at its last wait with its window up.
   std::unique_ptr<HeldRun> startRun(const ScratchDirectory& directory, std::optional<Window>& window) {
-    auto run = std::make_unique<HeldRun>(directory.path(), JOB);
+    auto run = std::make_unique<HeldRun>(directory.path(), TWO_CHIP_ANSWERS);
     EXPECT_TRUE(run->snapshotWritten());
     window = observer_->awaitWindow("chipplan");
     return run;
@@ -421,7 +420,7 @@ TEST_F(WindowRun, CtrlCInTheWindowOrTheInterruptSignalEndsTheRunWithCode255) {
 TEST_F(WindowRun, SdlsDummyDriverKeepsTheSurfaceOffScreen) {
   const ScopedEnv driver("SDL_VIDEODRIVER", "dummy");
   ScratchDirectory directory;
-  HeldRun run(directory.path(), JOB);
+  HeldRun run(directory.path(), TWO_CHIP_ANSWERS);
   ASSERT_TRUE(run.snapshotWritten());
   EXPECT_NE(run.maps().find("libSDL2"), std::string::npos) << "the module was not even tried";
   std::this_thread::sleep_for(200ms);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "planning/travel.h"
+#include "support/dialogue_texts.h"
 #include "support/fake_console.h"
 #include "support/job_builder.h"
 
@@ -13,6 +14,7 @@ namespace {
 
 using support::ChipAt;
 using support::FakeConsole;
+using support::ROUTE_HEADING;
 
 struct Planned {
   std::vector<int> route;
@@ -29,8 +31,6 @@ Planned plan(std::initializer_list<ChipAt> chips) {
   for (int s = 1; s <= job.chipCount; ++s) result.route.push_back(job.route[s]);
   return result;
 }
-
-const std::string HEADING = "      Оптимизированный путь координатного стола\n";
 
 TEST(PlanRoute, TakesTheNearestChipAndBreaksTiesByColumnSum) {
   struct Case {
@@ -54,8 +54,8 @@ TEST(PlanRoute, TakesTheNearestChipAndBreaksTiesByColumnSum) {
 }
 
 TEST(PlanRoute, PrintsTheHeadingAndOneFieldOfFourPerStep) {
-  EXPECT_EQ(plan({{40, 40}, {0, 10}, {5, 50}, {10, 0}}).output, HEADING + "   4   2   3   1\n");
-  EXPECT_EQ(plan({}).output, HEADING + "\n");
+  EXPECT_EQ(plan({{40, 40}, {0, 10}, {5, 50}, {10, 0}}).output, ROUTE_HEADING + "   4   2   3   1\n");
+  EXPECT_EQ(plan({}).output, ROUTE_HEADING + "\n");
 }
 
 // When every chip left lies where the table stands, the first of them is
@@ -87,7 +87,7 @@ TEST(PlanRoute, NoStepsWithoutChips) {
   FakeConsole console;
   planRoute(job, console);
   EXPECT_EQ(job.optimisedLength, 0);
-  EXPECT_EQ(console.outputUtf8(), HEADING + "\n");
+  EXPECT_EQ(console.outputUtf8(), ROUTE_HEADING + "\n");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "snapshot/snapshot.h"
 #include "support/dialogue_texts.h"
 #include "support/run_program.h"
 #include "text/cp866.h"
@@ -113,7 +114,7 @@ TEST(ConsoleRun, ExampleJobsRunToTheirEnd) {
     const auto run = runProgram(directory.path(), input);
     EXPECT_EQ(run.exitCode, 0) << job;
     EXPECT_TRUE(run.output.ends_with("press enter key to continue\n")) << job;
-    EXPECT_EQ(std::filesystem::file_size(directory.path() / "qorv.bmp"), 38462u) << job;
+    EXPECT_EQ(std::filesystem::file_size(directory.path() / "qorv.bmp"), SNAPSHOT_SIZE) << job;
   }
 }
 

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "snapshot/snapshot.h"
+#include "support/dialogue_texts.h"
 #include "support/run_program.h"
 #include "text/cp866.h"
 
@@ -17,9 +19,8 @@ using support::readFile;
 using support::runProgram;
 using support::ScratchDirectory;
 
-// Base hole (35, 16); chip 1 at (200, 10), code 12, key up; chip 2 at
-// (40, 30), code 345, key down; then Enter at the report and at the end.
-const std::string TWO_CHIPS = "2\n35 16\n200\n10\n12\n0\n40\n30\n345\n1\n0\n\n\n";
+// The two-chip job, its final Enter included.
+const std::string TWO_CHIPS = support::TWO_CHIP_ANSWERS + "\n";
 
 std::uint32_t le32(const std::string& b, std::size_t at) {
   auto byte = [&](std::size_t i) { return static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + i])); };
@@ -51,7 +52,7 @@ TEST(SnapshotRun, WritesTheBitmapOfThePlot) {
   EXPECT_TRUE(cp866ToUtf8(run.output).ends_with("press enter key to continue\n")) << "nothing after the report";
 
   const Bitmap bitmap(readFile(directory.path() / "qorv.bmp"));
-  ASSERT_EQ(bitmap.bytes.size(), 38462u);
+  ASSERT_EQ(bitmap.bytes.size(), SNAPSHOT_SIZE);
   ASSERT_TRUE(bitmap.valid());
   // The axes.
   for (int x = 20; x <= 270; ++x) EXPECT_TRUE(bitmap.black(x, 459)) << x;
@@ -75,7 +76,7 @@ TEST(SnapshotRun, AnExistingFileIsReplacedWhole) {
   ScratchDirectory directory;
   std::ofstream(directory.path() / "qorv.bmp") << std::string(100000, 'x');
   EXPECT_EQ(runProgram(directory.path(), TWO_CHIPS).exitCode, 0);
-  EXPECT_EQ(std::filesystem::file_size(directory.path() / "qorv.bmp"), 38462u);
+  EXPECT_EQ(std::filesystem::file_size(directory.path() / "qorv.bmp"), SNAPSHOT_SIZE);
 }
 
 TEST(SnapshotRun, AFileThatCannotBeWrittenStopsTheRun) {

@@ -369,38 +369,19 @@ TEST_F(WindowRun, ShowsTheSurfaceScaledLightOnBlackAndEndsOnEnterInTheTerminal) 
   EXPECT_TRUE(observer_->windowsTitled("chipplan").empty()) << "the window outlived the run";
 }
 
-TEST_F(WindowRun, EnterOrClosingInTheWindowEndsTheLastWait) {
-  struct Case {
-    const char* name;
-    std::function<void(Observer&, Window)> act;
-  };
-  const Case cases[] = {
-      {"Enter", [](Observer& o, Window w) { o.pressKey(w, XK_Return, false); }},
-      {"keypad Enter", [](Observer& o, Window w) { o.pressKey(w, XK_KP_Enter, false); }},
-      {"closing the window", [](Observer& o, Window w) { o.askToClose(w); }},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    ScratchDirectory directory;
-    std::optional<Window> window;
-    auto run = startRun(directory, window);
-    ASSERT_TRUE(window);
-    c.act(*observer_, *window);
-    EXPECT_EQ(run->exitCode(), 0);
-    EXPECT_EQ(writtenAfter(run->output(), reference_), "");
-    expectSameSnapshot(directory);
-    EXPECT_TRUE(observer_->windowsTitled("chipplan").empty());
-  }
-}
-
-TEST_F(WindowRun, CtrlCInTheWindowOrTheInterruptSignalEndsTheRunWithCode255) {
+TEST_F(WindowRun, EnterOrClosingEndsTheLastWaitWith0AndCtrlCOrTheSignalWith255) {
   struct Case {
     const char* name;
     std::function<void(Observer&, Window, pid_t)> act;
+    int exitCode;
+    const char* writtenAfterTheHeadlessRun;
   };
   const Case cases[] = {
-      {"Ctrl-C in the window", [](Observer& o, Window w, pid_t) { o.pressKey(w, XK_c, true); }},
-      {"SIGINT", [](Observer&, Window, pid_t pid) { kill(pid, SIGINT); }},
+      {"Enter", [](Observer& o, Window w, pid_t) { o.pressKey(w, XK_Return, false); }, 0, ""},
+      {"keypad Enter", [](Observer& o, Window w, pid_t) { o.pressKey(w, XK_KP_Enter, false); }, 0, ""},
+      {"closing the window", [](Observer& o, Window w, pid_t) { o.askToClose(w); }, 0, ""},
+      {"Ctrl-C in the window", [](Observer& o, Window w, pid_t) { o.pressKey(w, XK_c, true); }, 255, "^C\n"},
+      {"SIGINT", [](Observer&, Window, pid_t pid) { kill(pid, SIGINT); }, 255, "^C\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -408,11 +389,12 @@ TEST_F(WindowRun, CtrlCInTheWindowOrTheInterruptSignalEndsTheRunWithCode255) {
     std::optional<Window> window;
     auto run = startRun(directory, window);
     ASSERT_TRUE(window);
-    // A plain key does nothing.
+    // A plain key ends nothing: the interrupted runs would end with 0.
     observer_->pressKey(*window, XK_x, false);
     c.act(*observer_, *window, run->pid());
-    EXPECT_EQ(run->exitCode(), 255);
-    EXPECT_EQ(writtenAfter(run->output(), reference_), "^C\n");
+    EXPECT_EQ(run->exitCode(), c.exitCode);
+    EXPECT_EQ(writtenAfter(run->output(), reference_), c.writtenAfterTheHeadlessRun);
+    expectSameSnapshot(directory);
     EXPECT_TRUE(observer_->windowsTitled("chipplan").empty());
   }
 }

@@ -2,20 +2,18 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdint>
 #include <exception>
 #include <memory>
 #include <optional>
-#include <span>
-#include <vector>
 
 #include "job/placement_job.h"
 #include "plot/raster_screen.h"
-#include "ports/console.h"
-#include "ports/external_program.h"
 #include "run/dialogue_texts.h"
 #include "run/run_job.h"
 #include "snapshot/snapshot.h"
+#include "support/fake_console.h"
+#include "support/memory_snapshot_file.h"
+#include "support/recording_programs.h"
 #include "text/cp866.h"
 #include "text/number_format.h"
 
@@ -23,11 +21,13 @@ namespace chipplan::fuzz {
 
 namespace {
 
+using support::FakeConsole;
+using support::MemorySnapshotFile;
+
 constexpr std::string_view APPROACH_TAIL = "SСУ2ПСПУС"_cp866;
 constexpr std::string_view CHIP_TAIL = "ПСПУС"_cp866;
 constexpr std::string_view RETURN_TAIL = "SСУ2ПСKHПУС"_cp866;
 constexpr std::string_view PLANNED_LENGTH_LABEL = "Длина оптимизированного пути : "_cp866;
-constexpr std::size_t SNAPSHOT_SIZE = 38462;
 // Below this many digits in a count of the approach line the remainder is
 // exact enough to be a single digit; above it doubles lose the units.
 constexpr std::size_t EXACT_COUNT_DIGITS = 15;
@@ -128,53 +128,10 @@ bool within(double v, double low, double high) { return v >= low && v <= high; }
 
 std::string quoted(std::string_view text) { return "\"" + cp866ToUtf8(text) + "\""; }
 
-// Console input served from memory, then its end for good; output kept.
-// Interactive, it stands for a person typing the same bytes at a terminal.
-class ScriptedConsole : public Console {
- public:
-  ScriptedConsole(std::string_view input, bool interactive) : input_(input), interactive_(interactive) {}
-  void write(std::string_view text) override { output.append(text); }
-  void clearScreen() override {}
-  bool isInteractive() const override { return interactive_; }
-  int readByte() override {
-    if (position_ < input_.size()) return static_cast<unsigned char>(input_[position_++]);
-    inputEnded = true;
-    return END_OF_INPUT;
-  }
-
-  std::string output;
-  // Whether a read has found the end of the input.
-  bool inputEnded = false;
-
- private:
-  std::string_view input_;
-  bool interactive_;
-  std::size_t position_ = 0;
-};
-
-class NoPrograms : public ExternalProgram {
- public:
-  void startExternalProgram(std::string_view) override {}
-};
-
-class MemoryFile : public SnapshotFile {
- public:
-  void create(std::string_view fileName) override {
-    name = fileName;
-    bytes.clear();
-  }
-  void write(std::span<const std::uint8_t> data) override { bytes.insert(bytes.end(), data.begin(), data.end()); }
-  void close() override { closed = true; }
-
-  std::string name;
-  std::vector<std::uint8_t> bytes;
-  bool closed = false;
-};
-
 // Checks the job after each stage; keeps the first rule broken.
 class StageChecks {
  public:
-  explicit StageChecks(const ScriptedConsole& console) : console_(console) {}
+  explicit StageChecks(const FakeConsole& console) : console_(console) {}
 
   void after(RunStage stage, const PlacementJob& job) {
     const auto index = static_cast<int>(stage);
@@ -182,10 +139,10 @@ class StageChecks {
     stagesDone = index + 1;
     switch (stage) {
       case RunStage::DIALOGUE: checkEnteredJob(job); break;
-      case RunStage::TRAVEL: plannerStart_ = console_.output.size(); break;
+      case RunStage::TRAVEL: plannerStart_ = console_.output().size(); break;
       case RunStage::ROUTE:
         checkRoute(job);
-        reportStart_ = console_.output.size();
+        reportStart_ = console_.output().size();
         break;
       case RunStage::PROGRAM: checkProgram(job); break;
       case RunStage::REPORT: checkReport(job); break;
@@ -235,7 +192,7 @@ class StageChecks {
       printed += formatInt(chip, 4);
     }
     // The planner's output: its heading line, then the route it stored.
-    const std::string_view out = std::string_view(console_.output).substr(plannerStart_);
+    const std::string_view out = std::string_view(console_.output()).substr(plannerStart_);
     const std::size_t headingEnd = out.find('\n');
     if (headingEnd == std::string_view::npos || out.substr(headingEnd + 1) != printed + "\n")
       fail("the planner printed " + quoted(out) + ", not its route");
@@ -263,16 +220,16 @@ class StageChecks {
       expected += '\n';
     }
     expected += PLANNED_LENGTH_LABEL;
-    if (!std::string_view(console_.output).substr(reportStart_).starts_with(expected))
+    if (!std::string_view(console_.output()).substr(reportStart_).starts_with(expected))
       fail("the report does not show exactly the program lines");
   }
 
-  const ScriptedConsole& console_;
+  const FakeConsole& console_;
   std::size_t plannerStart_ = 0;
   std::size_t reportStart_ = 0;
 };
 
-std::string checkEnd(int code, const ScriptedConsole& console, const MemoryFile& file, const StageChecks& checks) {
+std::string checkEnd(int code, const FakeConsole& console, const MemorySnapshotFile& file, const StageChecks& checks) {
   if (!checks.failure.empty()) return checks.failure;
   if (code == 0) {
     if (!checks.reached(RunStage::SNAPSHOT)) return "exit 0 without the snapshot";
@@ -280,13 +237,13 @@ std::string checkEnd(int code, const ScriptedConsole& console, const MemoryFile&
     const std::span<const int> allowed =
         console.isInteractive() ? std::span<const int>(TYPED_STOP_CODES) : std::span<const int>(DEFINED_STOP_CODES);
     if (std::find(allowed.begin(), allowed.end(), code) == allowed.end()) return "exit code " + std::to_string(code);
-    if (!console.output.ends_with(fatalStopLine(code)))
+    if (!console.output().ends_with(fatalStopLine(code)))
       return "the stop with code " + std::to_string(code) + " does not end the console with its line";
     if (code == READ_PAST_END) {
-      if (!console.inputEnded) return "a stop for the end of the input before the input ended";
+      if (!console.inputEnded()) return "a stop for the end of the input before the input ended";
       if (checks.reached(RunStage::DIALOGUE)) return "a stop for the end of the input after the dialogue";
       const std::string_view beforeStop =
-          std::string_view(console.output).substr(0, console.output.size() - fatalStopLine(code).size());
+          std::string_view(console.output()).substr(0, console.output().size() - fatalStopLine(code).size());
       if (std::none_of(JOB_DATA_PROMPT_ENDS.begin(), JOB_DATA_PROMPT_ENDS.end(),
                        [&](std::string_view prompt) { return beforeStop.ends_with(prompt); }))
         return "a stop for the end of the input that follows no question of the job's data";
@@ -301,10 +258,11 @@ std::string checkEnd(int code, const ScriptedConsole& console, const MemoryFile&
 }
 
 std::string checkRunAs(std::string_view input, bool typedAtTerminal) {
-  ScriptedConsole console(input, typedAtTerminal);
-  NoPrograms programs;
+  FakeConsole console{std::string(input)};
+  console.setInteractive(typedAtTerminal);
+  support::RecordingPrograms programs;
   const auto screen = std::make_unique<RasterScreen>();
-  MemoryFile file;
+  MemorySnapshotFile file;
   StageChecks checks(console);
   int code = 0;
   try {

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "snapshot/snapshot.h"
 #include "support/dialogue_texts.h"
 #include "support/run_program.h"
 #include "text/cp866.h"
@@ -51,7 +52,7 @@ std::vector<Case> cases() {
            "    1        40       30     12       ключ вверх\n" + ERROR_QUESTION + ROUTE_HEADING + "   1\n" +
            "X+0080Y+0032SСУ2ПСПУС\nX+0005Y+0020V012SПСПУС\nX-0005Y-0020SСУ2ПСKHПУС\n" + lengths("    40", "    40"),
        0},
-      {"table program worked example", "2\n35 16\n200\n10\n12\n0\n40\n30\n345\n1\n0\nanything typed before Enter\n",
+      {"two chips visited out of order", "2\n35 16\n200\n10\n12\n0\n40\n30\n345\n1\n0\nanything typed before Enter\n",
        COUNT_PROMPT + BASE_PROMPT + chipPrompts(1) + chipPrompts(2) + TABLE_TOP +
            "    1       200       10     12       ключ вверх\n"
            "    2        40       30    345       ключ вниз\n" +
@@ -59,7 +60,8 @@ std::vector<Case> cases() {
            "X+0080Y+0032SСУ2ПСПУС\nX+0005Y+0020V345RПСПУС\nX+0226Y-0026V012SПСПУС\nX-0234Y-0006SСУ2ПСKHПУС\n" +
            lengths("   200", "   360"),
        0},
-      {"route planner worked example", "4\n0 0\n40\n40\n1\n0\n0\n10\n2\n1\n5\n50\n3\n0\n10\n0\n4\n1\n0\n\n",
+      {"four chips, nearest first, a tie broken by the column sum",
+       "4\n0 0\n40\n40\n1\n0\n0\n10\n2\n1\n5\n50\n3\n0\n10\n0\n4\n1\n0\n\n",
        COUNT_PROMPT + BASE_PROMPT + chipPrompts(1) + chipPrompts(2) + chipPrompts(3) + chipPrompts(4) + TABLE_TOP +
            "    1        40       40      1       ключ вверх\n"
            "    2         0       10      2       ключ вниз\n"
@@ -136,14 +138,14 @@ TEST(ConsoleRun, AJobCutShortStopsWithNothingSaved) {
   }
 }
 
-TEST(ConsoleRun, ExampleJobsRunToTheirEnd) {
+TEST(ConsoleRun, InstalledJobFilesRunToTheSnapshot) {
   for (const char* job : {"four-chips.txt", "six-chips.txt"}) {
     ScratchDirectory directory;
     const auto input = support::readFile(std::string(CHIPPLAN_SOURCE_DIR "/examples/") + job);
     const auto run = runProgram(directory.path(), input);
     EXPECT_EQ(run.exitCode, 0) << job;
     EXPECT_TRUE(run.output.ends_with("press enter key to continue\n")) << job;
-    EXPECT_EQ(std::filesystem::file_size(directory.path() / "qorv.bmp"), 38462u) << job;
+    EXPECT_EQ(std::filesystem::file_size(directory.path() / "qorv.bmp"), SNAPSHOT_SIZE) << job;
   }
 }
 

@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/dialogue_texts.h"
 #include "support/posix_test_io.h"
 #include "support/run_program.h"
 #include "support/terminal_session.h"
@@ -25,7 +26,6 @@ namespace {
 using namespace support;
 namespace fs = std::filesystem;
 
-const std::string COUNT_PROMPT = "Введите количество микросхем : ";
 constexpr std::string_view CLEAR_AND_HOME = "\x1b[H\x1b[2J";
 
 bool sameSettings(const termios& a, const termios& b) {

@@ -5,6 +5,8 @@
 
 #include <filesystem>
 
+#include "snapshot/snapshot.h"
+#include "support/dialogue_texts.h"
 #include "support/held_run.h"
 #include "support/posix_test_io.h"
 #include "support/run_program.h"
@@ -14,14 +16,11 @@ namespace {
 
 using namespace support;
 
-// Two chips, the report's Enter; the final Enter is typed later.
-const std::string JOB = "2\n35 16\n200\n10\n12\n0\n40\n30\n345\n1\n0\n\n";
-
 TEST(WindowLoading, NoDisplayLoadsNoDisplayLibrary) {
   const ScopedEnv x11("DISPLAY", nullptr);
   const ScopedEnv wayland("WAYLAND_DISPLAY", nullptr);
   ScratchDirectory directory;
-  HeldRun run(directory.path(), JOB);
+  HeldRun run(directory.path(), TWO_CHIP_ANSWERS);
   ASSERT_TRUE(run.snapshotWritten());
   // Graphics mode was entered before the snapshot: any loading is done.
   const std::string map = run.maps();
@@ -29,7 +28,7 @@ TEST(WindowLoading, NoDisplayLoadsNoDisplayLibrary) {
     EXPECT_EQ(map.find(library), std::string::npos) << library;
   run.type("\n");
   EXPECT_EQ(run.exitCode(), 0);
-  EXPECT_EQ(std::filesystem::file_size(directory.path() / "qorv.bmp"), 38462u);
+  EXPECT_EQ(std::filesystem::file_size(directory.path() / "qorv.bmp"), SNAPSHOT_SIZE);
 }
 
 struct DeadDisplayCase {
@@ -55,7 +54,7 @@ TEST(WindowLoading, ADisplayThatCannotBeReachedLeavesStandardErrorEmpty) {
     const ScopedEnv x11("DISPLAY", c.x11);
     const ScopedEnv wayland("WAYLAND_DISPLAY", c.wayland);
     ScratchDirectory directory;
-    const ProgramRun run = runProgram(directory.path(), JOB + "\n");
+    const ProgramRun run = runProgram(directory.path(), TWO_CHIP_ANSWERS + "\n");
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.errors, "");
     EXPECT_EQ(std::filesystem::file_size(directory.path() / "qorv.bmp"), 38462u);

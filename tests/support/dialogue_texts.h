@@ -1,5 +1,6 @@
 // What the program writes to the operator, in UTF-8 for readable
-// expectations; the program itself writes code page 866.
+// expectations (the program itself writes code page 866), and a job
+// answered as the operator would.
 #pragma once
 
 #include <string>
@@ -23,5 +24,12 @@ inline const std::string CORRECTION_PROMPT = "Введите номер микр
 inline const std::string INVALID_NUMBER_LINE = "Неверное число. Повторите ввод.\n";
 inline std::string acceptedValuesLine(const std::string& values) { return "Допустимые значения: " + values + ".\n"; }
 inline const std::string ROUTE_HEADING = "      Оптимизированный путь координатного стола\n";
+// Drawn on the screen once the snapshot is saved.
+inline const std::string SNAPSHOT_MESSAGE = "report saved to file qorv.bmp. Press Enter key to exit and enjoy... ;)";
+
+// Every answer of a two-chip run but the final Enter: base hole (35, 16);
+// chip 1 at (200, 10), code 12, key up; chip 2 at (40, 30), code 345, key
+// down; no correction; Enter at the report.
+inline const std::string TWO_CHIP_ANSWERS = "2\n35 16\n200\n10\n12\n0\n40\n30\n345\n1\n0\n\n";
 
 }  // namespace chipplan::support

@@ -22,6 +22,8 @@ class FakeConsole : public Console {
   // Written bytes as UTF-8, for readable expectations.
   std::string outputUtf8() const;
   const std::string& output() const { return output_; }
+  // Whether a read has found the end of the input.
+  bool inputEnded() const { return inputEnded_; }
   // Input bytes not yet read.
   std::string_view unread() const { return std::string_view(input_).substr(position_); }
 
@@ -32,6 +34,7 @@ class FakeConsole : public Console {
   std::size_t position_ = 0;
   std::string output_;
   bool interactive_ = false;
+  bool inputEnded_ = false;
 };
 
 }  // namespace chipplan::support

@@ -20,17 +20,20 @@ trap 'rm -rf "$scratch"' EXIT
 cd "$scratch"
 
 # Runs chipplan on the generator's output; prints "<seconds> <KiB>" and
-# fails unless chipplan ended with 0. The generator stops on a closed pipe.
+# fails unless chipplan ended with the status given first. The generator
+# stops on a closed pipe.
 measure() {
-  local status
+  local expected=$1 status
+  shift
   set +o pipefail
   "$@" | /usr/bin/time -f '%e %M' -o "$scratch/usage" "$chipplan" >/dev/null
   status="${PIPESTATUS[1]}"
   set -o pipefail
-  ((status == 0)) || { echo "chipplan ended with $status" >&2; exit 1; }
+  ((status == expected)) || { echo "chipplan ended with $status, not $expected" >&2; exit 1; }
   cat "$scratch/usage"
 }
 
+# The count, then a line that lasts until the input ends: a job cut short.
 long_line() { yes '12 34 56' | tr '\n' ' ' | head -c "$1"; }
 rejected_answers() {
   printf '1\n0 0\n'
@@ -41,13 +44,13 @@ rejected_answers() {
 bench_machine
 echo "one line without a line end:"
 for mb in $sizes; do
-  read -r seconds kib < <(measure long_line $((mb * 1024 * 1024))) || exit 1
+  read -r seconds kib < <(measure 100 long_line $((mb * 1024 * 1024))) || exit 1
   awk -v mb="$mb" -v s="$seconds" -v k="$kib" \
     'BEGIN { printf "  %5d MB  %6.2f s  %7.1f MB/s  peak %6d KiB\n", mb, s, (s > 0 ? mb / s : 0), k }'
 done
 echo "answers rejected by the X prompt:"
 for n in $answers; do
-  read -r seconds kib < <(measure rejected_answers "$n") || exit 1
+  read -r seconds kib < <(measure 0 rejected_answers "$n") || exit 1
   awk -v n="$n" -v s="$seconds" -v k="$kib" \
     'BEGIN { printf "  %8d  %6.2f s  %6.2f us each  peak %6d KiB\n", n, s, (n > 0 ? s / n * 1e6 : 0), k }'
 done

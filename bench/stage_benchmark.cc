@@ -11,22 +11,15 @@
 #include "snapshot/snapshot.h"
 #include "support/fake_console.h"
 #include "support/memory_snapshot_file.h"
+#include "support/recording_programs.h"
 #include "text/console_reader.h"
 
 namespace chipplan {
 namespace {
 
-class SilentConsole : public Console {
- public:
-  void write(std::string_view) override {}
-  void clearScreen() override {}
-  int readByte() override { return END_OF_INPUT; }
-};
-
-class NoPrograms : public ExternalProgram {
- public:
-  void startExternalProgram(std::string_view) override {}
-};
+using support::FakeConsole;
+using support::MemorySnapshotFile;
+using support::RecordingPrograms;
 
 // 30 chips spread over the table as bench/thirty-chips.txt places them.
 PlacementJob thirtyChipJob() {
@@ -47,7 +40,7 @@ PlacementJob thirtyChipJob() {
 
 void BM_PlanRoute30(benchmark::State& state) {
   const PlacementJob entered = thirtyChipJob();
-  SilentConsole console;
+  FakeConsole console;
   for (auto _ : state) {
     PlacementJob job = entered;
     measureTravel(job);
@@ -59,24 +52,24 @@ BENCHMARK(BM_PlanRoute30);
 
 void BM_WriteSnapshot(benchmark::State& state) {
   PlacementJob job = thirtyChipJob();
-  SilentConsole silent;
-  NoPrograms programs;
+  FakeConsole setup;
+  RecordingPrograms programs;
   measureTravel(job);
-  planRoute(job, silent);
+  planRoute(job, setup);
   buildTableProgram(job);
   RasterScreen screen;
-  if (!drawRoutePlot(job, screen, programs, silent)) {
+  if (!drawRoutePlot(job, screen, programs, setup)) {
     state.SkipWithError("the surface did not open");
     return;
   }
   for (auto _ : state) {
-    support::MemorySnapshotFile file;
-    support::FakeConsole console("\n");
+    MemorySnapshotFile file;
+    FakeConsole console("\n");
     ConsoleReader reader(console);
     writeSnapshot(screen, file, reader);
     benchmark::DoNotOptimize(file.bytes.data());
   }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * 38462);
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(SNAPSHOT_SIZE));
 }
 BENCHMARK(BM_WriteSnapshot);
 

@@ -3,9 +3,9 @@
 # only with clang and CHIPPLAN_FUZZ=ON (see fuzz/run.sh).
 option(CHIPPLAN_FUZZ "Build the libFuzzer target chipplan_fuzzer (clang only)" OFF)
 
-add_library(chipplan_run_checks STATIC fuzz/run_checks.cc)
+add_library(chipplan_run_checks STATIC EXCLUDE_FROM_ALL fuzz/run_checks.cc)
 target_include_directories(chipplan_run_checks PUBLIC fuzz)
-target_link_libraries(chipplan_run_checks PUBLIC chipplan_core PRIVATE chipplan_warnings)
+target_link_libraries(chipplan_run_checks PUBLIC chipplan_core PRIVATE chipplan_fakes chipplan_warnings)
 
 if(BUILD_TESTING)
   target_sources(chipplan_tests PRIVATE fuzz/run_checks_test.cc)
@@ -20,9 +20,11 @@ if(CHIPPLAN_FUZZ)
   # the value at the end of this directory is what all its targets use.
   string(APPEND CMAKE_CXX_FLAGS
          " -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer")
-  # Reading back the 640 by 480 surface compares no input; traced compares
-  # there would cost most of each run.
-  set_source_files_properties(src/plot/raster_screen.cc src/snapshot/snapshot.cc
+  # Reading back the 640 by 480 surface compares no input, nor do the
+  # in-memory file that takes it byte by byte and the in-memory console;
+  # traced compares there would cost most of each run.
+  set_source_files_properties(src/plot/raster_screen.cc src/snapshot/snapshot.cc tests/support/fake_console.cc
+                              tests/support/memory_snapshot_file.cc
                               PROPERTIES COMPILE_OPTIONS -fno-sanitize-coverage=trace-cmp)
   add_executable(chipplan_fuzzer fuzz/run_fuzzer.cc)
   target_link_libraries(chipplan_fuzzer PRIVATE chipplan_run_checks chipplan_warnings)

@@ -29,11 +29,9 @@ if(CHIPPLAN_WINDOW)
   if(BUILD_TESTING)
     # Whole runs on a virtual X display; Xlib drives and reads the window.
     find_package(X11 REQUIRED)
-    add_executable(chipplan_window_tests modules/sdl_window/window_run_test.cc
-                   tests/support/held_run.cc tests/support/posix_test_io.cc tests/support/run_program.cc)
-    target_include_directories(chipplan_window_tests PRIVATE tests)
-    target_link_libraries(chipplan_window_tests PRIVATE chipplan_core X11::X11 chipplan_warnings
-                          GTest::gtest_main)
+    add_executable(chipplan_window_tests modules/sdl_window/window_run_test.cc)
+    target_link_libraries(chipplan_window_tests PRIVATE chipplan_core chipplan_fakes chipplan_posix_helpers X11::X11
+                          chipplan_warnings GTest::gtest_main)
     target_compile_definitions(chipplan_window_tests PRIVATE CHIPPLAN_BINARY="$<TARGET_FILE:chipplan>")
     add_dependencies(chipplan_window_tests chipplan chipplan_window)
     # The display libraries that SDL loads and unloads again keep a few

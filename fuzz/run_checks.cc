@@ -2,19 +2,18 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdint>
 #include <exception>
 #include <memory>
 #include <optional>
-#include <span>
-#include <vector>
 
 #include "job/placement_job.h"
 #include "plot/raster_screen.h"
-#include "ports/console.h"
-#include "ports/external_program.h"
+#include "run/dialogue_texts.h"
 #include "run/run_job.h"
 #include "snapshot/snapshot.h"
+#include "support/fake_console.h"
+#include "support/memory_snapshot_file.h"
+#include "support/recording_programs.h"
 #include "text/cp866.h"
 #include "text/number_format.h"
 
@@ -22,18 +21,28 @@ namespace chipplan::fuzz {
 
 namespace {
 
+using support::FakeConsole;
+using support::MemorySnapshotFile;
+
 constexpr std::string_view APPROACH_TAIL = "SСУ2ПСПУС"_cp866;
 constexpr std::string_view CHIP_TAIL = "ПСПУС"_cp866;
 constexpr std::string_view RETURN_TAIL = "SСУ2ПСKHПУС"_cp866;
 constexpr std::string_view PLANNED_LENGTH_LABEL = "Длина оптимизированного пути : "_cp866;
-constexpr std::size_t SNAPSHOT_SIZE = 38462;
 // Below this many digits in a count of the approach line the remainder is
 // exact enough to be a single digit; above it doubles lose the units.
 constexpr std::size_t EXACT_COUNT_DIGITS = 15;
 constexpr int STEP_COUNT_LIMIT = 35;  // 250 / 7
 // The in-memory console and file never fail, so no system error number and
 // no interrupt may end a run.
-constexpr std::array DEFINED_STOP_CODES = {106, 201, 205, 207, 215, 101};
+constexpr std::array DEFINED_STOP_CODES = {106, 201, 205, 207, 215, 101, READ_PAST_END};
+// Typed at a terminal, every answer is held to what its question takes, so a
+// run can end only normally or when the input ends (a terminal hung up).
+constexpr std::array TYPED_STOP_CODES = {READ_PAST_END};
+constexpr double TYPED_BASE_HOLE_LIMIT = 30000;
+// The questions whose answers are the job's own data: only after one of them
+// may the end of the input stop the run.
+constexpr std::array JOB_DATA_PROMPT_ENDS = {COUNT_PROMPT, BASE_HOLE_PROMPT, X_PROMPT_END,     Y_PROMPT_END,
+                                             CODE_PROMPT,  KEY_PROMPT,       CORRECTION_PROMPT};
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -119,46 +128,10 @@ bool within(double v, double low, double high) { return v >= low && v <= high; }
 
 std::string quoted(std::string_view text) { return "\"" + cp866ToUtf8(text) + "\""; }
 
-// Console input served from memory, then its end for good; output kept.
-class ScriptedConsole : public Console {
- public:
-  explicit ScriptedConsole(std::string_view input) : input_(input) {}
-  void write(std::string_view text) override { output.append(text); }
-  void clearScreen() override {}
-  int readByte() override {
-    return position_ < input_.size() ? static_cast<unsigned char>(input_[position_++]) : END_OF_INPUT;
-  }
-
-  std::string output;
-
- private:
-  std::string_view input_;
-  std::size_t position_ = 0;
-};
-
-class NoPrograms : public ExternalProgram {
- public:
-  void startExternalProgram(std::string_view) override {}
-};
-
-class MemoryFile : public SnapshotFile {
- public:
-  void create(std::string_view fileName) override {
-    name = fileName;
-    bytes.clear();
-  }
-  void write(std::span<const std::uint8_t> data) override { bytes.insert(bytes.end(), data.begin(), data.end()); }
-  void close() override { closed = true; }
-
-  std::string name;
-  std::vector<std::uint8_t> bytes;
-  bool closed = false;
-};
-
 // Checks the job after each stage; keeps the first rule broken.
 class StageChecks {
  public:
-  explicit StageChecks(const ScriptedConsole& console) : console_(console) {}
+  explicit StageChecks(const FakeConsole& console) : console_(console) {}
 
   void after(RunStage stage, const PlacementJob& job) {
     const auto index = static_cast<int>(stage);
@@ -166,10 +139,10 @@ class StageChecks {
     stagesDone = index + 1;
     switch (stage) {
       case RunStage::DIALOGUE: checkEnteredJob(job); break;
-      case RunStage::TRAVEL: plannerStart_ = console_.output.size(); break;
+      case RunStage::TRAVEL: plannerStart_ = console_.output().size(); break;
       case RunStage::ROUTE:
         checkRoute(job);
-        reportStart_ = console_.output.size();
+        reportStart_ = console_.output().size();
         break;
       case RunStage::PROGRAM: checkProgram(job); break;
       case RunStage::REPORT: checkReport(job); break;
@@ -191,6 +164,13 @@ class StageChecks {
   void checkEnteredJob(const PlacementJob& job) {
     const Int16 n = job.chipCount;
     if (n > MAX_CHIPS) return fail("the dialogue took " + std::to_string(n) + " chips");
+    if (console_.isInteractive()) {
+      if (n < 0) return fail("the dialogue took a count of " + std::to_string(n));
+      const SitePoint& base = job.sites[0];
+      if (!within(base.x, -TYPED_BASE_HOLE_LIMIT, TYPED_BASE_HOLE_LIMIT) ||
+          !within(base.y, -TYPED_BASE_HOLE_LIMIT, TYPED_BASE_HOLE_LIMIT))
+        return fail("the dialogue took a base hole beyond the plot's reach");
+    }
     for (Int16 k = 1; k <= n; ++k) {
       const SitePoint& site = job.sites[k];
       const ChipSetup& setup = job.setups[k];
@@ -212,7 +192,7 @@ class StageChecks {
       printed += formatInt(chip, 4);
     }
     // The planner's output: its heading line, then the route it stored.
-    const std::string_view out = std::string_view(console_.output).substr(plannerStart_);
+    const std::string_view out = std::string_view(console_.output()).substr(plannerStart_);
     const std::size_t headingEnd = out.find('\n');
     if (headingEnd == std::string_view::npos || out.substr(headingEnd + 1) != printed + "\n")
       fail("the planner printed " + quoted(out) + ", not its route");
@@ -240,24 +220,34 @@ class StageChecks {
       expected += '\n';
     }
     expected += PLANNED_LENGTH_LABEL;
-    if (!std::string_view(console_.output).substr(reportStart_).starts_with(expected))
+    if (!std::string_view(console_.output()).substr(reportStart_).starts_with(expected))
       fail("the report does not show exactly the program lines");
   }
 
-  const ScriptedConsole& console_;
+  const FakeConsole& console_;
   std::size_t plannerStart_ = 0;
   std::size_t reportStart_ = 0;
 };
 
-std::string checkEnd(int code, const ScriptedConsole& console, const MemoryFile& file, const StageChecks& checks) {
+std::string checkEnd(int code, const FakeConsole& console, const MemorySnapshotFile& file, const StageChecks& checks) {
   if (!checks.failure.empty()) return checks.failure;
   if (code == 0) {
     if (!checks.reached(RunStage::SNAPSHOT)) return "exit 0 without the snapshot";
   } else {
-    if (std::find(DEFINED_STOP_CODES.begin(), DEFINED_STOP_CODES.end(), code) == DEFINED_STOP_CODES.end())
-      return "exit code " + std::to_string(code);
-    if (!console.output.ends_with(fatalStopLine(code)))
+    const std::span<const int> allowed =
+        console.isInteractive() ? std::span<const int>(TYPED_STOP_CODES) : std::span<const int>(DEFINED_STOP_CODES);
+    if (std::find(allowed.begin(), allowed.end(), code) == allowed.end()) return "exit code " + std::to_string(code);
+    if (!console.output().ends_with(fatalStopLine(code)))
       return "the stop with code " + std::to_string(code) + " does not end the console with its line";
+    if (code == READ_PAST_END) {
+      if (!console.inputEnded()) return "a stop for the end of the input before the input ended";
+      if (checks.reached(RunStage::DIALOGUE)) return "a stop for the end of the input after the dialogue";
+      const std::string_view beforeStop =
+          std::string_view(console.output()).substr(0, console.output().size() - fatalStopLine(code).size());
+      if (std::none_of(JOB_DATA_PROMPT_ENDS.begin(), JOB_DATA_PROMPT_ENDS.end(),
+                       [&](std::string_view prompt) { return beforeStop.ends_with(prompt); }))
+        return "a stop for the end of the input that follows no question of the job's data";
+    }
   }
   if (file.name.empty()) return {};
   if (file.name != SNAPSHOT_FILE_NAME || !file.closed) return "the snapshot file was not written and closed";
@@ -265,6 +255,25 @@ std::string checkEnd(int code, const ScriptedConsole& console, const MemoryFile&
       !std::equal(SNAPSHOT_HEADER.begin(), SNAPSHOT_HEADER.end(), file.bytes.begin()))
     return "the snapshot has " + std::to_string(file.bytes.size()) + " bytes or a wrong header";
   return {};
+}
+
+std::string checkRunAs(std::string_view input, bool typedAtTerminal) {
+  FakeConsole console{std::string(input)};
+  console.setInteractive(typedAtTerminal);
+  support::RecordingPrograms programs;
+  const auto screen = std::make_unique<RasterScreen>();
+  MemorySnapshotFile file;
+  StageChecks checks(console);
+  int code = 0;
+  try {
+    code = runJob(
+        {console, programs, *screen, file, [&](RunStage stage, const PlacementJob& job) { checks.after(stage, job); }});
+  } catch (const std::exception& e) {
+    return std::string("runJob let an exception through: ") + e.what();
+  } catch (...) {
+    return "runJob let an exception through";
+  }
+  return checkEnd(code, console, file, checks);
 }
 
 }  // namespace
@@ -291,21 +300,10 @@ bool isReturnLine(std::string_view line, Reach reach) {
 }
 
 std::string checkRun(std::string_view input) {
-  ScriptedConsole console(input);
-  NoPrograms programs;
-  const auto screen = std::make_unique<RasterScreen>();
-  MemoryFile file;
-  StageChecks checks(console);
-  int code = 0;
-  try {
-    code = runJob(
-        {console, programs, *screen, file, [&](RunStage stage, const PlacementJob& job) { checks.after(stage, job); }});
-  } catch (const std::exception& e) {
-    return std::string("runJob let an exception through: ") + e.what();
-  } catch (...) {
-    return "runJob let an exception through";
-  }
-  return checkEnd(code, console, file, checks);
+  const std::string scripted = checkRunAs(input, false);
+  if (!scripted.empty()) return scripted;
+  const std::string typed = checkRunAs(input, true);
+  return typed.empty() ? typed : "typed at a terminal: " + typed;
 }
 
 }  // namespace chipplan::fuzz

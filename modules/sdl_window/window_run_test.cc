@@ -18,6 +18,8 @@
 #include <thread>
 
 #include "plot/raster_screen.h"
+#include "snapshot/snapshot.h"
+#include "support/dialogue_texts.h"
 #include "support/held_run.h"
 #include "support/posix_test_io.h"
 #include "support/run_program.h"
@@ -31,9 +33,6 @@ using namespace support;
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-// Two chips, the report's Enter; the final Enter comes from the test.
-const std::string JOB = "2\n35 16\n200\n10\n12\n0\n40\n30\n345\n1\n0\n\n";
-constexpr std::string_view CLOSING_MESSAGE = "report saved to file qorv.bmp. Press Enter key to exit and enjoy... ;)";
 // The screen's whole factor is 2: 1280 by 960 fits, 1920 by 1440 does not.
 constexpr int SCREEN_WIDTH = 1920;
 constexpr int SCREEN_HEIGHT = 1080;
@@ -218,7 +217,7 @@ Reference headlessReference() {
   const ScopedEnv x11("DISPLAY", nullptr);
   const ScopedEnv wayland("WAYLAND_DISPLAY", nullptr);
   ScratchDirectory directory;
-  const ProgramRun run = runProgram(directory.path(), JOB + "\n");
+  const ProgramRun run = runProgram(directory.path(), TWO_CHIP_ANSWERS + "\n");
   EXPECT_EQ(run.exitCode, 0);
   return {run.output, readFile(directory.path() / "qorv.bmp")};
 }
@@ -228,7 +227,7 @@ Reference headlessReference() {
 RasterScreen finalSurface(const std::string& snapshot) {
   RasterScreen screen;
   screen.open();
-  const std::size_t bits = 62;
+  const std::size_t bits = SNAPSHOT_HEADER.size();
   for (int y = 0; y < GraphicsScreen::HEIGHT; ++y)
     for (int x = 0; x < GraphicsScreen::WIDTH; ++x) {
       const auto byte = static_cast<unsigned char>(
@@ -236,7 +235,7 @@ RasterScreen finalSurface(const std::string& snapshot) {
       if (((byte >> (7 - x % 8)) & 1) == 0)
         screen.putPixel(static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), 15);
     }
-  screen.drawText(40, 40, CLOSING_MESSAGE);
+  screen.drawText(40, 40, SNAPSHOT_MESSAGE);
   return screen;
 }
 
@@ -264,7 +263,7 @@ std::vector<std::uint32_t> scaledImage(const RasterScreen& screen, int width, in
 // is loaded and tried, and the run is the headless one to the byte.
 TEST(MissingDisplay, TheModuleIsTriedAndTheRunIsTheHeadlessOne) {
   const Reference reference = headlessReference();
-  ASSERT_EQ(reference.snapshot.size(), 38462u);
+  ASSERT_EQ(reference.snapshot.size(), SNAPSHOT_SIZE);
   struct Environment {
     const char* name;
     const char* x11;
@@ -284,7 +283,7 @@ TEST(MissingDisplay, TheModuleIsTriedAndTheRunIsTheHeadlessOne) {
     const ScopedEnv wayland("WAYLAND_DISPLAY", e.wayland);
     const ScopedEnv driver("SDL_VIDEODRIVER", e.videoDriver);
     ScratchDirectory directory;
-    HeldRun run(directory.path(), JOB);
+    HeldRun run(directory.path(), TWO_CHIP_ANSWERS);
     ASSERT_TRUE(run.snapshotWritten());
     const std::string map = run.maps();
     EXPECT_NE(map.find("chipplan-window.so"), std::string::npos);
@@ -302,7 +301,7 @@ class WindowRun : public ::testing::Test {
     const auto xvfb = findProgram("Xvfb");
     if (!xvfb) GTEST_SKIP() << "Xvfb is not installed";
     reference_ = headlessReference();
-    ASSERT_EQ(reference_.snapshot.size(), 38462u);
+    ASSERT_EQ(reference_.snapshot.size(), SNAPSHOT_SIZE);
     display_ = std::make_unique<VirtualDisplay>(*xvfb);
     observer_ = std::make_unique<Observer>(display_->name());
     x11_.emplace("DISPLAY", display_->name().c_str());
@@ -315,7 +314,7 @@ class WindowRun : public ::testing::Test {
 
   // A run held at its last wait with its window up.
   std::unique_ptr<HeldRun> startRun(const ScratchDirectory& directory, std::optional<Window>& window) {
-    auto run = std::make_unique<HeldRun>(directory.path(), JOB);
+    auto run = std::make_unique<HeldRun>(directory.path(), TWO_CHIP_ANSWERS);
     EXPECT_TRUE(run->snapshotWritten());
     window = observer_->awaitWindow("chipplan");
     return run;
@@ -370,38 +369,19 @@ TEST_F(WindowRun, ShowsTheSurfaceScaledLightOnBlackAndEndsOnEnterInTheTerminal) 
   EXPECT_TRUE(observer_->windowsTitled("chipplan").empty()) << "the window outlived the run";
 }
 
-TEST_F(WindowRun, EnterOrClosingInTheWindowEndsTheLastWait) {
-  struct Case {
-    const char* name;
-    std::function<void(Observer&, Window)> act;
-  };
-  const Case cases[] = {
-      {"Enter", [](Observer& o, Window w) { o.pressKey(w, XK_Return, false); }},
-      {"keypad Enter", [](Observer& o, Window w) { o.pressKey(w, XK_KP_Enter, false); }},
-      {"closing the window", [](Observer& o, Window w) { o.askToClose(w); }},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    ScratchDirectory directory;
-    std::optional<Window> window;
-    auto run = startRun(directory, window);
-    ASSERT_TRUE(window);
-    c.act(*observer_, *window);
-    EXPECT_EQ(run->exitCode(), 0);
-    EXPECT_EQ(writtenAfter(run->output(), reference_), "");
-    expectSameSnapshot(directory);
-    EXPECT_TRUE(observer_->windowsTitled("chipplan").empty());
-  }
-}
-
-TEST_F(WindowRun, CtrlCInTheWindowOrTheInterruptSignalEndsTheRunWithCode255) {
+TEST_F(WindowRun, EnterOrClosingEndsTheLastWaitWith0AndCtrlCOrTheSignalWith255) {
   struct Case {
     const char* name;
     std::function<void(Observer&, Window, pid_t)> act;
+    int exitCode;
+    const char* writtenAfterTheHeadlessRun;
   };
   const Case cases[] = {
-      {"Ctrl-C in the window", [](Observer& o, Window w, pid_t) { o.pressKey(w, XK_c, true); }},
-      {"SIGINT", [](Observer&, Window, pid_t pid) { kill(pid, SIGINT); }},
+      {"Enter", [](Observer& o, Window w, pid_t) { o.pressKey(w, XK_Return, false); }, 0, ""},
+      {"keypad Enter", [](Observer& o, Window w, pid_t) { o.pressKey(w, XK_KP_Enter, false); }, 0, ""},
+      {"closing the window", [](Observer& o, Window w, pid_t) { o.askToClose(w); }, 0, ""},
+      {"Ctrl-C in the window", [](Observer& o, Window w, pid_t) { o.pressKey(w, XK_c, true); }, 255, "^C\n"},
+      {"SIGINT", [](Observer&, Window, pid_t pid) { kill(pid, SIGINT); }, 255, "^C\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -409,11 +389,12 @@ TEST_F(WindowRun, CtrlCInTheWindowOrTheInterruptSignalEndsTheRunWithCode255) {
     std::optional<Window> window;
     auto run = startRun(directory, window);
     ASSERT_TRUE(window);
-    // A plain key does nothing.
+    // A plain key ends nothing: the interrupted runs would end with 0.
     observer_->pressKey(*window, XK_x, false);
     c.act(*observer_, *window, run->pid());
-    EXPECT_EQ(run->exitCode(), 255);
-    EXPECT_EQ(writtenAfter(run->output(), reference_), "^C\n");
+    EXPECT_EQ(run->exitCode(), c.exitCode);
+    EXPECT_EQ(writtenAfter(run->output(), reference_), c.writtenAfterTheHeadlessRun);
+    expectSameSnapshot(directory);
     EXPECT_TRUE(observer_->windowsTitled("chipplan").empty());
   }
 }
@@ -421,7 +402,7 @@ TEST_F(WindowRun, CtrlCInTheWindowOrTheInterruptSignalEndsTheRunWithCode255) {
 TEST_F(WindowRun, SdlsDummyDriverKeepsTheSurfaceOffScreen) {
   const ScopedEnv driver("SDL_VIDEODRIVER", "dummy");
   ScratchDirectory directory;
-  HeldRun run(directory.path(), JOB);
+  HeldRun run(directory.path(), TWO_CHIP_ANSWERS);
   ASSERT_TRUE(run.snapshotWritten());
   EXPECT_NE(run.maps().find("libSDL2"), std::string::npos) << "the module was not even tried";
   std::this_thread::sleep_for(200ms);

@@ -11,6 +11,8 @@ inline constexpr int ARITHMETIC_OVERFLOW = 215;
 inline constexpr int INVALID_FLOAT_OPERATION = 207;
 inline constexpr int REAL_OVERFLOW = 205;
 inline constexpr int SHORT_WRITE = 101;
+// The job's own data was cut short: the input ended before an answer.
+inline constexpr int READ_PAST_END = 100;
 
 // Exit code after the operator's interrupt key.
 inline constexpr int INTERRUPT_EXIT_CODE = 255;

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
 #include <vector>
 
 #include "planning/travel.h"
+#include "support/dialogue_texts.h"
 #include "support/fake_console.h"
 #include "support/job_builder.h"
 
@@ -13,6 +15,7 @@ namespace {
 
 using support::ChipAt;
 using support::FakeConsole;
+using support::ROUTE_HEADING;
 
 struct Planned {
   std::vector<int> route;
@@ -30,15 +33,22 @@ Planned plan(std::initializer_list<ChipAt> chips) {
   return result;
 }
 
-const std::string HEADING = "      Оптимизированный путь координатного стола\n";
+struct RouteCase {
+  std::initializer_list<ChipAt> chips;
+  std::vector<int> route;
+  double length;
+};
+
+void expectRoutes(std::span<const RouteCase> cases) {
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const Planned p = plan(cases[i].chips);
+    EXPECT_EQ(p.route, cases[i].route) << "case " << i;
+    EXPECT_EQ(p.length, cases[i].length) << "case " << i;
+  }
+}
 
 TEST(PlanRoute, TakesTheNearestChipAndBreaksTiesByColumnSum) {
-  struct Case {
-    std::initializer_list<ChipAt> chips;
-    std::vector<int> route;
-    double length;
-  };
-  const Case cases[] = {
+  const RouteCase cases[] = {
       {{{40, 40}, {0, 10}, {5, 50}, {10, 0}}, {4, 2, 3, 1}, 95},  // chip 4 wins by its larger sum
       {{{30, 40}}, {1}, 40},
       {{{10, 0}, {0, 10}}, {1, 2}, 20},                  // equal sums: the chip entered first
@@ -46,38 +56,25 @@ TEST(PlanRoute, TakesTheNearestChipAndBreaksTiesByColumnSum) {
       {{{50, 40}, {30, 40}, {10, 50}}, {2, 1, 3}, 100},  // used even when longer than entry order
       {{{10, 10}, {10, 10}, {50, 50}}, {1, 3, 2}, 90},
   };
-  for (const auto& c : cases) {
-    const Planned p = plan(c.chips);
-    EXPECT_EQ(p.route, c.route);
-    EXPECT_EQ(p.length, c.length);
-  }
+  expectRoutes(cases);
 }
 
 TEST(PlanRoute, PrintsTheHeadingAndOneFieldOfFourPerStep) {
-  EXPECT_EQ(plan({{40, 40}, {0, 10}, {5, 50}, {10, 0}}).output, HEADING + "   4   2   3   1\n");
-  EXPECT_EQ(plan({}).output, HEADING + "\n");
+  EXPECT_EQ(plan({{40, 40}, {0, 10}, {5, 50}, {10, 0}}).output, ROUTE_HEADING + "   4   2   3   1\n");
+  EXPECT_EQ(plan({}).output, ROUTE_HEADING + "\n");
 }
 
 // When every chip left lies where the table stands, the first of them is
 // taken with a leg of 0, so every chip is still placed exactly once.
 TEST(PlanRoute, ChipsAtTheCurrentPointAreNotLost) {
-  struct Case {
-    std::initializer_list<ChipAt> chips;
-    std::vector<int> route;
-    double length;
-  };
-  const Case cases[] = {
+  const RouteCase cases[] = {
       {{{0, 0}}, {1}, 0},
       {{{5, 5}, {5, 5}}, {1, 2}, 5},
       {{{0, 0}, {0, 0}, {0, 0}}, {1, 2, 3}, 0},
       {{{5, 5}, {5, 5}, {5, 5}}, {1, 2, 3}, 5},
       {{{1, 1}, {9, 9}, {9, 9}}, {1, 2, 3}, 9},
   };
-  for (const auto& c : cases) {
-    const Planned p = plan(c.chips);
-    EXPECT_EQ(p.route, c.route);
-    EXPECT_EQ(p.length, c.length);
-  }
+  expectRoutes(cases);
 }
 
 TEST(PlanRoute, NoStepsWithoutChips) {
@@ -87,7 +84,7 @@ TEST(PlanRoute, NoStepsWithoutChips) {
   FakeConsole console;
   planRoute(job, console);
   EXPECT_EQ(job.optimisedLength, 0);
-  EXPECT_EQ(console.outputUtf8(), HEADING + "\n");
+  EXPECT_EQ(console.outputUtf8(), ROUTE_HEADING + "\n");
 }
 
 }  // namespace

@@ -33,6 +33,9 @@ class Console {
   // The next typed byte, waiting for the operator if need be, or
   // END_OF_INPUT once the input has ended for good.
   virtual int readByte() = 0;
+  // True when a person types the input (it comes from a terminal): the
+  // dialogue then asks a mistyped answer again instead of stopping the run.
+  virtual bool isInteractive() const { return false; }
   // A text only for an operator watching a terminal, such as what the
   // program waits for when no window shows it; a pipe or file gets nothing.
   virtual void notice(std::string_view text) { (void)text; }

@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "job/fatal_stop.h"
@@ -51,6 +53,11 @@ bool echoesControlKeys(int fd) {
   return tcgetattr(fd, &settings) == 0 && (settings.c_lflag & ECHO) != 0 && (settings.c_lflag & ECHOCTL) != 0;
 }
 
+bool terminalTypeClears() {
+  const char* type = std::getenv("TERM");
+  return type != nullptr && *type != '\0' && std::strcmp(type, "dumb") != 0;
+}
+
 // Regular files and character devices other than terminals never make a
 // write wait; pipes, sockets and terminals may.
 bool neverBlocks(int fd) {
@@ -70,11 +77,13 @@ void writeIgnoringFailure(int fd, std::string_view bytes) {
 
 }  // namespace
 
-PosixConsole::PosixConsole(int inputFd, int outputFd)
+PosixConsole::PosixConsole(int inputFd, int outputFd, int errorFd)
     : inputFd_(inputFd),
       outputFd_(outputFd),
+      errorFd_(errorFd),
       inputIsTerminal_(isatty(inputFd) == 1),
       outputIsTerminal_(isatty(outputFd) == 1),
+      terminalClears_(outputIsTerminal_ && terminalTypeClears()),
       outputNeverBlocks_(neverBlocks(outputFd) && !outputIsTerminal_),
       outputCharset_(outputIsTerminal_ ? localeCharset() : TerminalCharset::CP866) {
   interruptPending = 0;
@@ -110,7 +119,7 @@ void PosixConsole::write(std::string_view text) {
 
 void PosixConsole::clearScreen() {
   throwIfInterrupted();
-  if (outputIsTerminal_) writeBytes(CLEAR_AND_HOME);
+  if (terminalClears_) writeBytes(CLEAR_AND_HOME);
 }
 
 void PosixConsole::notice(std::string_view text) {
@@ -145,8 +154,19 @@ void PosixConsole::writeBytes(std::string_view bytes) {
     if (n >= 0)
       bytes.remove_prefix(static_cast<std::size_t>(n));
     else if (errno != EINTR && errno != EAGAIN)
-      fatalStop(errno);
+      outputFailed(errno);
   }
+}
+
+// The console can no longer show why the run stops, so standard error says
+// it, once, even when the stop line fails the same way after it.
+void PosixConsole::outputFailed(int error) {
+  if (!outputFailureShown_) {
+    outputFailureShown_ = true;
+    const std::string line = std::string("chipplan: standard output: ") + std::strerror(error) + "\n";
+    writeIgnoringFailure(errorFd_, line);
+  }
+  fatalStop(error);
 }
 
 bool PosixConsole::fillBuffer() {

@@ -15,7 +15,8 @@ namespace chipplan {
 
 class PosixConsole : public Console {
  public:
-  explicit PosixConsole(int inputFd = 0, int outputFd = 1);
+  // errorFd takes the one line that tells why the output itself failed.
+  explicit PosixConsole(int inputFd = 0, int outputFd = 1, int errorFd = 2);
   ~PosixConsole() override;
   PosixConsole(const PosixConsole&) = delete;
   PosixConsole& operator=(const PosixConsole&) = delete;
@@ -23,12 +24,14 @@ class PosixConsole : public Console {
   void write(std::string_view text) override;
   void clearScreen() override;
   int readByte() override;
+  bool isInteractive() const override { return inputIsTerminal_; }
   void notice(std::string_view text) override;
   void setInputWaitHook(InputWaitHook* hook) override { inputWaitHook_ = hook; }
 
  private:
   void throwIfInterrupted();
   void writeBytes(std::string_view bytes);
+  [[noreturn]] void outputFailed(int error);
   // False once the input has ended for good.
   bool fillBuffer();
   // True when, instead, the input wait hook answered with a line end.
@@ -37,14 +40,19 @@ class PosixConsole : public Console {
 
   int inputFd_;
   int outputFd_;
+  int errorFd_;
   bool inputIsTerminal_;
   bool outputIsTerminal_;
+  // A terminal without a type, or of type "dumb", shows escape sequences
+  // as text.
+  bool terminalClears_;
   // A file or a device such as /dev/null takes every write at once.
   bool outputNeverBlocks_;
   // CP866 itself for a pipe or file.
   TerminalCharset outputCharset_;
   bool inputEnded_ = false;
   bool interruptShown_ = false;
+  bool outputFailureShown_ = false;
   InputWaitHook* inputWaitHook_ = nullptr;
   struct sigaction previousInterrupt_ {};
   struct sigaction previousPipe_ {};

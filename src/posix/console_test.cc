@@ -1,6 +1,7 @@
 // The console on real descriptors: pipes, files and pseudo-terminals.
 #include "posix/console.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pty.h>
 #include <signal.h>
@@ -69,26 +70,6 @@ TEST(PosixConsoleOutput, PipeOrFileGetsTheBytesUnchangedAndNothingElse) {
     lseek(testEnd.get(), 0, SEEK_SET);
     EXPECT_EQ(readToEnd(testEnd.get()), text);
   }
-}
-
-TEST(PosixConsoleOutput, ClosedPipeIsAFatalStopWithEpipe) {
-  // As in a shell; an inherited SIG_IGN would hide a console that leaves
-  // SIGPIPE alone.
-  struct sigaction fallback {};
-  fallback.sa_handler = SIG_DFL;
-  sigemptyset(&fallback.sa_mask);
-  struct sigaction saved {};
-  sigaction(SIGPIPE, &fallback, &saved);
-  Pipe p = makePipe();
-  p.read.reset();
-  PosixConsole console(STDIN_FILENO, p.write.get());
-  try {
-    console.write("x");
-    FAIL() << "the write succeeded";
-  } catch (const FatalStop& stop) {
-    EXPECT_EQ(stop.code, EPIPE);
-  }
-  sigaction(SIGPIPE, &saved, nullptr);
 }
 
 TEST(PosixConsoleInput, PipeOrFileStreamsEveryByteThenEndsForGood) {
@@ -228,7 +209,52 @@ struct PseudoTerminal {
   Fd slave;
 };
 
+// An output that fails, and the error number it fails with.
+struct BrokenOutput {
+  const char* name;
+  int error;
+  const char* reason;
+  std::function<Fd()> open;
+};
+
+TEST(PosixConsoleOutput, FailingOutputIsAFatalStopWithItsErrorSaidOnceOnTheErrorOutput) {
+  // As in a shell; an inherited SIG_IGN would hide a console that leaves
+  // SIGPIPE alone.
+  struct sigaction fallback {};
+  fallback.sa_handler = SIG_DFL;
+  sigemptyset(&fallback.sa_mask);
+  struct sigaction saved {};
+  sigaction(SIGPIPE, &fallback, &saved);
+  const BrokenOutput outputs[] = {
+      {"pipe without a reader", EPIPE, "Broken pipe", [] { return std::move(makePipe().write); }},
+      {"terminal gone", EIO, "Input/output error", [] { return std::move(PseudoTerminal().slave); }},
+      {"not open for writing", EBADF, "Bad file descriptor",
+       [] { return Fd(open("/dev/null", O_RDONLY | O_CLOEXEC)); }},
+  };
+  for (const BrokenOutput& output : outputs) {
+    SCOPED_TRACE(output.name);
+    const Fd broken = output.open();
+    Pipe errors = makePipe();
+    {
+      PosixConsole console(STDIN_FILENO, broken.get(), errors.write.get());
+      // The second stands for the stop line that follows the failure.
+      for (int attempt = 0; attempt < 2; ++attempt) {
+        try {
+          console.write("x");
+          ADD_FAILURE() << "the write succeeded";
+        } catch (const FatalStop& stop) {
+          EXPECT_EQ(stop.code, output.error);
+        }
+      }
+    }
+    errors.write.reset();
+    EXPECT_EQ(readToEnd(errors.read.get()), std::string("chipplan: standard output: ") + output.reason + "\n");
+  }
+  sigaction(SIGPIPE, &saved, nullptr);
+}
+
 TEST(PosixConsoleTerminal, ShowsUtf8UnderUtf8CAndUnknownLocalesAndClearsTheScreen) {
+  const ScopedEnv type("TERM", "xterm");
   const std::string expected = "Введите количество микросхем : " + std::string(CLEAR_AND_HOME) + "report saved";
   for (const char* name : {"C.UTF-8", "C", "POSIX", "xx_XX.KOI8-R"}) {
     SCOPED_TRACE(name);

@@ -3,11 +3,13 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
+#include <functional>
 
 #include "job/fatal_stop.h"
 #include "posix/console.h"
@@ -98,6 +100,101 @@ TEST_F(PosixExternalProgramTest, FilesThatFailOrWillNotStartAreIgnored) {
     EXPECT_NO_THROW(programs_.startExternalProgram("rk.com"));
     EXPECT_EQ(fs::exists(file("ran.log")), c.runs);
     EXPECT_TRUE(noChildLeft());
+  }
+}
+
+constexpr const char* RECORDS_ITS_START = "#!/bin/sh\necho >> ran.log\n";
+
+struct RefusalCase {
+  const char* name;
+  // Plants rk.com in the directory, and may change the directory itself.
+  std::function<void(const fs::path&)> plant;
+  const char* reason;  // nullptr: it runs
+};
+
+// Two starts in a directory of its own: a refused file says so once, a
+// started one runs each time.
+void expectStartsOrRefusal(const fs::path& directory, const RefusalCase& c) {
+  fs::create_directory(directory);
+  c.plant(directory);
+  const fs::path previous = fs::current_path();
+  fs::current_path(directory);
+  Pipe errors = makePipe();
+  {
+    PosixExternalProgram programs(errors.write.get());
+    programs.startExternalProgram("rk.com");
+    programs.startExternalProgram("rk.com");
+  }
+  fs::current_path(previous);
+  errors.write.reset();
+  const std::string expected = c.reason ? std::string("chipplan: not starting ./rk.com: ") + c.reason + "\n" : "";
+  EXPECT_EQ(readToEnd(errors.read.get()), expected);
+  EXPECT_EQ(readFile(directory / "ran.log"), c.reason ? "" : "\n\n");
+  EXPECT_TRUE(noChildLeft());
+}
+
+void plantScript(const fs::path& directory, fs::perms mode = EXECUTABLE) {
+  writeFile(directory / "rk.com", RECORDS_ITS_START, mode);
+}
+
+TEST_F(PosixExternalProgramTest, RunsOnlyAFileNoOtherUserCouldHavePlanted) {
+  const auto inDirectoryOfMode = [](fs::perms mode) {
+    return [mode](const fs::path& directory) {
+      plantScript(directory);
+      fs::permissions(directory, mode);
+    };
+  };
+  const RefusalCase cases[] = {
+      {"group may write the file and the directory",
+       [](const fs::path& directory) {
+         plantScript(directory, EXECUTABLE | fs::perms::group_write);
+         fs::permissions(directory, fs::perms::owner_all | fs::perms::group_all);
+       },
+       nullptr},
+      {"others may write the file",
+       [](const fs::path& directory) { plantScript(directory, EXECUTABLE | fs::perms::others_write); },
+       "writable by others"},
+      {"others may write the directory", inDirectoryOfMode(fs::perms::all),
+       "the current directory is writable by others"},
+      {"a sticky directory others may write", inDirectoryOfMode(fs::perms::all | fs::perms::sticky_bit),
+       "the current directory is writable by others"},
+      {"a symbolic link to a good file",
+       [](const fs::path& directory) {
+         plantScript(directory.parent_path());
+         fs::create_symlink(directory.parent_path() / "rk.com", directory / "rk.com");
+       },
+       "a symbolic link"},
+      // Opening it to check would wait for a writer forever.
+      {"a FIFO", [](const fs::path& directory) { mkfifo((directory / "rk.com").c_str(), 0700); }, "not a regular file"},
+      {"a directory", [](const fs::path& directory) { fs::create_directory(directory / "rk.com"); },
+       "not a regular file"},
+  };
+  for (const RefusalCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    expectStartsOrRefusal(file(c.name), c);
+  }
+}
+
+TEST_F(PosixExternalProgramTest, RunsNoFileOfAnotherUserNorInTheirDirectory) {
+  writeFile(file("probe"), "");
+  if (!giveToAnotherUser(file("probe"))) GTEST_SKIP() << "files cannot be given to another user without root";
+  const RefusalCase cases[] = {
+      {"the file",
+       [](const fs::path& directory) {
+         plantScript(directory);
+         giveToAnotherUser(directory / "rk.com");
+       },
+       "owned by another user"},
+      {"the directory",
+       [](const fs::path& directory) {
+         plantScript(directory);
+         giveToAnotherUser(directory);
+       },
+       "the current directory is owned by another user"},
+  };
+  for (const RefusalCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    expectStartsOrRefusal(file(c.name), c);
   }
 }
 

@@ -1,6 +1,7 @@
 #include "posix/window_loader.h"
 
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <limits.h>
 #include <unistd.h>
 
@@ -38,6 +39,30 @@ std::string executablePath() {
   if (length <= 0 || static_cast<std::size_t>(length) >= sizeof path) return {};
   return std::string(path, static_cast<std::size_t>(length));
 }
+
+// The display libraries report a display they cannot reach on standard
+// error, each in its own way (Wayland's, for one, when XDG_RUNTIME_DIR is
+// unset) and with no switch common to all; the run falls back to the
+// off-screen surface without a word, so their words go to /dev/null while
+// the module loads and looks for a display.
+class SilencedErrors {
+ public:
+  SilencedErrors() : saved_(fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3)) {
+    const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+    if (null >= 0) close(null);
+  }
+  ~SilencedErrors() {
+    if (saved_ < 0) return;
+    dup2(saved_, STDERR_FILENO);
+    close(saved_);
+  }
+  SilencedErrors(const SilencedErrors&) = delete;
+  SilencedErrors& operator=(const SilencedErrors&) = delete;
+
+ private:
+  int saved_;
+};
 
 class ModulePresenter : public Presenter {
  public:
@@ -86,6 +111,7 @@ const chipplan_window_api* loadModule(const std::string& file) {
 std::unique_ptr<Presenter> openWindowPresenter() {
   const bool console = onVirtualConsole();
   if (!displayMayExist(environmentValue("DISPLAY"), environmentValue("WAYLAND_DISPLAY"), console)) return nullptr;
+  const SilencedErrors silenced;
   for (const std::string& file :
        windowModuleFiles(executablePath(), CHIPPLAN_WINDOW_MODULE_DIR_FROM_BIN, CHIPPLAN_WINDOW_MODULE_DIR)) {
     const chipplan_window_api* api = loadModule(file);

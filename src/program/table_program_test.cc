@@ -45,15 +45,15 @@ TEST(DirectionSign, MinusOnlyBelowZero) {
   EXPECT_EQ(directionSign(3), "+");
 }
 
-PlacementJob workedExample() {
+PlacementJob twoChipsVisitedOutOfOrder() {
   PlacementJob job = jobWithChips({{200, 10, 12, 0}, {40, 30, 345, 1}}, {35, 16});
   job.route[1] = 2;
   job.route[2] = 1;
   return job;
 }
 
-TEST(BuildTableProgram, WorkedExample) {
-  PlacementJob job = workedExample();
+TEST(BuildTableProgram, TwoChipsVisitedOutOfOrder) {
+  PlacementJob job = twoChipsVisitedOutOfOrder();
   job.route[0] = 7;  // whatever it held, the program starts at the base hole
   buildTableProgram(job);
   EXPECT_EQ(job.route[0], 0);
@@ -65,7 +65,7 @@ TEST(BuildTableProgram, WorkedExample) {
 }
 
 TEST(BuildTableProgram, LettersAreLatinAndCyrillicByteForByte) {
-  PlacementJob job = workedExample();
+  PlacementJob job = twoChipsVisitedOutOfOrder();
   buildTableProgram(job);
   EXPECT_EQ(job.programLines[0].view().substr(12), "\x53\x91\x93\x32\x8F\x91\x8F\x93\x91");
   EXPECT_EQ(job.programLines[1].view().substr(16), "\x52\x8F\x91\x8F\x93\x91");

@@ -1,50 +1,77 @@
 #include "run/chip_dialogue.h"
 
-#include "text/cp866.h"
+#include "run/ask_again.h"
+#include "run/dialogue_texts.h"
 #include "text/number_format.h"
 
 namespace chipplan {
 
 namespace {
 
-constexpr std::string_view COUNT_PROMPT = "Введите количество микросхем : "_cp866;
-// The Х before " Y" is Cyrillic, the Y Latin.
-constexpr std::string_view BASE_HOLE_PROMPT = "Введите координаты базового отверстия Х Y : "_cp866;
-constexpr std::string_view CHIP_PROMPT = "Введите координаты микросхемы No"_cp866;
-constexpr std::string_view X_PROMPT_END = " по оси X : "_cp866;
-constexpr std::string_view Y_PROMPT_END = " по оси Y : "_cp866;
-constexpr std::string_view CODE_PROMPT = "Введите кодирование типа ИМС в кодовой планке касеты [0...999] : "_cp866;
-constexpr std::string_view KEY_PROMPT = "Микросхема расположена ключом вверх (0) или ключом вниз (1)? "_cp866;
-constexpr std::string_view TABLE_TITLE = "           Параметры установки микросхем"_cp866;
-constexpr std::string_view TABLE_HEADER = "номер м/с    по X   по Y  код ИМС  угол установки"_cp866;
-constexpr std::string_view KEY_DOWN_COLUMN = "       ключ вниз"_cp866;
-constexpr std::string_view KEY_UP_COLUMN = "       ключ вверх"_cp866;
-constexpr std::string_view ERROR_QUESTION = "Есть ли ошибка в координатах микросхем? (0-нет, 1-да)"_cp866;
-constexpr std::string_view CORRECTION_PROMPT = "Введите номер микросхемы с ошибочными параметрами :"_cp866;
+// The values each question takes. A scripted run holds only a chip's own
+// answers to them, asking again without a word; on a terminal every answer
+// is held to them, and a rejected one is asked again with its line.
+constexpr double MAX_BASE_HOLE = 30000;  // within the plot's 16-bit coordinates
+constexpr AcceptedValues CHIP_COUNTS{0, MAX_CHIPS, false, CHIP_COUNT_VALUES};
+constexpr AcceptedValues BASE_HOLE_COORDINATES{-MAX_BASE_HOLE, MAX_BASE_HOLE, false, BASE_HOLE_VALUES};
+constexpr AcceptedValues COORDINATES{0, 250, false, COORDINATE_VALUES};
+constexpr AcceptedValues TYPE_CODES{0, 999, false, TYPE_CODE_VALUES};
+constexpr AcceptedValues KEY_FLAGS{0, 1, true, ZERO_OR_ONE_VALUES};
+constexpr AcceptedValues REVIEW_ANSWERS{0, 1, true, ZERO_OR_ONE_VALUES};
 
-constexpr double MAX_COORDINATE = 250;
-constexpr double MAX_TYPE_CODE = 999;
+bool typedAtTerminal(ConsoleReader& reader) { return reader.console().isInteractive(); }
 
-bool outside(double value, double low, double high) { return value < low || value > high; }
-
-// A one-item request whose value is stored (and its target checked) before
-// the rest of the line is dropped.
-template <typename Store>
-void askReal(ConsoleReader& reader, Store store) {
-  NumericRequest request(reader);
-  store(request.realItem());
-  request.finish();
-}
-
-Int16 askInt(ConsoleReader& reader) {
-  NumericRequest request(reader);
+// A whole-number answer; a scripted run takes any 16-bit value.
+Int16 askWhole(ConsoleReader& reader, std::string_view prompt, const AcceptedValues& accepted,
+               EndOfInput atEnd = EndOfInput::STOPS) {
+  if (typedAtTerminal(reader)) {
+    double value = 0;
+    askAgainUntilAccepted(reader, prompt, ItemType::WHOLE, accepted, {&value, 1}, atEnd);
+    return static_cast<Int16>(value);
+  }
+  reader.console().write(prompt);
+  NumericRequest request(reader, atEnd);
   const Int16 value = request.intItem();
   request.finish();
   return value;
 }
 
+// One of a chip's answers. In a scripted run it is stored (and the chip
+// number checked) before the rest of the line is dropped, then tested.
+template <typename Store>
+void askChipAnswer(ConsoleReader& reader, std::string_view prompt, const AcceptedValues& accepted, Store store) {
+  if (typedAtTerminal(reader)) {
+    double value = 0;
+    askAgainUntilAccepted(reader, prompt, ItemType::REAL, accepted, {&value, 1});
+    store(value);
+    return;
+  }
+  for (;;) {
+    reader.console().write(prompt);
+    NumericRequest request(reader);
+    const double value = request.realItem();
+    store(value);
+    request.finish();
+    if (accepted.contains(value)) return;
+  }
+}
+
+SitePoint askBaseHole(ConsoleReader& reader) {
+  double hole[2] = {};
+  if (typedAtTerminal(reader)) {
+    askAgainUntilAccepted(reader, BASE_HOLE_PROMPT, ItemType::REAL, BASE_HOLE_COORDINATES, hole);
+  } else {
+    // Any real, on one line or on two.
+    reader.console().write(BASE_HOLE_PROMPT);
+    NumericRequest request(reader);
+    hole[0] = request.realItem();
+    hole[1] = request.realItem();
+    request.finish();
+  }
+  return {hole[0], hole[1]};
+}
+
 void enterChip(PlacementJob& job, ConsoleReader& reader, Int16 k) {
-  Console& out = reader.console();
   // Each prompt goes out in one write: a rejected answer repeats it, and a
   // console write costs system calls.
   const Text number = formatInt(k, 0);
@@ -54,22 +81,10 @@ void enterChip(PlacementJob& job, ConsoleReader& reader, Int16 k) {
   Text yPrompt(CHIP_PROMPT);
   yPrompt += number;
   yPrompt += Y_PROMPT_END;
-  do {
-    out.write(xPrompt);
-    askReal(reader, [&](double v) { job.sites[k].x = v; });
-  } while (outside(job.sites[k].x, 0, MAX_COORDINATE));
-  do {
-    out.write(yPrompt);
-    askReal(reader, [&](double v) { job.sites[k].y = v; });
-  } while (outside(job.sites[k].y, 0, MAX_COORDINATE));
-  do {
-    out.write(CODE_PROMPT);
-    askReal(reader, [&](double v) { job.setups[k].typeCode = v; });
-  } while (outside(job.setups[k].typeCode, 0, MAX_TYPE_CODE));
-  do {
-    out.write(KEY_PROMPT);
-    askReal(reader, [&](double v) { job.setups[k].keyFlag = v; });
-  } while (job.setups[k].keyFlag != 0 && job.setups[k].keyFlag != 1);
+  askChipAnswer(reader, xPrompt, COORDINATES, [&](double v) { job.sites[k].x = v; });
+  askChipAnswer(reader, yPrompt, COORDINATES, [&](double v) { job.sites[k].y = v; });
+  askChipAnswer(reader, CODE_PROMPT, TYPE_CODES, [&](double v) { job.setups[k].typeCode = v; });
+  askChipAnswer(reader, KEY_PROMPT, KEY_FLAGS, [&](double v) { job.setups[k].keyFlag = v; });
 }
 
 void reviewTable(const PlacementJob& job, Console& out) {
@@ -94,32 +109,28 @@ void reviewTable(const PlacementJob& job, Console& out) {
   out.write("\n");
 }
 
+// A chip number from 0 (the base hole) to the chip count.
 void correctChip(PlacementJob& job, ConsoleReader& reader) {
-  reader.console().write(CORRECTION_PROMPT);
-  enterChip(job, reader, askInt(reader));
+  Text line(CHIP_NUMBER_VALUES_START);
+  line += formatInt(job.chipCount, 0);
+  line += ".";
+  const AcceptedValues chipNumbers{0, static_cast<double>(job.chipCount), false, line};
+  enterChip(job, reader, askWhole(reader, CORRECTION_PROMPT, chipNumbers));
 }
 
 }  // namespace
 
 void chipDialogue(PlacementJob& job, ConsoleReader& reader) {
   Console& out = reader.console();
-  out.write(COUNT_PROMPT);
-  job.chipCount = askInt(reader);
-
-  out.write(BASE_HOLE_PROMPT);
-  {
-    NumericRequest request(reader);
-    job.sites[0].x = request.realItem();
-    job.sites[0].y = request.realItem();
-    request.finish();
-  }
+  job.chipCount = askWhole(reader, COUNT_PROMPT, CHIP_COUNTS);
+  job.sites[0] = askBaseHole(reader);
 
   for (Int16 k = 1; k <= job.chipCount; ++k) enterChip(job, reader, k);
 
   for (;;) {
     reviewTable(job, out);
-    out.write(ERROR_QUESTION);
-    if (askInt(reader) == 0) return;
+    // A job file may end with the table: no error then.
+    if (askWhole(reader, ERROR_QUESTION, REVIEW_ANSWERS, EndOfInput::READS_AS_ZERO) == 0) return;
     correctChip(job, reader);
   }
 }

@@ -145,6 +145,41 @@ TEST(ChipDialogue, StopsWithTheCodeOfTheFailedAnswer) {
   }
 }
 
+TEST(ChipDialogue, InputEndingInsideTheJobsDataStopsTheRun) {
+  const std::string oneChip = "1\n35 16\n40\n30\n12\n0\n";
+  std::string thirtyOne = "31\n0 0\n";
+  for (int k = 1; k <= 30; ++k) thirtyOne += "1\n1\n1\n0\n";
+  const std::pair<std::string, std::string> cases[] = {
+      {"", COUNT_PROMPT},
+      {"1\n", BASE_PROMPT},
+      {"1\n35\n", BASE_PROMPT},
+      {"1\n35 16\n40\n", yPrompt(1)},
+      {"1\n35 16\n300\n", xPrompt(1) + xPrompt(1)},
+      {"1\n35 16\n40\n30\n", CODE_PROMPT},
+      {"1\n35 16\n40\n30\n12\n2\n", KEY_PROMPT + KEY_PROMPT},
+      {thirtyOne, xPrompt(31)},  // before the answer that would be a range stop
+      {oneChip + "1\n", CORRECTION_PROMPT},
+      {oneChip + "1\n31\n", xPrompt(31)},
+      {oneChip + "1\n1\n45\n50\n7\n", KEY_PROMPT},
+  };
+  for (const auto& [input, lastPrompt] : cases) {
+    Dialogue d(input);
+    EXPECT_EQ(d.run(), 100) << input;
+    EXPECT_TRUE(d.console.outputUtf8().ends_with(lastPrompt)) << input;
+  }
+}
+
+TEST(ChipDialogue, InputEndingAtTheErrorQuestionMeansNoError) {
+  // Also after a correction: the table is shown once more, then the end.
+  for (const char* corrections : {"", "1\n1\n45\n50\n7\n1\n"}) {
+    Dialogue d(std::string("1\n35 16\n40\n30\n12\n0\n") + corrections);
+    ASSERT_EQ(d.run(), 0) << corrections;
+    EXPECT_TRUE(d.console.outputUtf8().ends_with(ERROR_QUESTION)) << corrections;
+    EXPECT_EQ(d.job.chipCount, 1);
+    EXPECT_EQ(d.job.sites[1].x, *corrections == '\0' ? 40 : 45);
+  }
+}
+
 TEST(ChipDialogue, ChipThirtyOneIsAskedOnceBeforeTheStop) {
   std::string input = "31\n0 0\n";
   for (int k = 1; k <= 30; ++k) input += "1\n1\n1\n0\n";

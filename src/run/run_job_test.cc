@@ -6,6 +6,7 @@
 
 #include "job/fatal_stop.h"
 #include "job/placement_job.h"
+#include "snapshot/snapshot.h"
 #include "support/fake_console.h"
 #include "support/memory_snapshot_file.h"
 #include "support/recording_programs.h"
@@ -45,7 +46,7 @@ TEST(RunJob, StartsTheExternalProgramThenClearsThenRunsEveryStage) {
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_TRUE(run.output.starts_with("<start rk.com><clear>Введите количество микросхем : ")) << run.output;
   EXPECT_TRUE(run.output.ends_with("press enter key to continue\n<start rk.com>")) << run.output;
-  EXPECT_EQ(file.bytes.size(), 38462u);
+  EXPECT_EQ(file.bytes.size(), SNAPSHOT_SIZE);
 }
 
 TEST(RunJob, AFailedGraphicsStartEndsNormallyWithoutASnapshot) {

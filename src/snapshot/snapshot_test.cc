@@ -4,7 +4,9 @@
 
 #include <functional>
 
+#include "job/fatal_stop.h"
 #include "plot/raster_screen.h"
+#include "support/dialogue_texts.h"
 #include "support/fake_console.h"
 #include "support/memory_snapshot_file.h"
 #include "support/recording_screen.h"
@@ -16,8 +18,6 @@ using support::FakeConsole;
 using support::MemorySnapshotFile;
 using support::RecordingScreen;
 using support::stopCodeOf;
-
-constexpr std::size_t FILE_SIZE = 38462;
 
 std::vector<std::uint8_t> snapshotOf(const std::function<void(RasterScreen&)>& draw) {
   RasterScreen screen;
@@ -34,7 +34,7 @@ std::vector<std::uint8_t> snapshotOf(const std::function<void(RasterScreen&)>& d
 
 TEST(WriteSnapshot, HeaderThenWhiteRowsForAnEmptySurface) {
   const auto bytes = snapshotOf([](RasterScreen&) {});
-  ASSERT_EQ(bytes.size(), FILE_SIZE);
+  ASSERT_EQ(bytes.size(), SNAPSHOT_SIZE);
   EXPECT_TRUE(std::equal(SNAPSHOT_HEADER.begin(), SNAPSHOT_HEADER.end(), bytes.begin()));
   EXPECT_EQ(std::count(bytes.begin() + 62, bytes.end(), 0xFF), 38400);
 }
@@ -46,7 +46,7 @@ TEST(WriteSnapshot, HeaderFieldsDescribeA640By480MonochromeBitmap) {
   };
   EXPECT_EQ(SNAPSHOT_HEADER[0], 'B');
   EXPECT_EQ(SNAPSHOT_HEADER[1], 'M');
-  EXPECT_EQ(le32(2), 38462);
+  EXPECT_EQ(le32(2), SNAPSHOT_SIZE);
   EXPECT_EQ(le32(10), 62);
   EXPECT_EQ(le32(14), 40);
   EXPECT_EQ(le32(18), 640);
@@ -66,12 +66,12 @@ TEST(WriteSnapshot, BottomRowFirstLeftmostPixelInTheHighBit) {
     std::uint8_t byte;
   };
   const Case cases[] = {
-      {0, 479, 15, 62, 0x7F}, {639, 0, 15, 38461, 0xFE},        {8, 479, 15, 63, 0x7F},
+      {0, 479, 15, 62, 0x7F}, {639, 0, 15, SNAPSHOT_SIZE - 1, 0xFE}, {8, 479, 15, 63, 0x7F},
       {7, 478, 1, 142, 0xFE}, {3, 0, 255, 62 + 479 * 80, 0xEF},
   };
   for (const auto& c : cases) {
     const auto bytes = snapshotOf([&](RasterScreen& s) { s.putPixel(c.x, c.y, c.colour); });
-    ASSERT_EQ(bytes.size(), FILE_SIZE);
+    ASSERT_EQ(bytes.size(), SNAPSHOT_SIZE);
     EXPECT_EQ(bytes[c.offset], c.byte) << c.x << "," << c.y;
     EXPECT_EQ(std::count(bytes.begin() + 62, bytes.end(), 0xFF), 38399) << c.x << "," << c.y;
   }
@@ -88,9 +88,7 @@ TEST(WriteSnapshot, ReadsEveryPixelOnceInFileOrderThenShowsTheMessageWaitsAndClo
   EXPECT_EQ(screen.reads[1], 479 * 640 + 1);
   EXPECT_EQ(screen.reads[640], 478 * 640);
   EXPECT_EQ(screen.reads.back(), 639);
-  EXPECT_EQ(screen.log,
-            (std::vector<std::string>{
-                "text 40 40 report saved to file qorv.bmp. Press Enter key to exit and enjoy... ;)", "close"}));
+  EXPECT_EQ(screen.log, (std::vector<std::string>{"text 40 40 " + support::SNAPSHOT_MESSAGE, "close"}));
   EXPECT_EQ(console.unread(), "next\n");
   // Through a pipe nothing more is written.
   EXPECT_EQ(console.output(), "");

@@ -147,6 +147,7 @@ void ConsoleReader::take() {
 
 std::string_view ConsoleReader::readItem(char* buffer, std::size_t maxLength) {
   while (isBlank(peek())) take();
+  endedBeforeItem_ = peek() == Console::END_OF_INPUT;
   std::size_t length = 0;
   while (length < maxLength && peek() != Console::END_OF_INPUT && !isBlank(peek())) {
     buffer[length++] = static_cast<char>(peek());
@@ -182,9 +183,14 @@ void ConsoleReader::discardLine() {
   }
 }
 
+void NumericRequest::stopIfEnded() const {
+  if (atEnd_ == EndOfInput::STOPS && reader_.endedBeforeItem()) fatalStop(READ_PAST_END);
+}
+
 std::int16_t NumericRequest::intItem() {
   if (invalid_) return 0;
   const auto value = reader_.readInt();
+  stopIfEnded();
   invalid_ = !value;
   return narrowTo16(value.value_or(0));
 }
@@ -192,6 +198,7 @@ std::int16_t NumericRequest::intItem() {
 double NumericRequest::realItem() {
   if (invalid_) return 0.0;
   const auto value = reader_.readReal();
+  stopIfEnded();
   invalid_ = !value;
   return value.value_or(0.0);
 }

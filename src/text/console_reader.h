@@ -18,6 +18,9 @@ class ConsoleReader {
   // storing them into an integer is the request's check.
   std::optional<std::int64_t> readInt();
   std::optional<double> readReal();
+  // True when the last item read found the input ended before it; that
+  // item read as 0.
+  bool endedBeforeItem() const { return endedBeforeItem_; }
   // Drops the rest of the current line, or the next whole line when nothing
   // of the current one is pending.
   void discardLine();
@@ -34,27 +37,38 @@ class ConsoleReader {
   // True once a byte of the current line has been taken and its line end
   // has not.
   bool insideLine_ = false;
+  bool endedBeforeItem_ = false;
   static constexpr int NONE = -2;
 };
+
+// What an answer that the input ended before means: a job cut short, or,
+// for an answer that a job file may leave out, 0.
+enum class EndOfInput { STOPS, READS_AS_ZERO };
 
 // A numeric request: read the items in order, store each as it is read,
 // drop the rest of the line, then stop the run if an item was invalid.
 // Once an item is invalid the later ones read nothing and give 0.
 class NumericRequest {
  public:
-  explicit NumericRequest(ConsoleReader& reader) : reader_(reader) {}
+  explicit NumericRequest(ConsoleReader& reader, EndOfInput atEnd = EndOfInput::STOPS)
+      : reader_(reader), atEnd_(atEnd) {}
   ~NumericRequest() = default;
   NumericRequest(const NumericRequest&) = delete;
   NumericRequest& operator=(const NumericRequest&) = delete;
 
   // A value stored into a 16-bit integer; outside its range is a range stop.
+  // An item the input ended before stops the run at once, unless the
+  // request reads it as 0.
   std::int16_t intItem();
   double realItem();
   // Drops the rest of the line and stops the run on an invalid item.
   void finish();
 
  private:
+  void stopIfEnded() const;
+
   ConsoleReader& reader_;
+  EndOfInput atEnd_;
   bool invalid_ = false;
 };
 

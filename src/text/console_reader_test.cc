@@ -137,14 +137,46 @@ TEST(ConsoleReader, DiscardLineDropsTheRestOrWaitsForAWholeLine) {
   reader.discardLine();  // the input has ended: returns at once
 }
 
-TEST(ConsoleReader, EndedInputGivesValidZeros) {
-  FakeConsole console("");
+TEST(ConsoleReader, EndedInputGivesValidZerosAndSaysSo) {
+  FakeConsole console(" \n");
   ConsoleReader reader(console);
   EXPECT_EQ(reader.readInt(), 0);
+  EXPECT_TRUE(reader.endedBeforeItem());
   EXPECT_EQ(reader.readReal(), 0.0);
+  EXPECT_TRUE(reader.endedBeforeItem());
+  // The last item may end with the input instead of a line end.
   FakeConsole partial("  \n 17");
   ConsoleReader partialReader(partial);
   EXPECT_EQ(partialReader.readInt(), 17);
+  EXPECT_FALSE(partialReader.endedBeforeItem());
+}
+
+// A request reads `items` reals and gives its stop code, or 0.
+int requestCode(const std::string& input, int items, EndOfInput atEnd) {
+  FakeConsole console(input);
+  ConsoleReader reader(console);
+  return stopCodeOf([&] {
+    NumericRequest request(reader, atEnd);
+    for (int i = 0; i < items; ++i) request.realItem();
+    request.finish();
+  });
+}
+
+TEST(NumericRequest, AnItemTheInputEndedBeforeStopsTheRunUnlessItMayBeMissing) {
+  struct Case {
+    const char* input;
+    int items;
+    int code;
+    int codeWhereMissingIsZero;
+  };
+  const Case cases[] = {
+      {"", 1, 100, 0},    {"\n\n  \n", 1, 100, 0}, {"12", 1, 0, 0}, {"12\n", 2, 100, 0},  // the base hole's Y
+      {"12 13", 2, 0, 0}, {"abc", 2, 106, 106},  // after an invalid item nothing more is read
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(requestCode(c.input, c.items, EndOfInput::STOPS), c.code) << c.input;
+    EXPECT_EQ(requestCode(c.input, c.items, EndOfInput::READS_AS_ZERO), c.codeWhereMissingIsZero) << c.input;
+  }
 }
 
 TEST(NumericRequest, StoresThenDropsTheLineThenStopsOnAnInvalidItem) {

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "snapshot/snapshot.h"
 #include "support/dialogue_texts.h"
 #include "support/run_program.h"
 #include "text/cp866.h"
@@ -16,6 +17,7 @@ using support::ScratchDirectory;
 
 using support::BASE_PROMPT;
 using support::CODE_PROMPT;
+using support::CORRECTION_PROMPT;
 using support::COUNT_PROMPT;
 using support::ERROR_QUESTION;
 using support::KEY_PROMPT;
@@ -50,7 +52,7 @@ std::vector<Case> cases() {
            "    1        40       30     12       ключ вверх\n" + ERROR_QUESTION + ROUTE_HEADING + "   1\n" +
            "X+0080Y+0032SСУ2ПСПУС\nX+0005Y+0020V012SПСПУС\nX-0005Y-0020SСУ2ПСKHПУС\n" + lengths("    40", "    40"),
        0},
-      {"table program worked example", "2\n35 16\n200\n10\n12\n0\n40\n30\n345\n1\n0\nanything typed before Enter\n",
+      {"two chips visited out of order", "2\n35 16\n200\n10\n12\n0\n40\n30\n345\n1\n0\nanything typed before Enter\n",
        COUNT_PROMPT + BASE_PROMPT + chipPrompts(1) + chipPrompts(2) + TABLE_TOP +
            "    1       200       10     12       ключ вверх\n"
            "    2        40       30    345       ключ вниз\n" +
@@ -58,7 +60,8 @@ std::vector<Case> cases() {
            "X+0080Y+0032SСУ2ПСПУС\nX+0005Y+0020V345RПСПУС\nX+0226Y-0026V012SПСПУС\nX-0234Y-0006SСУ2ПСKHПУС\n" +
            lengths("   200", "   360"),
        0},
-      {"route planner worked example", "4\n0 0\n40\n40\n1\n0\n0\n10\n2\n1\n5\n50\n3\n0\n10\n0\n4\n1\n0\n\n",
+      {"four chips, nearest first, a tie broken by the column sum",
+       "4\n0 0\n40\n40\n1\n0\n0\n10\n2\n1\n5\n50\n3\n0\n10\n0\n4\n1\n0\n\n",
        COUNT_PROMPT + BASE_PROMPT + chipPrompts(1) + chipPrompts(2) + chipPrompts(3) + chipPrompts(4) + TABLE_TOP +
            "    1        40       40      1       ключ вверх\n"
            "    2         0       10      2       ключ вниз\n"
@@ -72,12 +75,6 @@ std::vector<Case> cases() {
       {"no chips", "0\n35 16\n0\n\n",
        COUNT_PROMPT + BASE_PROMPT + TABLE_TOP + ERROR_QUESTION + ROUTE_HEADING + "\n" +
            "X+0080Y+0032SСУ2ПСПУС\nX-0000Y-0000SСУ2ПСKHПУС\n" + lengths("     0", "     0"),
-       0},
-      {"input that ends early reads as zeros", "1\n",
-       COUNT_PROMPT + BASE_PROMPT + chipPrompts(1) + TABLE_TOP + "    1         0        0      0       ключ вверх\n" +
-           ERROR_QUESTION + ROUTE_HEADING +
-           "   1\nX+0000Y+0000SСУ2ПСПУС\nX+0000Y+0000V000SПСПУС\nX-0000Y-0000SСУ2ПСKHПУС\n" +
-           lengths("     0", "     0"),
        0},
       {"not a number", "abc\n", COUNT_PROMPT + "Runtime error 106 at 0000:0000.\n", 106},
       {"integer out of range", "40000\n", COUNT_PROMPT + "Runtime error 201 at 0000:0000.\n", 201},
@@ -110,14 +107,45 @@ TEST(ConsoleRun, PrintsExactlyTheExpectedBytes) {
   }
 }
 
-TEST(ConsoleRun, ExampleJobsRunToTheirEnd) {
+// A job file cut inside the job's data stops before anything is planned or
+// saved; one that leaves out only the last answer and the Enter presses
+// still runs to its end.
+TEST(ConsoleRun, AJobCutShortStopsWithNothingSaved) {
+  const std::string stop = "Runtime error 100 at 0000:0000.\n";
+  const std::string answers = "1\n35 16\n40\n30\n12\n0\n";
+  const std::string dialogue = COUNT_PROMPT + BASE_PROMPT + chipPrompts(1) + TABLE_TOP +
+                               "    1        40       30     12       ключ вверх\n" + ERROR_QUESTION;
+  const std::string report = ROUTE_HEADING + "   1\n" +
+                             "X+0080Y+0032SСУ2ПСПУС\nX+0005Y+0020V012SПСПУС\nX-0005Y-0020SСУ2ПСKHПУС\n" +
+                             lengths("    40", "    40");
+  const Case cuts[] = {
+      {"empty input", "", COUNT_PROMPT + stop, 100},
+      {"inside the base hole", "1\n35\n", COUNT_PROMPT + BASE_PROMPT + stop, 100},
+      {"after a chip's X", "1\n35 16\n40\n", COUNT_PROMPT + BASE_PROMPT + xPrompt(1) + yPrompt(1) + stop, 100},
+      {"after a rejected X", "1\n35 16\n300\n", COUNT_PROMPT + BASE_PROMPT + xPrompt(1) + xPrompt(1) + stop, 100},
+      {"at the chip to correct", answers + "1\n", dialogue + CORRECTION_PROMPT + stop, 100},
+      {"inside a correction", answers + "1\n1\n45\n", dialogue + CORRECTION_PROMPT + xPrompt(1) + yPrompt(1) + stop,
+       100},
+      {"no review answer", answers, dialogue + report, 0},
+      {"no final Enters", answers + "0\n", dialogue + report, 0},
+  };
+  for (const Case& c : cuts) {
+    ScratchDirectory directory;
+    const auto run = runProgram(directory.path(), c.input);
+    EXPECT_EQ(run.output, utf8ToCp866(c.output)) << c.name << ":\n" << cp866ToUtf8(run.output);
+    EXPECT_EQ(run.exitCode, c.exitCode) << c.name;
+    EXPECT_EQ(std::filesystem::exists(directory.path() / "qorv.bmp"), c.exitCode == 0) << c.name;
+  }
+}
+
+TEST(ConsoleRun, InstalledJobFilesRunToTheSnapshot) {
   for (const char* job : {"four-chips.txt", "six-chips.txt"}) {
     ScratchDirectory directory;
     const auto input = support::readFile(std::string(CHIPPLAN_SOURCE_DIR "/examples/") + job);
     const auto run = runProgram(directory.path(), input);
     EXPECT_EQ(run.exitCode, 0) << job;
     EXPECT_TRUE(run.output.ends_with("press enter key to continue\n")) << job;
-    EXPECT_EQ(std::filesystem::file_size(directory.path() / "qorv.bmp"), 38462u) << job;
+    EXPECT_EQ(std::filesystem::file_size(directory.path() / "qorv.bmp"), SNAPSHOT_SIZE) << job;
   }
 }
 

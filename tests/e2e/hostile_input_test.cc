@@ -42,7 +42,9 @@ constexpr auto RUN_DEADLINE = std::chrono::seconds(90);
 
 constexpr std::string_view REPORT_END = "press enter key to continue\n";
 constexpr std::string_view X_PROMPT = "Введите координаты микросхемы No1 по оси X : "_cp866;
-constexpr std::string_view ANY_X_PROMPT_END = " по оси X : "_cp866;
+constexpr std::string_view COUNT_PROMPT = "Введите количество микросхем : "_cp866;
+constexpr std::string_view BASE_PROMPT = "Введите координаты базового отверстия Х Y : "_cp866;
+constexpr std::string_view INPUT_ENDED_STOP = "Runtime error 100 at 0000:0000.\n";
 
 // The program's stdin as the generator sees it.
 class InputSink {
@@ -191,20 +193,19 @@ constexpr std::uint64_t MIB = 1024 * 1024;
 
 TEST(HostileInput, HugeLineWithoutLineEndIsDroppedAfterTheCount) {
   // "12" answers the count; the rest of the line goes, then the input ends
-  // and every later answer reads 0.
-  const StreamedRun run = runStreamed([](InputSink& sink) { sink.repeat("12 34 56 ", 200 * MIB); }, ANY_X_PROMPT_END);
+  // where the base hole is asked.
+  const StreamedRun run = runStreamed([](InputSink& sink) { sink.repeat("12 34 56 ", 200 * MIB); });
   EXPECT_EQ(run.inputBytes, 200 * MIB);
-  EXPECT_EQ(run.exitCode, 0);
-  EXPECT_EQ(run.countedMatches, 12u) << "one X prompt per chip, each answered 0";
-  EXPECT_TRUE(endsWith(run.outputTail, REPORT_END)) << run.outputTail;
+  EXPECT_EQ(run.exitCode, 100);
+  EXPECT_TRUE(endsWith(run.outputTail, std::string(BASE_PROMPT) + std::string(INPUT_ENDED_STOP))) << run.outputTail;
   EXPECT_LT(run.maxResidentKib, MAX_RESIDENT_KIB);
 }
 
 TEST(HostileInput, MillionEmptyLinesAreSkippedUntilTheInputEnds) {
   const StreamedRun run = runStreamed([](InputSink& sink) { sink.repeat("\n", 1'000'000); });
   EXPECT_EQ(run.inputBytes, 1'000'000u);
-  EXPECT_EQ(run.exitCode, 0);
-  EXPECT_TRUE(endsWith(run.outputTail, REPORT_END)) << run.outputTail;
+  EXPECT_EQ(run.exitCode, 100);
+  EXPECT_TRUE(endsWith(run.outputTail, std::string(COUNT_PROMPT) + std::string(INPUT_ENDED_STOP))) << run.outputTail;
   EXPECT_LT(run.maxResidentKib, MAX_RESIDENT_KIB);
 }
 

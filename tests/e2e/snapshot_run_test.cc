@@ -15,6 +15,8 @@
 #include <fstream>
 #include <vector>
 
+#include "snapshot/snapshot.h"
+#include "support/dialogue_texts.h"
 #include "support/posix_test_io.h"
 #include "support/run_program.h"
 #include "text/cp866.h"
@@ -31,9 +33,8 @@ using support::spawnProgram;
 using ::testing::IsEmpty;
 using namespace std::chrono_literals;
 
-// Base hole (35, 16); chip 1 at (200, 10), code 12, key up; chip 2 at
-// (40, 30), code 345, key down; then Enter at the report and at the end.
-const std::string TWO_CHIPS = "2\n35 16\n200\n10\n12\n0\n40\n30\n345\n1\n0\n\n\n";
+// The two-chip job, its final Enter included.
+const std::string TWO_CHIPS = support::TWO_CHIP_ANSWERS + "\n";
 // Base hole (10, 10), one chip at (100, 100), code 7, key down.
 const std::string ONE_CHIP = "1\n10 10\n100\n100\n7\n1\n0\n\n\n";
 
@@ -114,7 +115,7 @@ TEST(SnapshotRun, WritesTheBitmapOfThePlot) {
   EXPECT_TRUE(cp866ToUtf8(run.output).ends_with("press enter key to continue\n")) << "nothing after the report";
 
   const Bitmap bitmap(readFile(directory.path() / "qorv.bmp"));
-  ASSERT_EQ(bitmap.bytes.size(), 38462u);
+  ASSERT_EQ(bitmap.bytes.size(), SNAPSHOT_SIZE);
   ASSERT_TRUE(bitmap.valid());
   // The axes.
   for (int x = 20; x <= 270; ++x) EXPECT_TRUE(bitmap.black(x, 459)) << x;
@@ -173,7 +174,7 @@ TEST(SnapshotRun, RunAsRootTheNewFileKeepsTheOldOwnerAndGroup) {
   ASSERT_EQ(stat(file.c_str(), &status), 0);
   EXPECT_EQ(status.st_uid, 4321u);
   EXPECT_EQ(status.st_gid, 8765u);
-  EXPECT_EQ(status.st_size, 38462);
+  EXPECT_EQ(static_cast<std::size_t>(status.st_size), SNAPSHOT_SIZE);
 }
 
 TEST(SnapshotRun, AFullDiskKeepsThePreviousFile) {

@@ -8,7 +8,7 @@
 #include "support/dialogue_texts.h"
 #include "support/posix_test_io.h"
 #include "support/run_program.h"
-#include "support/terminal_program.h"
+#include "support/terminal_session.h"
 
 namespace chipplan {
 namespace {
@@ -24,11 +24,13 @@ struct TypedRun {
 };
 
 TypedRun typeJob(const std::filesystem::path& directory, const std::vector<std::string>& localeEnvironment) {
-  const TerminalProgram program = startOnTerminal(directory, localeEnvironment);
-  writeAll(program.master.get(), JOB);
+  std::vector<std::string> environment = localeEnvironment;
+  environment.emplace_back("TERM=xterm");
+  TerminalSession session(directory, {.environment = environment});
+  session.type(JOB);
   TypedRun run;
-  run.screen = readToEnd(program.master.get());
-  run.exitCode = exitCodeOf(program.pid);
+  run.screen = readToEnd(session.master());
+  run.exitCode = session.exitCode();
   return run;
 }
 

@@ -13,9 +13,10 @@
 #include <thread>
 #include <vector>
 
+#include "support/dialogue_texts.h"
 #include "support/posix_test_io.h"
 #include "support/run_program.h"
-#include "support/terminal_program.h"
+#include "support/terminal_session.h"
 
 extern char** environ;
 
@@ -25,7 +26,6 @@ namespace {
 using namespace support;
 namespace fs = std::filesystem;
 
-const std::string COUNT_PROMPT = "Введите количество микросхем : ";
 constexpr std::string_view CLEAR_AND_HOME = "\x1b[H\x1b[2J";
 
 bool sameSettings(const termios& a, const termios& b) {
@@ -39,26 +39,27 @@ struct TerminalRun {
   bool settingsKept = false;
 };
 
-// Runs the program with a new pseudo-terminal as its controlling terminal
-// and a UTF-8 locale, and interrupts it once the first prompt is shown:
-// with the Ctrl-C key, or with kill(), which no terminal echoes.
-TerminalRun interruptAtFirstPrompt(const fs::path& directory, tcflag_t lflagCleared, bool byKey) {
-  const TerminalProgram program = startOnTerminal(directory, {"LC_ALL=C.UTF-8"}, lflagCleared);
-  const int master = program.master.get();
-  const pid_t pid = program.pid;
+// Runs the program on a terminal of its own, with a UTF-8 locale and the
+// terminal type (none when null), and interrupts it once the first prompt is
+// shown: with the Ctrl-C key, or with kill(), which no terminal echoes.
+TerminalRun interruptAtFirstPrompt(const fs::path& directory, tcflag_t lflagCleared, bool byKey,
+                                   const char* type = "xterm") {
+  std::vector<std::string> environment{"LC_ALL=C.UTF-8"};
+  if (type != nullptr) environment.emplace_back(std::string("TERM=") + type);
+  TerminalSession session(directory, {.lflagCleared = lflagCleared, .environment = environment});
   termios before{};
-  tcgetattr(master, &before);
+  tcgetattr(session.master(), &before);
 
   TerminalRun run;
-  run.screen = readUntil(master, COUNT_PROMPT);
+  run.screen = readUntil(session.master(), COUNT_PROMPT);
   if (byKey)
-    writeAll(master, "\x03");
+    session.type("\x03");
   else
-    kill(pid, SIGINT);
-  run.screen += readToEnd(master);
-  run.exitCode = exitCodeOf(pid);
+    kill(session.pid(), SIGINT);
+  run.screen += readToEnd(session.master());
+  run.exitCode = session.exitCode();
   termios after{};
-  tcgetattr(master, &after);
+  tcgetattr(session.master(), &after);
   run.settingsKept = sameSettings(before, after);
   return run;
 }
@@ -95,6 +96,29 @@ TEST(TerminalRun, ClearsShowsUtf8AndShowsCtrlCOnceWhateverTheEcho) {
     EXPECT_EQ(run.exitCode, 255);
     EXPECT_TRUE(run.settingsKept);
   }
+}
+
+TEST(TerminalRun, ATerminalTypeThatCannotClearGetsNoClearSequence) {
+  for (const char* type : {"dumb", "", static_cast<const char*>(nullptr)}) {
+    SCOPED_TRACE(type ? type : "no TERM");
+    const ScratchDirectory directory;
+    const TerminalRun run = interruptAtFirstPrompt(directory.path(), 0, true, type);
+    EXPECT_TRUE(run.screen.starts_with(COUNT_PROMPT)) << run.screen;
+    EXPECT_EQ(run.screen.find(CLEAR_AND_HOME), std::string::npos);
+    EXPECT_EQ(run.exitCode, 255);
+  }
+}
+
+TEST(TerminalRun, ExternalProgramThatLeavesTheTerminalRawChangesNothing) {
+  const ScratchDirectory directory;
+  const fs::path script = directory.path() / "rk.com";
+  std::ofstream(script) << "#!/bin/sh\nstty raw -echo\n";
+  fs::permissions(script, fs::perms::owner_all);
+  // Raw, the key would be typed input and the run would go on waiting.
+  const TerminalRun run = interruptAtFirstPrompt(directory.path(), 0, true);
+  EXPECT_EQ(run.exitCode, 255);
+  EXPECT_EQ(countOf(run.screen, "^C"), 1) << run.screen;
+  EXPECT_TRUE(run.settingsKept);
 }
 
 // A tmux server on a private socket inside the scratch directory.

@@ -1,7 +1,12 @@
 // Without a display the program loads no display library at all, neither
-// through its window module nor through its own links.
+// through its window module nor through its own links; with one named that
+// cannot be reached, they say nothing.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "snapshot/snapshot.h"
+#include "support/dialogue_texts.h"
 #include "support/held_run.h"
 #include "support/posix_test_io.h"
 #include "support/run_program.h"
@@ -11,14 +16,11 @@ namespace {
 
 using namespace support;
 
-// Two chips, the report's Enter; the final Enter is typed later.
-const std::string JOB = "2\n35 16\n200\n10\n12\n0\n40\n30\n345\n1\n0\n\n";
-
 TEST(WindowLoading, NoDisplayLoadsNoDisplayLibrary) {
   const ScopedEnv x11("DISPLAY", nullptr);
   const ScopedEnv wayland("WAYLAND_DISPLAY", nullptr);
   ScratchDirectory directory;
-  HeldRun run(directory.path(), JOB);
+  HeldRun run(directory.path(), TWO_CHIP_ANSWERS);
   ASSERT_TRUE(run.snapshotWritten());
   // Graphics mode was entered before the snapshot: any loading is done.
   const std::string map = run.maps();
@@ -26,7 +28,37 @@ TEST(WindowLoading, NoDisplayLoadsNoDisplayLibrary) {
     EXPECT_EQ(map.find(library), std::string::npos) << library;
   run.type("\n");
   EXPECT_EQ(run.exitCode(), 0);
-  EXPECT_EQ(std::filesystem::file_size(directory.path() / "qorv.bmp"), 38462u);
+  EXPECT_EQ(std::filesystem::file_size(directory.path() / "qorv.bmp"), SNAPSHOT_SIZE);
+}
+
+struct DeadDisplayCase {
+  const char* x11;      // DISPLAY, unset when null
+  const char* wayland;  // WAYLAND_DISPLAY, unset when null
+};
+
+bool x11ServerListens(const std::string& number) {
+  const std::string socket = "/tmp/.X11-unix/X" + number;
+  return std::filesystem::exists(socket) || readFile("/proc/net/unix").find("@" + socket) != std::string::npos;
+}
+
+TEST(WindowLoading, ADisplayThatCannotBeReachedLeavesStandardErrorEmpty) {
+  if (x11ServerListens("99")) GTEST_SKIP() << "an X server runs on display 99";
+  // Wayland's library complains loudest without it.
+  const ScopedEnv runtime("XDG_RUNTIME_DIR", nullptr);
+  // In a sanitizer build the display libraries SDL loads keep a few bytes
+  // that no leak suppression can name, as in the window module's tests.
+  const ScopedEnv leaks("LSAN_OPTIONS", "detect_leaks=0");
+  const DeadDisplayCase cases[] = {{":99", nullptr}, {nullptr, "nothing"}, {":99", "nothing"}};
+  for (const DeadDisplayCase& c : cases) {
+    SCOPED_TRACE(std::string(c.x11 ? c.x11 : "-") + " " + (c.wayland ? c.wayland : "-"));
+    const ScopedEnv x11("DISPLAY", c.x11);
+    const ScopedEnv wayland("WAYLAND_DISPLAY", c.wayland);
+    ScratchDirectory directory;
+    const ProgramRun run = runProgram(directory.path(), TWO_CHIP_ANSWERS + "\n");
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.errors, "");
+    EXPECT_EQ(std::filesystem::file_size(directory.path() / "qorv.bmp"), 38462u);
+  }
 }
 
 TEST(WindowLoading, TheProgramItselfNeedsNoDisplayLibrary) {

@@ -1,5 +1,6 @@
 // What the program writes to the operator, in UTF-8 for readable
-// expectations; the program itself writes code page 866.
+// expectations (the program itself writes code page 866), and a job
+// answered as the operator would.
 #pragma once
 
 #include <string>
@@ -14,8 +15,21 @@ inline const std::string CODE_PROMPT = "Введите кодирование т
 inline const std::string KEY_PROMPT = "Микросхема расположена ключом вверх (0) или ключом вниз (1)? ";
 inline const std::string TABLE_TOP =
     "\n           Параметры установки микросхем\n\nномер м/с    по X   по Y  код ИМС  угол установки\n";
-inline const std::string ERROR_QUESTION = "\nЕсть ли ошибка в координатах микросхем? (0-нет, 1-да)";
+// The error question as it is asked again on a terminal; ERROR_QUESTION has
+// the table's empty line before it.
+inline const std::string REVIEW_QUESTION = "Есть ли ошибка в координатах микросхем? (0-нет, 1-да)";
+inline const std::string ERROR_QUESTION = "\n" + REVIEW_QUESTION;
 inline const std::string CORRECTION_PROMPT = "Введите номер микросхемы с ошибочными параметрами :";
+// Only on a terminal, the line before a question is asked again.
+inline const std::string INVALID_NUMBER_LINE = "Неверное число. Повторите ввод.\n";
+inline std::string acceptedValuesLine(const std::string& values) { return "Допустимые значения: " + values + ".\n"; }
 inline const std::string ROUTE_HEADING = "      Оптимизированный путь координатного стола\n";
+// Drawn on the screen once the snapshot is saved.
+inline const std::string SNAPSHOT_MESSAGE = "report saved to file qorv.bmp. Press Enter key to exit and enjoy... ;)";
+
+// Every answer of a two-chip run but the final Enter: base hole (35, 16);
+// chip 1 at (200, 10), code 12, key up; chip 2 at (40, 30), code 345, key
+// down; no correction; Enter at the report.
+inline const std::string TWO_CHIP_ANSWERS = "2\n35 16\n200\n10\n12\n0\n40\n30\n345\n1\n0\n\n";
 
 }  // namespace chipplan::support

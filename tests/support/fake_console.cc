@@ -5,7 +5,10 @@
 namespace chipplan::support {
 
 int FakeConsole::readByte() {
-  if (position_ >= input_.size()) return END_OF_INPUT;
+  if (position_ >= input_.size()) {
+    inputEnded_ = true;
+    return END_OF_INPUT;
+  }
   return static_cast<unsigned char>(input_[position_++]);
 }
 

@@ -15,10 +15,15 @@ class FakeConsole : public Console {
   void write(std::string_view text) override { output_ += text; }
   void clearScreen() override { output_ += CLEAR_MARK; }
   int readByte() override;
+  bool isInteractive() const override { return interactive_; }
+  // As if a person typed the input at a terminal.
+  void setInteractive(bool interactive) { interactive_ = interactive; }
 
   // Written bytes as UTF-8, for readable expectations.
   std::string outputUtf8() const;
   const std::string& output() const { return output_; }
+  // Whether a read has found the end of the input.
+  bool inputEnded() const { return inputEnded_; }
   // Input bytes not yet read.
   std::string_view unread() const { return std::string_view(input_).substr(position_); }
 
@@ -28,6 +33,8 @@ class FakeConsole : public Console {
   std::string input_;
   std::size_t position_ = 0;
   std::string output_;
+  bool interactive_ = false;
+  bool inputEnded_ = false;
 };
 
 }  // namespace chipplan::support

@@ -8,13 +8,10 @@
 #include <stdexcept>
 #include <thread>
 
+#include "snapshot/snapshot.h"
 #include "support/run_program.h"
 
 namespace chipplan::support {
-
-namespace {
-constexpr std::uintmax_t SNAPSHOT_SIZE = 38462;
-}  // namespace
 
 HeldRun::HeldRun(const std::filesystem::path& directory, std::string_view job) : directory_(directory) {
   Pipe in = makePipe();

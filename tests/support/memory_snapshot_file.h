@@ -4,26 +4,15 @@
 #include <string>
 #include <vector>
 
-#include "job/fatal_stop.h"
 #include "ports/snapshot_file.h"
 
 namespace chipplan::support {
 
 class MemorySnapshotFile : public SnapshotFile {
  public:
-  void create(std::string_view fileName) override {
-    name = fileName;
-    bytes.clear();
-    if (createError != 0) fatalStop(createError);
-  }
-  void write(std::span<const std::uint8_t> data) override {
-    if (++writes == failingWrite) fatalStop(writeError);
-    bytes.insert(bytes.end(), data.begin(), data.end());
-  }
-  void close() override {
-    closed = true;
-    if (closeError != 0) fatalStop(closeError);
-  }
+  void create(std::string_view fileName) override;
+  void write(std::span<const std::uint8_t> data) override;
+  void close() override;
 
   std::string name;
   std::vector<std::uint8_t> bytes;

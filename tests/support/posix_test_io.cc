@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pthread.h>
+#include <pwd.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -132,6 +133,11 @@ int exitCodeOf(pid_t pid, std::chrono::milliseconds timeout) {
     std::this_thread::sleep_for(5ms);
   }
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+bool giveToAnotherUser(const std::string& path) {
+  const passwd* nobody = getpwnam("nobody");
+  return nobody != nullptr && nobody->pw_uid != geteuid() && lchown(path.c_str(), nobody->pw_uid, nobody->pw_gid) == 0;
 }
 
 int countOf(std::string_view text, std::string_view part) {

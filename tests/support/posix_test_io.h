@@ -87,6 +87,10 @@ std::function<void()> interruptThisThread();
 // the timeout, had to be.
 int exitCodeOf(pid_t pid, std::chrono::milliseconds timeout = 5s);
 
+// Hands a file over to the user nobody, as a file another user planted;
+// false where the test may not (it does not run as root).
+bool giveToAnotherUser(const std::string& path);
+
 // Occurrences of `part` in `text`.
 int countOf(std::string_view text, std::string_view part);
 

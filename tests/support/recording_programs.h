@@ -1,4 +1,5 @@
-// An external program start that only tells the test which file it was.
+// An external program start that only tells the test which file it was,
+// or, given no listener, is ignored.
 #pragma once
 
 #include <functional>
@@ -11,8 +12,11 @@ namespace chipplan::support {
 
 class RecordingPrograms : public ExternalProgram {
  public:
+  RecordingPrograms() = default;
   explicit RecordingPrograms(std::function<void(const std::string&)> onStart) : onStart_(std::move(onStart)) {}
-  void startExternalProgram(std::string_view fileName) override { onStart_(std::string(fileName)); }
+  void startExternalProgram(std::string_view fileName) override {
+    if (onStart_) onStart_(std::string(fileName));
+  }
 
  private:
   std::function<void(const std::string&)> onStart_;

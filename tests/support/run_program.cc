@@ -91,7 +91,9 @@ pid_t spawnProgram(const std::filesystem::path& directory, int stdinFd, int stdo
     if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(127);
   }
   if (settings.account && !becomeAccount(*settings.account)) _exit(127);
-  if (dup2(stdinFd, STDIN_FILENO) < 0 || dup2(stdoutFd, STDOUT_FILENO) < 0 || chdir(directory.c_str()) != 0) _exit(127);
+  if (dup2(stdinFd, STDIN_FILENO) < 0 || chdir(directory.c_str()) != 0) _exit(127);
+  if (stdoutFd >= 0 ? dup2(stdoutFd, STDOUT_FILENO) < 0 : close(STDOUT_FILENO) != 0) _exit(127);
+  if (settings.stderrFd >= 0 && dup2(settings.stderrFd, STDERR_FILENO) < 0) _exit(127);
   execve(CHIPPLAN_BINARY, argv, environ);
   _exit(127);
 }
@@ -101,9 +103,12 @@ ProgramRun runProgram(const std::filesystem::path& directory, const std::string&
   // made and may be one the test process cannot write.
   const Fd in = makeTemporaryFile();
   const Fd out = makeTemporaryFile();
+  const Fd errors = makeTemporaryFile();
   writeAll(in.get(), input);
   lseek(in.get(), 0, SEEK_SET);
-  const pid_t pid = spawnProgram(directory, in.get(), out.get(), settings);
+  ChildSettings withErrors = settings;
+  withErrors.stderrFd = errors.get();
+  const pid_t pid = spawnProgram(directory, in.get(), out.get(), withErrors);
 
   // A run that hangs is a failure, not a test that never ends.
   const auto deadline = std::chrono::steady_clock::now() + RUN_TIMEOUT;
@@ -123,6 +128,8 @@ ProgramRun runProgram(const std::filesystem::path& directory, const std::string&
   ProgramRun run;
   lseek(out.get(), 0, SEEK_SET);
   run.output = readToEnd(out.get());
+  lseek(errors.get(), 0, SEEK_SET);
+  run.errors = readToEnd(errors.get());
   run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return run;
 }

@@ -12,6 +12,7 @@ namespace chipplan::support {
 
 struct ProgramRun {
   std::string output;  // stdout bytes
+  std::string errors;  // stderr bytes
   int exitCode = -1;   // -1 when it did not exit normally
 };
 
@@ -44,10 +45,12 @@ struct ChildSettings {
   // RLIMIT_FSIZE in bytes, with SIGXFSZ ignored, so that a write past the
   // limit fails with EFBIG instead of killing the program.
   std::optional<rlim_t> fileSizeLimit{};
+  // Standard error goes here; the test's own when -1.
+  int stderrFd = -1;
 };
 
-// Starts the program in `directory` reading stdinFd and writing stdoutFd,
-// with default signal dispositions whatever the test runner inherited, so
+// Starts the program in `directory` reading stdinFd and writing stdoutFd
+// (closed when -1), with default signal dispositions whatever the test runner inherited, so
 // an ignored SIGPIPE or SIGINT cannot hide a fault.
 pid_t spawnProgram(const std::filesystem::path& directory, int stdinFd, int stdoutFd,
                    const ChildSettings& settings = {});

@@ -1,4 +1,4 @@
-#include "support/terminal_program.h"
+#include "support/terminal_session.h"
 
 #include <fcntl.h>
 #include <pty.h>
@@ -7,6 +7,7 @@
 #include <unistd.h>
 #include <utmp.h>
 
+#include <chrono>
 #include <cstring>
 #include <stdexcept>
 
@@ -14,50 +15,63 @@ extern char** environ;
 
 namespace chipplan::support {
 
+using namespace std::chrono_literals;
+
 namespace {
 
-bool isLocaleVariable(const char* entry) {
-  return std::strncmp(entry, "LC_", 3) == 0 || std::strncmp(entry, "LANG=", 5) == 0 ||
-         std::strncmp(entry, "LOCPATH=", 8) == 0;
-}
+bool startsWith(const char* entry, std::string_view prefix) { return std::string_view(entry).starts_with(prefix); }
 
 }  // namespace
 
-TerminalProgram startOnTerminal(const std::filesystem::path& directory,
-                                const std::vector<std::string>& localeEnvironment, tcflag_t lflagCleared) {
+TerminalSession::TerminalSession(const std::filesystem::path& directory, const TerminalOptions& options) {
   int master = -1;
   int slave = -1;
   if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) throw std::runtime_error("openpty failed");
-  TerminalProgram program;
-  program.master.reset(master);
+  master_.reset(master);
   termios settings{};
   tcgetattr(slave, &settings);
-  settings.c_lflag &= ~lflagCleared;
+  settings.c_lflag &= ~options.lflagCleared;
   tcsetattr(slave, TCSANOW, &settings);
 
   std::vector<std::string> environment;
   for (char** e = environ; *e; ++e)
-    if (!isLocaleVariable(*e)) environment.emplace_back(*e);
-  environment.insert(environment.end(), localeEnvironment.begin(), localeEnvironment.end());
+    if (!startsWith(*e, "LC_") && !startsWith(*e, "LANG=") && !startsWith(*e, "LOCPATH=") && !startsWith(*e, "TERM=") &&
+        !startsWith(*e, "DISPLAY=") && !startsWith(*e, "WAYLAND_DISPLAY="))
+      environment.emplace_back(*e);
+  environment.insert(environment.end(), options.environment.begin(), options.environment.end());
   std::vector<char*> envp;
   for (std::string& e : environment) envp.push_back(e.data());
   envp.push_back(nullptr);
   char* argv[] = {const_cast<char*>(CHIPPLAN_BINARY), nullptr};
 
-  program.pid = fork();
-  if (program.pid == 0) {
+  pid_ = fork();
+  if (pid_ == 0) {
     // Signals as a shell leaves them, whatever this test process inherited.
     struct sigaction fallback {};
     fallback.sa_handler = SIG_DFL;
     sigaction(SIGINT, &fallback, nullptr);
     sigaction(SIGPIPE, &fallback, nullptr);
+    struct sigaction hangup {};
+    hangup.sa_handler = options.ignoreHangup ? SIG_IGN : SIG_DFL;
+    sigaction(SIGHUP, &hangup, nullptr);
     close(master);
     if (chdir(directory.c_str()) == 0 && login_tty(slave) == 0) execve(CHIPPLAN_BINARY, argv, envp.data());
     _exit(127);
   }
   close(slave);
-  if (program.pid < 0) throw std::runtime_error("fork failed");
-  return program;
+  if (pid_ < 0) throw std::runtime_error("fork failed");
+}
+
+TerminalSession::~TerminalSession() {
+  if (ended_) return;
+  kill(pid_, SIGKILL);
+  exitCode();
+}
+
+int TerminalSession::exitCode() {
+  if (!ended_) exitCode_ = exitCodeOf(pid_);
+  ended_ = true;
+  return exitCode_;
 }
 
 bool buildLocale(const std::filesystem::path& directory, const std::string& name, const std::string& source,
@@ -75,6 +89,11 @@ bool buildLocale(const std::filesystem::path& directory, const std::string& name
   // 1 is warnings only, with the locale written.
   const int code = exitCodeOf(pid, 60s);
   return (code == 0 || code == 1) && std::filesystem::exists(directory / name / "LC_CTYPE");
+}
+
+std::string withPlainLineEnds(std::string screen) {
+  for (auto at = screen.find("\r\n"); at != std::string::npos; at = screen.find("\r\n", at)) screen.erase(at, 1);
+  return screen;
 }
 
 }  // namespace chipplan::support

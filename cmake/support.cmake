@@ -1,0 +1,28 @@
+# The test doubles and helpers of tests/support/, built only for the targets
+# that link them: the tests, the fuzzer and the stage benchmarks.
+
+# In-memory stand-ins for the ports, and the jobs and texts tests expect.
+add_library(chipplan_fakes STATIC EXCLUDE_FROM_ALL
+  tests/support/dialogue_texts.h
+  tests/support/fake_console.cc tests/support/fake_console.h
+  tests/support/job_builder.h
+  tests/support/memory_snapshot_file.cc tests/support/memory_snapshot_file.h
+  tests/support/recording_programs.h
+  tests/support/recording_screen.cc tests/support/recording_screen.h)
+target_include_directories(chipplan_fakes PUBLIC tests)
+target_link_libraries(chipplan_fakes PUBLIC chipplan_plot chipplan_text chipplan_ports chipplan_job
+                      PRIVATE chipplan_warnings)
+
+# Descriptors, terminals, signals and runs of the real program, for the
+# tests that drive processes.
+add_library(chipplan_posix_helpers STATIC EXCLUDE_FROM_ALL
+  tests/support/held_run.cc tests/support/held_run.h
+  tests/support/posix_test_io.cc tests/support/posix_test_io.h
+  tests/support/run_program.cc tests/support/run_program.h
+  tests/support/terminal_session.cc tests/support/terminal_session.h
+  tests/support/typed_job.h)
+target_include_directories(chipplan_posix_helpers PUBLIC tests)
+target_link_libraries(chipplan_posix_helpers PRIVATE chipplan_snapshot chipplan_warnings)
+target_compile_definitions(chipplan_posix_helpers PRIVATE CHIPPLAN_BINARY="$<TARGET_FILE:chipplan>")
+# Whoever runs the program through these helpers needs it built.
+add_dependencies(chipplan_posix_helpers chipplan)

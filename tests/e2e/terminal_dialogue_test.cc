@@ -1,0 +1,131 @@
+// The real program with a person typing at a terminal: a mistyped answer is
+// asked again with a line that says why, and the job then runs to its end
+// as if it had been typed right the first time.
+#include <gtest/gtest.h>
+#include <termios.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/dialogue_texts.h"
+#include "support/posix_test_io.h"
+#include "support/run_program.h"
+#include "support/terminal_session.h"
+#include "support/typed_job.h"
+
+namespace chipplan {
+namespace {
+
+using namespace support;
+namespace fs = std::filesystem;
+
+constexpr std::string_view CLEAR_AND_HOME = "\x1b[H\x1b[2J";
+
+struct TypedRun {
+  std::string screen;  // with plain line ends
+  int exitCode = -1;
+  bool pictureSaved = false;
+};
+
+// Types every line at once on a terminal that echoes nothing, so the
+// screen holds just what the program wrote, in the order it wrote it.
+TypedRun typeAhead(const std::string& lines) {
+  const ScratchDirectory directory;
+  TerminalSession session(directory.path(), {.lflagCleared = ECHO});
+  session.type(lines);
+  TypedRun run;
+  run.screen = withPlainLineEnds(readToEnd(session.master()));
+  run.exitCode = session.exitCode();
+  run.pictureSaved = fs::exists(directory.path() / "qorv.bmp");
+  return run;
+}
+
+// The two Enter presses at the end of the run.
+const std::string FINAL_ENTERS = "\n\n";
+
+TEST(TerminalDialogue, ARejectedAnswerIsAskedAgainAndTheJobRunsToItsEnd) {
+  const TypedRun right = typeAhead(typedJob(FINAL_ENTERS));
+  ASSERT_EQ(right.exitCode, 0) << right.screen;
+  ASSERT_TRUE(right.screen.starts_with(CLEAR_AND_HOME)) << right.screen;
+  // The corrected chip, key down, in the program.
+  ASSERT_NE(right.screen.find("X+0080Y+0032SСУ2ПСПУС\nX+0013Y+0046V007RПСПУС\nX-0013Y-0046SСУ2ПСKHПУС\n"),
+            std::string::npos)
+      << right.screen;
+
+  const std::string invalid = INVALID_NUMBER_LINE;
+  const std::string zeroOrOne = acceptedValuesLine("0 или 1");
+  struct Case {
+    Question question;
+    const char* rejected;
+    std::string prompt;
+    std::string line;
+  };
+  const Case cases[] = {
+      {Question::COUNT, "abc", COUNT_PROMPT, invalid},
+      {Question::COUNT, "22,5", COUNT_PROMPT, invalid},
+      {Question::COUNT, "31", COUNT_PROMPT, acceptedValuesLine("от 0 до 30")},
+      {Question::COUNT, "-1", COUNT_PROMPT, acceptedValuesLine("от 0 до 30")},
+      {Question::BASE_HOLE, "40000 16", BASE_PROMPT, acceptedValuesLine("от -30000 до 30000")},
+      {Question::X, "abc", xPrompt(1), invalid},
+      {Question::X, "22,5", xPrompt(1), invalid},
+      {Question::X, "300", xPrompt(1), acceptedValuesLine("от 0 до 250")},
+      {Question::CODE, "1000", CODE_PROMPT, acceptedValuesLine("от 0 до 999")},
+      {Question::KEY, "2", KEY_PROMPT, zeroOrOne},
+      {Question::REVIEW, "abc", REVIEW_QUESTION, invalid},
+      {Question::REVIEW, "22,5", REVIEW_QUESTION, invalid},
+      {Question::REVIEW, "2", REVIEW_QUESTION, zeroOrOne},
+      {Question::REVIEW, "40000", REVIEW_QUESTION, zeroOrOne},
+      {Question::CHIP_NUMBER, "2", CORRECTION_PROMPT, acceptedValuesLine("от 0 до 1")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.rejected) + " at " + c.prompt);
+    const TypedRun run = typeAhead(typedJob(c.question, c.rejected, FINAL_ENTERS));
+    EXPECT_EQ(run.screen, askedAgain(right.screen, c.prompt, c.line));
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_TRUE(run.pictureSaved);
+  }
+}
+
+// What the operator sees, echo included: the transcript of the guide.
+TEST(TerminalDialogue, TheOperatorSeesTheTypoAndWhyItWasAskedAgain) {
+  const ScratchDirectory directory;
+  TerminalSession session(directory.path());
+  const std::pair<std::string, const char*> steps[] = {
+      {COUNT_PROMPT, "1"},    {BASE_PROMPT, "10 10"}, {xPrompt(1), "22,5"}, {xPrompt(1), "300"},
+      {xPrompt(1), "60"},     {yPrompt(1), "200"},    {CODE_PROMPT, "155"}, {KEY_PROMPT, "0"},
+      {REVIEW_QUESTION, "0"}, {"continue", ""},       {"enjoy", ""},
+  };
+  std::string screen;
+  for (const auto& [prompt, answer] : steps) {
+    screen += readUntil(session.master(), prompt);
+    session.type(std::string(answer) + "\n");
+  }
+  screen += readToEnd(session.master());
+  EXPECT_EQ(session.exitCode(), 0);
+  EXPECT_TRUE(withPlainLineEnds(screen).starts_with(std::string(CLEAR_AND_HOME) +
+                                                    "Введите количество микросхем : 1\n"
+                                                    "Введите координаты базового отверстия Х Y : 10 10\n"
+                                                    "Введите координаты микросхемы No1 по оси X : 22,5\n"
+                                                    "Неверное число. Повторите ввод.\n"
+                                                    "Введите координаты микросхемы No1 по оси X : 300\n"
+                                                    "Допустимые значения: от 0 до 250.\n"
+                                                    "Введите координаты микросхемы No1 по оси X : 60\n"
+                                                    "Введите координаты микросхемы No1 по оси Y : 200\n"))
+      << screen;
+}
+
+TEST(TerminalDialogue, CtrlDEndsNothingAndAHangupInsideTheJobStopsIt) {
+  const ScratchDirectory directory;
+  TerminalSession session(directory.path(), {.lflagCleared = ECHO, .ignoreHangup = true});
+  readUntil(session.master(), COUNT_PROMPT);
+  session.type("\x04");
+  session.type("1\n35 16\n40\n");
+  EXPECT_NE(readUntil(session.master(), yPrompt(1)).find(yPrompt(1)), std::string::npos);
+  session.hangUp();
+  EXPECT_EQ(session.exitCode(), 100);
+  EXPECT_FALSE(fs::exists(directory.path() / "qorv.bmp"));
+}
+
+}  // namespace
+}  // namespace chipplan

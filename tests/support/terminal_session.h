@@ -1,0 +1,65 @@
+// The real program on a pseudo-terminal of its own, as an operator starts
+// it from a shell: the terminal is its controlling terminal, its signals
+// are at their defaults, no display is about and the locale is the one
+// given.
+#pragma once
+
+#include <sys/types.h>
+#include <termios.h>
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "support/posix_test_io.h"
+
+namespace chipplan::support {
+
+struct TerminalOptions {
+  // Local modes cleared on the terminal before the start: without ECHO the
+  // screen holds only what the program wrote.
+  tcflag_t lflagCleared = 0;
+  // Takes the place of every LANG, LC_*, LOCPATH and TERM of this process's
+  // environment ("NAME=value").
+  std::vector<std::string> environment = {"LC_ALL=C.UTF-8", "TERM=xterm"};
+  // As nohup starts it: a hangup then only ends the input.
+  bool ignoreHangup = false;
+};
+
+class TerminalSession {
+ public:
+  TerminalSession(const std::filesystem::path& directory, const TerminalOptions& options = {});
+  // A program still running is killed.
+  ~TerminalSession();
+  TerminalSession(const TerminalSession&) = delete;
+  TerminalSession& operator=(const TerminalSession&) = delete;
+
+  // The operator's side of the terminal.
+  int master() const { return master_.get(); }
+  pid_t pid() const { return pid_; }
+  // Keys as the operator types them.
+  void type(std::string_view keys) const { writeAll(master(), keys); }
+  // Closes the operator's side, as a terminal window that is closed.
+  void hangUp() { master_.reset(); }
+  // Waits for the program's end: its exit code, or -1.
+  int exitCode();
+
+ private:
+  Fd master_;
+  pid_t pid_ = -1;
+  bool ended_ = false;
+  int exitCode_ = -1;
+};
+
+// Compiles the locale `source` in the character set `charset` into
+// directory/name with localedef, for LOCPATH=directory; false where the
+// system cannot (no localedef, no locale sources).
+bool buildLocale(const std::filesystem::path& directory, const std::string& name, const std::string& source,
+                 const std::string& charset);
+
+// What a terminal shows of a program's output, its line ends turned back
+// into plain "\n".
+std::string withPlainLineEnds(std::string screen);
+
+}  // namespace chipplan::support

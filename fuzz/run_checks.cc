@@ -5,8 +5,11 @@
 #include <exception>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "job/placement_job.h"
+#include "planning/route_planner.h"
+#include "planning/shortest_tour.h"
 #include "plot/raster_screen.h"
 #include "run/dialogue_texts.h"
 #include "run/run_job.h"
@@ -131,7 +134,7 @@ std::string quoted(std::string_view text) { return "\"" + cp866ToUtf8(text) + "\
 // Checks the job after each stage; keeps the first rule broken.
 class StageChecks {
  public:
-  explicit StageChecks(const FakeConsole& console) : console_(console) {}
+  StageChecks(const FakeConsole& console, RouteChoice route) : console_(console), route_(route) {}
 
   void after(RunStage stage, const PlacementJob& job) {
     const auto index = static_cast<int>(stage);
@@ -139,9 +142,13 @@ class StageChecks {
     stagesDone = index + 1;
     switch (stage) {
       case RunStage::DIALOGUE: checkEnteredJob(job); break;
-      case RunStage::TRAVEL: plannerStart_ = console_.output().size(); break;
+      case RunStage::TRAVEL:
+        plannerStart_ = console_.output().size();
+        if (route_ == RouteChoice::SHORTEST) beforeRoute_ = std::make_unique<PlacementJob>(job);
+        break;
       case RunStage::ROUTE:
         checkRoute(job);
+        if (route_ == RouteChoice::SHORTEST) checkShortest(job);
         reportStart_ = console_.output().size();
         break;
       case RunStage::PROGRAM: checkProgram(job); break;
@@ -191,11 +198,38 @@ class StageChecks {
       visited[static_cast<std::size_t>(chip)] = true;
       printed += formatInt(chip, 4);
     }
-    // The planner's output: its heading line, then the route it stored.
+    // The planner's output: its heading line, then the route it stored (and
+    // for the shortest route a line when its search was cut short).
     const std::string_view out = std::string_view(console_.output()).substr(plannerStart_);
     const std::size_t headingEnd = out.find('\n');
-    if (headingEnd == std::string_view::npos || out.substr(headingEnd + 1) != printed + "\n")
+    const std::string_view route = headingEnd == std::string_view::npos ? out : out.substr(headingEnd + 1);
+    const bool routeShown =
+        route == printed + "\n" || (route_ == RouteChoice::SHORTEST && route.starts_with(printed + "\n"));
+    if (headingEnd == std::string_view::npos || !routeShown)
       fail("the planner printed " + quoted(out) + ", not its route");
+  }
+
+  // The shortest route travels no farther than the greedy route or the
+  // entry order, measured alike, and says how far it travels.
+  void checkShortest(const PlacementJob& job) {
+    const Int16 n = job.chipCount;
+    std::vector<SitePoint> chips;
+    std::vector<int> shortest;
+    std::vector<int> entryOrder;
+    for (Int16 k = 1; k <= n; ++k) {
+      chips.push_back(job.sites[k]);
+      shortest.push_back(job.route[k]);
+      entryOrder.push_back(k);
+    }
+    FakeConsole quiet;
+    planRoute(*beforeRoute_, quiet);
+    std::vector<int> greedy;
+    for (Int16 k = 1; k <= n; ++k) greedy.push_back(beforeRoute_->route[k]);
+    const SitePoint& base = job.sites[0];
+    const double travel = tableTravel(base, chips, shortest);
+    if (!job.tableTravelLength || *job.tableTravelLength != travel) return fail("the shortest route's travel is wrong");
+    if (travel > tableTravel(base, chips, greedy)) return fail("the shortest route is longer than the greedy one");
+    if (travel > tableTravel(base, chips, entryOrder)) return fail("the shortest route is longer than the entry order");
   }
 
   void checkProgram(const PlacementJob& job) {
@@ -225,6 +259,9 @@ class StageChecks {
   }
 
   const FakeConsole& console_;
+  RouteChoice route_;
+  // The job as the route planner got it, for planning the greedy route too.
+  std::unique_ptr<PlacementJob> beforeRoute_;
   std::size_t plannerStart_ = 0;
   std::size_t reportStart_ = 0;
 };
@@ -257,17 +294,20 @@ std::string checkEnd(int code, const FakeConsole& console, const MemorySnapshotF
   return {};
 }
 
-std::string checkRunAs(std::string_view input, bool typedAtTerminal) {
+std::string checkRunAs(std::string_view input, bool typedAtTerminal, RouteChoice route) {
   FakeConsole console{std::string(input)};
   console.setInteractive(typedAtTerminal);
   support::RecordingPrograms programs;
   const auto screen = std::make_unique<RasterScreen>();
   MemorySnapshotFile file;
-  StageChecks checks(console);
+  StageChecks checks(console, route);
+  RunOptions options;
+  options.route = route;
   int code = 0;
   try {
     code = runJob(
-        {console, programs, *screen, file, [&](RunStage stage, const PlacementJob& job) { checks.after(stage, job); }});
+        {console, programs, *screen, file, [&](RunStage stage, const PlacementJob& job) { checks.after(stage, job); }},
+        options);
   } catch (const std::exception& e) {
     return std::string("runJob let an exception through: ") + e.what();
   } catch (...) {
@@ -300,10 +340,12 @@ bool isReturnLine(std::string_view line, Reach reach) {
 }
 
 std::string checkRun(std::string_view input) {
-  const std::string scripted = checkRunAs(input, false);
+  const std::string scripted = checkRunAs(input, false, RouteChoice::GREEDY);
   if (!scripted.empty()) return scripted;
-  const std::string typed = checkRunAs(input, true);
-  return typed.empty() ? typed : "typed at a terminal: " + typed;
+  const std::string typed = checkRunAs(input, true, RouteChoice::GREEDY);
+  if (!typed.empty()) return "typed at a terminal: " + typed;
+  const std::string shortest = checkRunAs(input, false, RouteChoice::SHORTEST);
+  return shortest.empty() ? shortest : "with the shortest route: " + shortest;
 }
 
 }  // namespace chipplan::fuzz

@@ -8,9 +8,10 @@
 namespace chipplan::fuzz {
 
 // Runs one job with `input` as every byte typed on the console, on an
-// in-memory console and snapshot file and the off-screen surface, twice: as
-// a scripted run and as typed at a terminal. Gives the first rule a run
-// broke, or an empty text when both kept them all.
+// in-memory console and snapshot file and the off-screen surface, three
+// times: as a scripted run and as typed at a terminal with the greedy route,
+// and as a scripted run with the shortest route. Gives the first rule a run
+// broke, or an empty text when all kept them all.
 std::string checkRun(std::string_view input);
 
 // How far the moves of a program line may reach: between points of the board

@@ -39,6 +39,11 @@ int main(int argc, char* argv[]) {
   // While a window shows the picture, the screen hooks into the console's
   // waits, so Enter in the window ends them too.
   chipplan::WindowedScreen screen(console, chipplan::openWindowPresenter);
-  chipplan::PosixSnapshotFile snapshotFile;
-  return chipplan::runJob({console, programs, screen, snapshotFile});
+  const chipplan::RunOptions& options = commandLine.options;
+  // A file the operator names is theirs: its links are followed, and a FIFO
+  // or a terminal is written as a stream.
+  chipplan::PosixSnapshotFile snapshotFile(options.snapshotFile ? chipplan::TargetRule::USER_PATH
+                                                                : chipplan::TargetRule::OWN_NAME);
+  chipplan::PosixSnapshotFile programFile(chipplan::TargetRule::USER_PATH);
+  return chipplan::runJob({console, programs, screen, snapshotFile, nullptr, &programFile}, options);
 }

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include "job/checked_int.h"
 #include "job/fatal_stop.h"
@@ -49,6 +50,9 @@ struct PlacementJob {
   Int16 chipCount = 0;
   double optimisedLength = 0;
   double entryOrderLength = 0;
+  // The table's travel from the base hole through the route and back; only
+  // the shortest route plans it.
+  std::optional<double> tableTravelLength;
 };
 
 }  // namespace chipplan

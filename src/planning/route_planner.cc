@@ -7,8 +7,6 @@ namespace chipplan {
 
 namespace {
 
-constexpr std::string_view ROUTE_HEADING = "      Оптимизированный путь координатного стола"_cp866;
-
 // Start value of a step's running minimum, above every possible distance.
 constexpr double INITIAL_MINIMUM = 10000;
 

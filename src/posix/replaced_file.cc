@@ -46,17 +46,36 @@ bool isOpenFileLink(const std::string& link) {
   return ::statfs(directory.empty() ? "." : directory.c_str(), &fs) == 0 && fs.f_type == PROC_SUPER_MAGIC;
 }
 
-// Where the path's symbolic links end, whether a file is there yet or not;
-// nothing when they lead to an open file rather than to a path.
-std::optional<std::string> finalTarget(std::string path) {
+// The descriptor of this very process that a link of /proc/self/fd (or
+// /proc/<own pid>/fd) names: /dev/stdout of a run is its own standard output.
+std::optional<int> ownDescriptor(const std::string& link) {
+  const std::string directory = directoryOf(link);
+  const std::string number = link.substr(directory.size());
+  if (number.empty() || number.size() > 9 || number.find_first_not_of("0123456789") != std::string::npos)
+    return std::nullopt;
+  struct stat named {};
+  struct stat own {};
+  if (::stat(directory.c_str(), &named) < 0 || ::stat("/proc/self/fd", &own) < 0) return std::nullopt;
+  if (named.st_dev != own.st_dev || named.st_ino != own.st_ino) return std::nullopt;
+  return std::stoi(number);
+}
+
+// Where the path's symbolic links end, whether a file is there yet or not,
+// or the link of /proc they lead to when that names an open file.
+struct LinkEnd {
+  std::string path;
+  bool openFile = false;
+};
+
+LinkEnd finalTarget(std::string path) {
   for (int hops = 0;; ++hops) {
     struct stat link {};
     if (::lstat(path.c_str(), &link) < 0) {
-      if (errno == ENOENT) return path;
+      if (errno == ENOENT) return {path};
       fatalStop(errno);
     }
-    if (!S_ISLNK(link.st_mode)) return path;
-    if (isOpenFileLink(path)) return std::nullopt;
+    if (!S_ISLNK(link.st_mode)) return {path};
+    if (isOpenFileLink(path)) return {path, true};
     if (hops == MAX_LINK_HOPS) fatalStop(ELOOP);
     std::string target = readLink(path);
     if (!target.starts_with('/')) target.insert(0, directoryOf(path));
@@ -101,9 +120,12 @@ ReplacedFile::~ReplacedFile() { discard(); }
 void ReplacedFile::openTarget(std::string_view path, TargetRule rule) {
   std::string target(path);
   if (rule == TargetRule::USER_PATH) {
-    std::optional<std::string> resolved = finalTarget(target);
-    if (!resolved) return openStream(target);
-    target = std::move(*resolved);
+    LinkEnd end = finalTarget(target);
+    if (end.openFile) {
+      if (const std::optional<int> own = ownDescriptor(end.path)) return writeToDescriptor(*own);
+      return openStream(end.path);
+    }
+    target = std::move(end.path);
   }
   const std::string directory = directoryOf(target);
   name_ = target.substr(directory.size());
@@ -139,9 +161,17 @@ void ReplacedFile::openTarget(std::string_view path, TargetRule rule) {
   ::close(std::exchange(existingFd_, -1));
 }
 
+void ReplacedFile::writeToDescriptor(int fd) {
+  // Shared with the console, so the two take turns in one stream with one
+  // offset, also when that stream is a regular file.
+  fd_ = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+  if (fd_ < 0) fatalStop(errno);
+  mode_ = Mode::STREAM;
+}
+
 void ReplacedFile::openStream(const std::string& path) {
-  // Appending, so that a stream reached through /dev/stdout of a run
-  // writing to a file goes on after what the run has written there.
+  // Appending, so that a stream another process writes to as well (the
+  // standard output of a parent, say) goes on after what is there.
   fd_ = ::open(path.c_str(), O_WRONLY | O_APPEND | O_NOCTTY | O_CLOEXEC);
   if (fd_ < 0) fatalStop(errno);
   mode_ = Mode::STREAM;

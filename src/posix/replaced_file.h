@@ -59,6 +59,7 @@ class ReplacedFile {
 
   void openTarget(std::string_view path, TargetRule rule);
   void openStream(const std::string& path);
+  void writeToDescriptor(int fd);
   // 0, or the error number that kept the new file from being made.
   int createReplacement(const struct stat* existing);
   void writeInPlace();

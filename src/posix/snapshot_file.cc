@@ -2,7 +2,7 @@
 
 namespace chipplan {
 
-void PosixSnapshotFile::create(std::string_view name) { file_.emplace(name, TargetRule::OWN_NAME); }
+void PosixSnapshotFile::create(std::string_view name) { file_.emplace(name, rule_); }
 
 void PosixSnapshotFile::write(std::span<const std::uint8_t> bytes) { file_->write(bytes); }
 

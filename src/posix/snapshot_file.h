@@ -14,11 +14,16 @@ namespace chipplan {
 // make the run overwrite some other file.
 class PosixSnapshotFile : public SnapshotFile {
  public:
+  // qorv.bmp, the program's own name, takes the default rule; a path the
+  // operator named on the command line is taken as such.
+  explicit PosixSnapshotFile(TargetRule rule = TargetRule::OWN_NAME) : rule_(rule) {}
+
   void create(std::string_view name) override;
   void write(std::span<const std::uint8_t> bytes) override;
   void close() override;
 
  private:
+  TargetRule rule_;
   std::optional<ReplacedFile> file_;
 };
 

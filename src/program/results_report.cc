@@ -9,6 +9,7 @@ namespace {
 
 constexpr std::string_view PLANNED_LENGTH_LABEL = "Длина оптимизированного пути : "_cp866;
 constexpr std::string_view ENTRY_ORDER_LENGTH_LABEL = "Длина исходного пути : "_cp866;
+constexpr std::string_view TABLE_TRAVEL_LABEL = "Длина пути стола от базового отверстия и обратно : "_cp866;
 constexpr std::string_view CONTINUE_PROMPT = "press enter key to continue";
 
 }  // namespace
@@ -28,7 +29,13 @@ void printResultsReport(const PlacementJob& job, ConsoleReader& reader) {
   closing += "\n";
   closing += ENTRY_ORDER_LENGTH_LABEL;
   closing += formatReal(job.entryOrderLength, 6, 0);
-  closing += "\n\n";
+  closing += "\n";
+  if (job.tableTravelLength) {
+    closing += TABLE_TRAVEL_LABEL;
+    closing += formatReal(*job.tableTravelLength, 6, 0);
+    closing += "\n";
+  }
+  closing += "\n";
   closing += CONTINUE_PROMPT;
   closing += "\n";
   out.write(closing);

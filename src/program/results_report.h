@@ -6,7 +6,8 @@
 
 namespace chipplan {
 
-// Prints the table program and both path lengths, then waits for Enter.
+// Prints the table program and both path lengths (and the table travel when
+// the shortest route planned it), then waits for Enter.
 void printResultsReport(const PlacementJob& job, ConsoleReader& reader);
 
 }  // namespace chipplan

@@ -2,8 +2,10 @@
 
 #include "job/placement_job.h"
 #include "planning/route_planner.h"
+#include "planning/shortest_route.h"
 #include "planning/travel.h"
 #include "plot/route_plot.h"
+#include "program/program_file.h"
 #include "program/results_report.h"
 #include "program/table_program.h"
 #include "run/chip_dialogue.h"
@@ -29,7 +31,7 @@ void writeFatalStopLine(Console& console, int code) {
   }
 }
 
-void runStages(PlacementJob& job, const RunPorts& ports) {
+void runStages(PlacementJob& job, const RunPorts& ports, const RunOptions& options) {
   const auto done = [&](RunStage stage) {
     if (ports.afterStage) ports.afterStage(stage, job);
   };
@@ -40,25 +42,30 @@ void runStages(PlacementJob& job, const RunPorts& ports) {
   done(RunStage::DIALOGUE);
   measureTravel(job);
   done(RunStage::TRAVEL);
-  planRoute(job, ports.console);
+  if (options.route == RouteChoice::SHORTEST)
+    planShortestRoute(job, ports.console);
+  else
+    planRoute(job, ports.console);
   done(RunStage::ROUTE);
   buildTableProgram(job);
+  if (options.programFile) saveTableProgram(job, *ports.programFile, *options.programFile);
   done(RunStage::PROGRAM);
   printResultsReport(job, reader);
   done(RunStage::REPORT);
   const bool plotted = drawRoutePlot(job, ports.screen, ports.programs, ports.console);
   done(RunStage::PLOT);
   if (!plotted) return;
-  writeSnapshot(ports.screen, ports.snapshotFile, reader);
+  writeSnapshot(ports.screen, ports.snapshotFile, reader,
+                options.snapshotFile.value_or(std::string(SNAPSHOT_FILE_NAME)));
   done(RunStage::SNAPSHOT);
 }
 
 }  // namespace
 
-int runJob(const RunPorts& ports) {
+int runJob(const RunPorts& ports, const RunOptions& options) {
   PlacementJob job;
   try {
-    runStages(job, ports);
+    runStages(job, ports, options);
     return 0;
   } catch (const FatalStop& stop) {
     writeFatalStopLine(ports.console, stop.code);

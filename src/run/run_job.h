@@ -8,6 +8,7 @@
 #include "ports/external_program.h"
 #include "ports/graphics_screen.h"
 #include "ports/snapshot_file.h"
+#include "run/run_options.h"
 
 namespace chipplan {
 
@@ -25,10 +26,13 @@ struct RunPorts {
   // Shown the job after each stage that ends without a stop, for checks from
   // outside such as the fuzzer's; a run itself needs none.
   std::function<void(RunStage, const PlacementJob&)> afterStage = nullptr;
+  // Where the table program is saved; needed only when the options name a
+  // file for it.
+  SnapshotFile* programFile = nullptr;
 };
 
 // Runs one job from start-up to its end and gives the process's exit code:
 // 0, a fatal stop's run-time error code, or 255 after the interrupt key.
-int runJob(const RunPorts& ports);
+int runJob(const RunPorts& ports, const RunOptions& options = {});
 
 }  // namespace chipplan

@@ -8,8 +8,8 @@ constexpr std::string_view CLOSING_MESSAGE = "report saved to file qorv.bmp. Pre
 
 }  // namespace
 
-void writeSnapshot(GraphicsScreen& screen, SnapshotFile& file, ConsoleReader& reader) {
-  file.create(SNAPSHOT_FILE_NAME);
+void writeSnapshot(GraphicsScreen& screen, SnapshotFile& file, ConsoleReader& reader, std::string_view fileName) {
+  file.create(fileName);
   file.write(SNAPSHOT_HEADER);
 
   // Each byte holds eight pixels, the leftmost in the high bit; a drawn

@@ -35,6 +35,7 @@ static_assert(SNAPSHOT_HEADER[2] + (SNAPSHOT_HEADER[3] << 8) + (SNAPSHOT_HEADER[
 
 // Saves the whole surface as "qorv.bmp", shows the closing message, waits
 // for Enter and leaves graphics mode.
-void writeSnapshot(GraphicsScreen& screen, SnapshotFile& file, ConsoleReader& reader);
+void writeSnapshot(GraphicsScreen& screen, SnapshotFile& file, ConsoleReader& reader,
+                   std::string_view fileName = SNAPSHOT_FILE_NAME);
 
 }  // namespace chipplan

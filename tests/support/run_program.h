@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace chipplan::support {
 
@@ -47,11 +48,13 @@ struct ChildSettings {
   std::optional<rlim_t> fileSizeLimit{};
   // Standard error goes here; the test's own when -1.
   int stderrFd = -1;
+  // The command line after the program's name.
+  std::vector<std::string> arguments{};
 };
 
 // Starts the program in `directory` reading stdinFd and writing stdoutFd
-// (closed when -1), with default signal dispositions whatever the test runner inherited, so
-// an ignored SIGPIPE or SIGINT cannot hide a fault.
+// (closed when -1), with default signal dispositions whatever the test
+// runner inherited, so an ignored SIGPIPE or SIGINT cannot hide a fault.
 pid_t spawnProgram(const std::filesystem::path& directory, int stdinFd, int stdoutFd,
                    const ChildSettings& settings = {});
 

@@ -2,11 +2,17 @@
 # whose optional module it installs.
 include(GNUInstallDirs)
 
+include(cmake/docs.cmake)
+chipplan_write_docs(${CMAKE_INSTALL_FULL_DOCDIR} ${PROJECT_BINARY_DIR}/docs ${PROJECT_BINARY_DIR}/docs)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS docs/guide.md)
+
 install(TARGETS chipplan RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES docs/chipplan.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 file(GLOB example_jobs CONFIGURE_DEPENDS examples/*.txt)
 # The guide shows the example's picture, so it travels with the guide.
-install(FILES docs/guide.md docs/six-chips.png ${example_jobs} DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES docs/six-chips.png ${example_jobs} DESTINATION ${CMAKE_INSTALL_DOCDIR})
+find_program(GZIP_PROGRAM gzip REQUIRED)
+install(CODE "include(${PROJECT_SOURCE_DIR}/cmake/docs.cmake)
+              chipplan_install_docs(${CMAKE_INSTALL_DOCDIR} ${CMAKE_INSTALL_MANDIR} ${GZIP_PROGRAM})")
 # The window module is optional: it exists only where SDL2 was found.
 if(TARGET chipplan_window)
   install(TARGETS chipplan_window LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/chipplan)
@@ -35,7 +41,7 @@ include(CPack)
 
 if(BUILD_TESTING)
   add_test(NAME Install.ManPageRendersWithoutWarnings
-           COMMAND sh ${PROJECT_SOURCE_DIR}/tests/install/man_page_test.sh ${PROJECT_SOURCE_DIR}/docs/chipplan.1)
+           COMMAND sh ${PROJECT_SOURCE_DIR}/tests/install/man_page_test.sh ${PROJECT_BINARY_DIR}/docs/chipplan.1)
   add_test(NAME Install.DebianPackageInstallsAndRuns
            COMMAND bash ${PROJECT_SOURCE_DIR}/tests/install/deb_package_test.sh
                    ${CMAKE_CPACK_COMMAND} ${PROJECT_BINARY_DIR}/CPackConfig.cmake ${PROJECT_VERSION}

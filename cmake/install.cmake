@@ -2,15 +2,40 @@
 # whose optional module it installs.
 include(GNUInstallDirs)
 
+set(CHIPPLAN_MAINTAINER "chipplan maintainers <maintainers@chipplan.invalid>"
+    CACHE STRING "Maintainer of the Debian package: name <address>")
+
 include(cmake/docs.cmake)
 chipplan_write_docs(${CMAKE_INSTALL_FULL_DOCDIR} ${PROJECT_BINARY_DIR}/docs ${PROJECT_BINARY_DIR}/docs)
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS docs/guide.md)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS docs/guide.md LICENSE packaging/changelog)
+
+# The Debian copyright file carries the licence below its header, one
+# blank-free paragraph: every line indented, empty lines as " .".
+file(READ LICENSE license)
+string(REGEX REPLACE "^.*\n\n(Permission)" "\\1" license "${license}")
+string(REGEX REPLACE "\n+$" "" license "${license}")
+string(REGEX REPLACE "\n\n" "\n.\n" license "${license}")
+string(REPLACE "\n" "\n " license "${license}")
+set(CHIPPLAN_LICENSE_TEXT " ${license}")
+configure_file(packaging/copyright.in docs/copyright @ONLY)
+
+# The changelog names the release this build is.
+file(STRINGS packaging/changelog changelog_top LIMIT_COUNT 1)
+if(NOT changelog_top MATCHES "^chipplan \\(${PROJECT_VERSION}\\) ")
+  message(FATAL_ERROR "packaging/changelog starts with \"${changelog_top}\", not with version ${PROJECT_VERSION}")
+endif()
 
 install(TARGETS chipplan RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 file(GLOB example_jobs CONFIGURE_DEPENDS examples/*.txt)
 # The guide shows the example's picture, so it travels with the guide.
-install(FILES docs/six-chips.png ${example_jobs} DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES docs/six-chips.png ${example_jobs} ${PROJECT_BINARY_DIR}/docs/copyright
+        DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# Compressed at most and without a time stamp, as Debian wants it, so the
+# same sources make the same files.
 find_program(GZIP_PROGRAM gzip REQUIRED)
+execute_process(COMMAND ${GZIP_PROGRAM} -9n -c ${PROJECT_SOURCE_DIR}/packaging/changelog
+                OUTPUT_FILE ${PROJECT_BINARY_DIR}/docs/changelog.gz COMMAND_ERROR_IS_FATAL ANY)
+install(FILES ${PROJECT_BINARY_DIR}/docs/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(CODE "include(${PROJECT_SOURCE_DIR}/cmake/docs.cmake)
               chipplan_install_docs(${CMAKE_INSTALL_DOCDIR} ${CMAKE_INSTALL_MANDIR} ${GZIP_PROGRAM})")
 # The window module is optional: it exists only where SDL2 was found.
@@ -20,7 +45,7 @@ endif()
 
 set(CPACK_PACKAGE_NAME chipplan)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_CONTACT "chipplan maintainers <chipplan@localhost>")
+set(CPACK_PACKAGE_CONTACT "${CHIPPLAN_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "interactive planner for a chip-placement coordinate table")
 # Set explicitly: otherwise CPack falls back to a generic text of its own.
 set(CPACK_PACKAGE_DESCRIPTION [[

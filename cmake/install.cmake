@@ -40,7 +40,7 @@ install(CODE "include(${PROJECT_SOURCE_DIR}/cmake/docs.cmake)
               chipplan_install_docs(${CMAKE_INSTALL_DOCDIR} ${CMAKE_INSTALL_MANDIR} ${GZIP_PROGRAM})")
 # The window module is optional: it exists only where SDL2 was found.
 if(TARGET chipplan_window)
-  install(TARGETS chipplan_window LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/chipplan)
+  install(TARGETS chipplan_window LIBRARY DESTINATION ${CHIPPLAN_MODULE_DIR})
 endif()
 
 set(CPACK_PACKAGE_NAME chipplan)
@@ -56,6 +56,8 @@ lengths of the planned and the entry-order route. The board is drawn and
 saved as the monochrome bitmap qorv.bmp.]])
 set(CPACK_GENERATOR DEB)
 set(CPACK_STRIP_FILES ON)
+set(CPACK_CHIPPLAN_STRIP ${CMAKE_STRIP})
+set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/strip_notes.cmake)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
@@ -71,7 +73,10 @@ if(BUILD_TESTING)
            COMMAND bash ${PROJECT_SOURCE_DIR}/tests/install/deb_package_test.sh
                    ${CMAKE_CPACK_COMMAND} ${PROJECT_BINARY_DIR}/CPackConfig.cmake ${PROJECT_VERSION}
                    $<TARGET_EXISTS:chipplan_window>)
+  add_test(NAME Install.DebianPackagePassesLintian
+           COMMAND bash ${PROJECT_SOURCE_DIR}/tests/install/lintian_test.sh
+                   ${CMAKE_CPACK_COMMAND} ${PROJECT_BINARY_DIR}/CPackConfig.cmake)
   # 77: a tool the check needs is not installed.
   set_tests_properties(Install.ManPageRendersWithoutWarnings Install.DebianPackageInstallsAndRuns
-                       PROPERTIES SKIP_RETURN_CODE 77)
+                       Install.DebianPackagePassesLintian PROPERTIES SKIP_RETURN_CODE 77)
 endif()

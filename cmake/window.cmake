@@ -15,11 +15,20 @@ else()
   message(STATUS "Window module left out: CHIPPLAN_WINDOW is OFF")
 endif()
 
-# The program looks for the module beside itself, in the library directory
+# Installed where Debian keeps a program's private modules, lib/<triplet>/,
+# whatever the prefix, so a package made from any build tree is the same.
+if(CMAKE_LIBRARY_ARCHITECTURE)
+  set(CHIPPLAN_MODULE_DIR lib/${CMAKE_LIBRARY_ARCHITECTURE}/chipplan)
+else()
+  set(CHIPPLAN_MODULE_DIR ${CMAKE_INSTALL_LIBDIR}/chipplan)
+endif()
+
+# The program looks for the module beside itself, in the module directory
 # of its own install and in the one configured here, nowhere else.
-file(RELATIVE_PATH window_module_dir_from_bin "${CMAKE_INSTALL_FULL_BINDIR}" "${CMAKE_INSTALL_FULL_LIBDIR}/chipplan")
+file(RELATIVE_PATH window_module_dir_from_bin "${CMAKE_INSTALL_FULL_BINDIR}"
+     "${CMAKE_INSTALL_PREFIX}/${CHIPPLAN_MODULE_DIR}")
 target_compile_definitions(chipplan_posix PRIVATE
-  CHIPPLAN_WINDOW_MODULE_DIR="${CMAKE_INSTALL_FULL_LIBDIR}/chipplan"
+  CHIPPLAN_WINDOW_MODULE_DIR="${CMAKE_INSTALL_PREFIX}/${CHIPPLAN_MODULE_DIR}"
   CHIPPLAN_WINDOW_MODULE_DIR_FROM_BIN="${window_module_dir_from_bin}")
 target_link_libraries(chipplan_posix PRIVATE ${CMAKE_DL_LIBS})
 

@@ -5,13 +5,13 @@
 # The guide in the source names the package's directory, as it reads there.
 #   chipplan_write_docs(DOCDIR MAN_PAGE_DIR GUIDE_DIR)
 function(chipplan_write_docs docdir man_page_dir guide_dir)
-  set(source_dir ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/..)
+  set(source_dir "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/..")
   # A plain "-" would print as a hyphen, which a copied path must not hold.
   string(REPLACE "-" "\\-" CHIPPLAN_MAN_DOCDIR "${docdir}")
-  configure_file(${source_dir}/docs/chipplan.1.in ${man_page_dir}/chipplan.1 @ONLY)
-  file(READ ${source_dir}/docs/guide.md guide)
+  configure_file("${source_dir}/docs/chipplan.1.in" "${man_page_dir}/chipplan.1" @ONLY)
+  file(READ "${source_dir}/docs/guide.md" guide)
   string(REPLACE "/usr/share/doc/chipplan/" "${docdir}/" guide "${guide}")
-  file(WRITE ${guide_dir}/guide.md "${guide}")
+  file(WRITE "${guide_dir}/guide.md" "${guide}")
 endfunction()
 
 # At install time: both written for the prefix installed to, the manual page

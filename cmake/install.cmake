@@ -6,7 +6,7 @@ set(CHIPPLAN_MAINTAINER "chipplan maintainers <maintainers@chipplan.invalid>"
     CACHE STRING "Maintainer of the Debian package: name <address>")
 
 include(cmake/docs.cmake)
-chipplan_write_docs(${CMAKE_INSTALL_FULL_DOCDIR} ${PROJECT_BINARY_DIR}/docs ${PROJECT_BINARY_DIR}/docs)
+chipplan_write_docs("${CMAKE_INSTALL_FULL_DOCDIR}" "${PROJECT_BINARY_DIR}/docs" "${PROJECT_BINARY_DIR}/docs")
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS docs/guide.md LICENSE packaging/changelog)
 
 # The Debian copyright file carries the licence below its header, one
@@ -36,8 +36,8 @@ find_program(GZIP_PROGRAM gzip REQUIRED)
 execute_process(COMMAND ${GZIP_PROGRAM} -9n -c ${PROJECT_SOURCE_DIR}/packaging/changelog
                 OUTPUT_FILE ${PROJECT_BINARY_DIR}/docs/changelog.gz COMMAND_ERROR_IS_FATAL ANY)
 install(FILES ${PROJECT_BINARY_DIR}/docs/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
-install(CODE "include(${PROJECT_SOURCE_DIR}/cmake/docs.cmake)
-              chipplan_install_docs(${CMAKE_INSTALL_DOCDIR} ${CMAKE_INSTALL_MANDIR} ${GZIP_PROGRAM})")
+install(CODE "include(\"${PROJECT_SOURCE_DIR}/cmake/docs.cmake\")
+              chipplan_install_docs(\"${CMAKE_INSTALL_DOCDIR}\" \"${CMAKE_INSTALL_MANDIR}\" \"${GZIP_PROGRAM}\")")
 # The window module is optional: it exists only where SDL2 was found.
 if(TARGET chipplan_window)
   install(TARGETS chipplan_window LIBRARY DESTINATION ${CHIPPLAN_MODULE_DIR})

@@ -3,7 +3,11 @@
 # only with clang and CHIPPLAN_FUZZ=ON (see fuzz/run.sh).
 option(CHIPPLAN_FUZZ "Build the libFuzzer target chipplan_fuzzer (clang only)" OFF)
 
-add_library(chipplan_run_checks STATIC EXCLUDE_FROM_ALL fuzz/run_checks.cc)
+if(NOT BUILD_TESTING AND NOT CHIPPLAN_FUZZ)
+  return()
+endif()
+
+add_library(chipplan_run_checks STATIC fuzz/run_checks.cc)
 target_include_directories(chipplan_run_checks PUBLIC fuzz)
 target_link_libraries(chipplan_run_checks PUBLIC chipplan_core PRIVATE chipplan_fakes chipplan_warnings)
 

@@ -3,19 +3,36 @@
 # the program nor the core ever needs SDL2.
 include(GNUInstallDirs)
 
-find_package(SDL2 QUIET)
-option(CHIPPLAN_WINDOW "Build the SDL2 window module chipplan-window.so" ${SDL2_FOUND})
+# Wanted by default and built wherever SDL2 is found, also when SDL2 comes
+# after the first configure.
+option(CHIPPLAN_WINDOW "Build the SDL2 window module chipplan-window.so where SDL2 is found" ON)
+if(CHIPPLAN_WINDOW)
+  find_package(SDL2 QUIET)
+  if(NOT SDL2_FOUND)
+    message(STATUS "Window module left out: SDL2 not found (Debian package libsdl2-dev)")
+  endif()
+else()
+  message(STATUS "Window module left out: CHIPPLAN_WINDOW is OFF")
+endif()
 
-# The program looks for the module beside itself, in the library directory
+# Installed where Debian keeps a program's private modules, lib/<triplet>/,
+# whatever the prefix, so a package made from any build tree is the same.
+if(CMAKE_LIBRARY_ARCHITECTURE)
+  set(CHIPPLAN_MODULE_DIR lib/${CMAKE_LIBRARY_ARCHITECTURE}/chipplan)
+else()
+  set(CHIPPLAN_MODULE_DIR ${CMAKE_INSTALL_LIBDIR}/chipplan)
+endif()
+
+# The program looks for the module beside itself, in the module directory
 # of its own install and in the one configured here, nowhere else.
-file(RELATIVE_PATH window_module_dir_from_bin "${CMAKE_INSTALL_FULL_BINDIR}" "${CMAKE_INSTALL_FULL_LIBDIR}/chipplan")
+file(RELATIVE_PATH window_module_dir_from_bin "${CMAKE_INSTALL_FULL_BINDIR}"
+     "${CMAKE_INSTALL_PREFIX}/${CHIPPLAN_MODULE_DIR}")
 target_compile_definitions(chipplan_posix PRIVATE
-  CHIPPLAN_WINDOW_MODULE_DIR="${CMAKE_INSTALL_FULL_LIBDIR}/chipplan"
+  CHIPPLAN_WINDOW_MODULE_DIR="${CMAKE_INSTALL_PREFIX}/${CHIPPLAN_MODULE_DIR}"
   CHIPPLAN_WINDOW_MODULE_DIR_FROM_BIN="${window_module_dir_from_bin}")
 target_link_libraries(chipplan_posix PRIVATE ${CMAKE_DL_LIBS})
 
-if(CHIPPLAN_WINDOW)
-  find_package(SDL2 REQUIRED)
+if(SDL2_FOUND)
   add_library(chipplan_window MODULE modules/sdl_window/sdl_window_module.cc)
   target_include_directories(chipplan_window PRIVATE ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(chipplan_window PRIVATE SDL2::SDL2 chipplan_warnings)

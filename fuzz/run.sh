@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-60}
 
 cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DBUILD_TESTING=OFF -DCHIPPLAN_FUZZ=ON >/dev/null
+  -DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DCHIPPLAN_HARDENING=OFF -DBUILD_TESTING=OFF -DCHIPPLAN_FUZZ=ON >/dev/null
 cmake --build build-fuzz --target chipplan_fuzzer -j 8
 
 # New inputs go to build-fuzz/corpus, out of the tree; the seeds and the

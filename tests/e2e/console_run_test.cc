@@ -138,13 +138,16 @@ TEST(ConsoleRun, AJobCutShortStopsWithNothingSaved) {
   }
 }
 
-TEST(ConsoleRun, InstalledJobFilesRunToTheSnapshot) {
-  for (const char* job : {"four-chips.txt", "six-chips.txt"}) {
+// The example jobs, byte for byte as recorded; CI holds the six-chip run of a
+// build without the optional packages to the same bytes.
+TEST(ConsoleRun, ExampleJobsPrintTheirRecordedOutput) {
+  const std::filesystem::path source(CHIPPLAN_SOURCE_DIR);
+  for (const char* job : {"four-chips", "six-chips"}) {
     ScratchDirectory directory;
-    const auto input = support::readFile(std::string(CHIPPLAN_SOURCE_DIR "/examples/") + job);
+    const auto input = support::readFile(source / "examples" / (std::string(job) + ".txt"));
     const auto run = runProgram(directory.path(), input);
+    EXPECT_EQ(run.output, support::readFile(source / "tests/e2e/examples" / (std::string(job) + ".stdout"))) << job;
     EXPECT_EQ(run.exitCode, 0) << job;
-    EXPECT_TRUE(run.output.ends_with("press enter key to continue\n")) << job;
     EXPECT_EQ(std::filesystem::file_size(directory.path() / "qorv.bmp"), SNAPSHOT_SIZE) << job;
   }
 }

@@ -38,11 +38,18 @@ fi
 root=$scratch/root
 dpkg-deb -x "$deb" "$root"
 doc=$root/usr/share/doc/chipplan
-for path in usr/bin/chipplan usr/share/man/man1/chipplan.1 usr/share/doc/chipplan/guide.md \
+for path in usr/bin/chipplan usr/share/man/man1/chipplan.1.gz usr/share/doc/chipplan/guide.md \
             usr/share/doc/chipplan/six-chips.png usr/share/doc/chipplan/six-chips.txt \
-            usr/share/doc/chipplan/four-chips.txt; do
+            usr/share/doc/chipplan/four-chips.txt usr/share/doc/chipplan/copyright \
+            usr/share/doc/chipplan/changelog.gz; do
   [[ -f $root/$path ]] || fail "$path is not in the package"
 done
+# Written at install time, so they name the package's directory whatever
+# prefix the build tree was configured with.
+zgrep -qx '\.I /usr/share/doc/chipplan/guide\.md' "$root/usr/share/man/man1/chipplan.1.gz" ||
+  fail "the manual page does not name /usr/share/doc/chipplan/guide.md"
+grep -qF 'chipplan < /usr/share/doc/chipplan/six-chips.txt' "$doc/guide.md" ||
+  fail "the guide does not name /usr/share/doc/chipplan/six-chips.txt"
 [[ -x $root/usr/bin/chipplan ]] || fail "usr/bin/chipplan is not executable"
 [[ $(file -b "$root/usr/bin/chipplan") == *stripped* && $(file -b "$root/usr/bin/chipplan") != *not\ stripped* ]] ||
   fail "usr/bin/chipplan is not stripped"

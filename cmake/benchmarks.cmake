@@ -12,4 +12,12 @@ if(CHIPPLAN_BENCHMARKS)
   add_executable(stage_benchmark bench/stage_benchmark.cc tests/support/fake_console.cc)
   target_include_directories(stage_benchmark PRIVATE tests)
   target_link_libraries(stage_benchmark PRIVATE chipplan_core chipplan_warnings benchmark::benchmark)
+  # The shortest tour on its board set: Google Benchmark, and a report of
+  # times, memory and table travel for bench/tour_stats.sh.
+  foreach(tool tour_benchmark tour_stats)
+    add_executable(${tool} bench/${tool}.cc tests/support/fake_console.cc)
+    target_include_directories(${tool} PRIVATE tests)
+    target_link_libraries(${tool} PRIVATE chipplan_core chipplan_warnings)
+  endforeach()
+  target_link_libraries(tour_benchmark PRIVATE benchmark::benchmark)
 endif()

@@ -51,10 +51,10 @@ struct Ascent {
 constexpr Ascent BOARD_ASCENT = {2000, 60, 1.0};
 constexpr Ascent REST_ASCENT = {50, 10, 0.5};
 constexpr Ascent BRANCH_ASCENT = {8, 8, 0.5};
-// The share of the previous direction kept in the next, against zigzag.
-constexpr double SMOOTHING = 0.7;
-// A smoothed direction this short would make a step too long to be sound.
-constexpr double MIN_NORM = 1e-6;
+// A degree of excess in the ascent's direction, and the tenths of the
+// previous direction kept in the next, against zigzag.
+constexpr Units DEGREE = 1024;
+constexpr Units SMOOTHING = 7;
 // How many nodes a search for any tour below its limit weighs to branch at.
 constexpr std::size_t STRONG_BRANCHING = 8;
 
@@ -453,10 +453,12 @@ class TourSearch {
   // Subgradient ascent from `pi` with Polyak's step towards the limit along
   // the degree excesses, smoothed with the direction of the step before; the
   // step is halved whenever `patience` steps in a row bring no better bound.
+  // The direction is kept in whole numbers and the step only multiplies and
+  // divides, so no machine can fuse and round it differently.
   Evaluation evaluate(const Constraints& c, std::vector<Units> pi, const Ascent& ascent) {
     Evaluation best;
     best.pi = pi;
-    std::vector<double> direction(size_, 0.0);
+    std::vector<Units> direction(size_, 0);
     double scale = ascent.scale;
     int sinceBetter = 0;
     for (int step = 0; step < ascent.steps; ++step) {
@@ -468,16 +470,17 @@ class TourSearch {
         scale /= 2;
         sinceBetter = 0;
       }
-      double norm = 0;
+      Units norm = 0;
       for (std::size_t v = 0; v < size_; ++v) {
-        direction[v] = (tree_.degree[v] - 2) + SMOOTHING * direction[v];
+        direction[v] = (tree_.degree[v] - 2) * DEGREE + direction[v] * SMOOTHING / 10;
         norm += direction[v] * direction[v];
       }
-      if (norm < MIN_NORM) break;
-      const double length = scale * static_cast<double>(limit_ - tree_.value) / norm;
+      if (norm == 0) break;
+      const Units gap = limit_ - tree_.value;
+      const double length = static_cast<double>(gap) / static_cast<double>(norm) * (scale * DEGREE);
       bool moved = false;
       for (std::size_t v = 0; v < size_; ++v) {
-        const auto delta = static_cast<Units>(length * direction[v]);
+        const Units delta = std::clamp(static_cast<Units>(length * static_cast<double>(direction[v])), -gap, gap);
         pi[v] += delta;
         moved = moved || delta != 0;
       }

@@ -8,8 +8,8 @@
 // with at most six decimals, integers included, this is the exact length of
 // the coordinates as entered, so tours that are equally long in decimals
 // compare equal whatever the binary rounding of their coordinates; beyond
-// six decimals a leg is off by at most a millionth. Lengths stay exact while
-// every coordinate lies within +-10^6.
+// six decimals a leg is off by at most a millionth. Coordinates are to lie
+// within +-10^4; the dialogue keeps them within 0..250.
 //
 // Ties. Among all orders of least length the one chosen is the smallest in
 // lexicographic order of chip numbers: the smaller first chip, then the

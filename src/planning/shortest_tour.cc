@@ -40,17 +40,20 @@ constexpr Units UNREACHED = Units{1} << 62;
 
 // How long a subgradient ascent runs: at most `steps` steps, the first
 // `scale` times Polyak's step, the scale halved after `patience` steps in a
-// row without a better bound. Boards of many equal legs (a grid, a line,
-// clusters) need the long patience of the search over the whole board; its
-// subproblems and branches start from multipliers that are nearly right.
+// row without a better bound, and the ascent over once the scale falls
+// below LEAST_SCALE, where the bound hardly moves any more. Boards of many
+// equal legs (a grid, a line, clusters) need the long patience of the
+// ascent over the whole board; subproblems and branches start from
+// multipliers that are nearly right.
 struct Ascent {
   int steps;
   int patience;
   double scale;
 };
-constexpr Ascent BOARD_ASCENT = {2000, 60, 1.0};
-constexpr Ascent REST_ASCENT = {50, 10, 0.5};
+constexpr Ascent BOARD_ASCENT = {3000, 100, 1.0};
+constexpr Ascent REST_ASCENT = {300, 30, 1.0};
 constexpr Ascent BRANCH_ASCENT = {8, 8, 0.5};
+constexpr double LEAST_SCALE = 1.0 / 1024;
 // A degree of excess in the ascent's direction, and the tenths of the
 // previous direction kept in the next, against zigzag.
 constexpr Units DEGREE = 1024;
@@ -411,17 +414,22 @@ class TourSearch {
       const Edge* const cv = c.row(v);
       const Units pv = pi[static_cast<std::size_t>(v)];
       std::size_t next = 0;
+      Units nextKey = UNREACHED;
       for (std::size_t k = 0; k < waiting_.size(); ++k) {
         const auto x = static_cast<std::size_t>(waiting_[k]);
         const Units r = ranked(cv, x, wv[x] + pv + pi[x]);
-        if (r < key_[x]) {
-          key_[x] = r;
+        Units& key = key_[x];
+        if (r < key) {
+          key = r;
           from_[x] = v;
         }
-        if (key_[x] < key_[static_cast<std::size_t>(waiting_[next])]) next = k;
+        if (key < nextKey) {
+          nextKey = key;
+          next = k;
+        }
       }
       const int x = waiting_[next];
-      if (key_[static_cast<std::size_t>(x)] >= NO_EDGE) return false;
+      if (nextKey >= NO_EDGE) return false;
       add(from_[static_cast<std::size_t>(x)], x);
       waiting_[next] = waiting_.back();
       waiting_.pop_back();
@@ -469,6 +477,7 @@ class TourSearch {
       } else if (++sinceBetter == ascent.patience) {
         scale /= 2;
         sinceBetter = 0;
+        if (scale < LEAST_SCALE) break;
       }
       Units norm = 0;
       for (std::size_t v = 0; v < size_; ++v) {

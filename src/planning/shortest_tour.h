@@ -33,8 +33,8 @@ struct ShortestTour {
 
 // Work of the search, counted in search nodes and bound evaluations (one
 // 1-tree each), not in time, so a job ends the same on every machine:
-// twenty times what the hardest benchmark board of 30 chips needs, and
-// spent in about a second at worst.
+// some fifteen times what the hardest benchmark board of 30 chips needs,
+// and spent in about a second at worst.
 inline constexpr long SHORTEST_TOUR_BUDGET = 400000;
 
 // Up to this many chips the tour comes from a table over all subsets of

@@ -1,6 +1,7 @@
 # Benchmarks, never tests: bench_pairs is how bench/run.sh times chipplan
-# against bench_floor, and stage_benchmark (Google Benchmark, built when it
-# is found) times the heaviest stages in process.
+# against bench_floor, stage_benchmark (Google Benchmark, built when it is
+# found) times the heaviest stages in process, and tour_benchmark and
+# tour_stats time the shortest tour on its board set.
 option(CHIPPLAN_BENCHMARKS "Build the benchmarks (bench_floor, bench_pairs; stage_benchmark needs Google Benchmark)" OFF)
 
 if(CHIPPLAN_BENCHMARKS)
@@ -11,12 +12,18 @@ if(CHIPPLAN_BENCHMARKS)
   add_executable(bench_pairs bench/pair_timer.cc)
   target_link_libraries(bench_pairs PRIVATE chipplan_warnings)
 
+  # Times, memory and table travel of the shortest tour for bench/tour_stats.sh.
+  add_executable(tour_stats bench/tour_stats.cc)
+  target_link_libraries(tour_stats PRIVATE chipplan_core chipplan_fakes chipplan_warnings)
+
   find_package(benchmark QUIET)
   if(benchmark_FOUND)
     add_executable(stage_benchmark bench/stage_benchmark.cc)
     target_link_libraries(stage_benchmark PRIVATE chipplan_core chipplan_fakes chipplan_warnings benchmark::benchmark)
+    add_executable(tour_benchmark bench/tour_benchmark.cc)
+    target_link_libraries(tour_benchmark PRIVATE chipplan_core chipplan_fakes chipplan_warnings benchmark::benchmark)
   else()
-    message(STATUS "stage_benchmark left out: Google Benchmark not found (Debian package libbenchmark-dev)")
+    message(STATUS "stage_benchmark and tour_benchmark left out: Google Benchmark not found (Debian package libbenchmark-dev)")
   endif()
 else()
   message(STATUS "Benchmarks left out: CHIPPLAN_BENCHMARKS is OFF (stage_benchmark also needs libbenchmark-dev)")

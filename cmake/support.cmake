@@ -5,12 +5,13 @@
 add_library(chipplan_fakes STATIC EXCLUDE_FROM_ALL
   tests/support/dialogue_texts.h
   tests/support/fake_console.cc tests/support/fake_console.h
+  tests/support/greedy_route.h
   tests/support/job_builder.h
   tests/support/memory_snapshot_file.cc tests/support/memory_snapshot_file.h
   tests/support/recording_programs.h
   tests/support/recording_screen.cc tests/support/recording_screen.h)
 target_include_directories(chipplan_fakes PUBLIC tests)
-target_link_libraries(chipplan_fakes PUBLIC chipplan_plot chipplan_text chipplan_ports chipplan_job
+target_link_libraries(chipplan_fakes PUBLIC chipplan_planning chipplan_plot chipplan_text chipplan_ports chipplan_job
                       PRIVATE chipplan_warnings)
 
 # Descriptors, terminals, signals and runs of the real program, for the

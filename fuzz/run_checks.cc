@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "job/placement_job.h"
-#include "planning/route_planner.h"
 #include "planning/shortest_tour.h"
 #include "plot/raster_screen.h"
 #include "run/dialogue_texts.h"
 #include "run/run_job.h"
 #include "snapshot/snapshot.h"
 #include "support/fake_console.h"
+#include "support/greedy_route.h"
 #include "support/memory_snapshot_file.h"
 #include "support/recording_programs.h"
 #include "text/cp866.h"
@@ -142,10 +142,7 @@ class StageChecks {
     stagesDone = index + 1;
     switch (stage) {
       case RunStage::DIALOGUE: checkEnteredJob(job); break;
-      case RunStage::TRAVEL:
-        plannerStart_ = console_.output().size();
-        if (route_ == RouteChoice::SHORTEST) beforeRoute_ = std::make_unique<PlacementJob>(job);
-        break;
+      case RunStage::TRAVEL: plannerStart_ = console_.output().size(); break;
       case RunStage::ROUTE:
         checkRoute(job);
         if (route_ == RouteChoice::SHORTEST) checkShortest(job);
@@ -221,10 +218,7 @@ class StageChecks {
       shortest.push_back(job.route[k]);
       entryOrder.push_back(k);
     }
-    FakeConsole quiet;
-    planRoute(*beforeRoute_, quiet);
-    std::vector<int> greedy;
-    for (Int16 k = 1; k <= n; ++k) greedy.push_back(beforeRoute_->route[k]);
+    const std::vector<int> greedy = support::greedyRoute(chips);
     const SitePoint& base = job.sites[0];
     const double travel = tableTravel(base, chips, shortest);
     if (!job.tableTravelLength || *job.tableTravelLength != travel) return fail("the shortest route's travel is wrong");
@@ -260,8 +254,6 @@ class StageChecks {
 
   const FakeConsole& console_;
   RouteChoice route_;
-  // The job as the route planner got it, for planning the greedy route too.
-  std::unique_ptr<PlacementJob> beforeRoute_;
   std::size_t plannerStart_ = 0;
   std::size_t reportStart_ = 0;
 };

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "job/real.h"
 #include "planning/route_planner.h"
 #include "planning/travel.h"
 #include "text/cp866.h"
@@ -38,7 +39,7 @@ void planShortestRoute(PlacementJob& job, Console& console, long workBudget) {
     line += "\n";
   }
   console.write(line);
-  job.tableTravelLength = tour.length;
+  job.tableTravelLength = checkedReal(tour.length);
 }
 
 }  // namespace chipplan

@@ -825,9 +825,49 @@ class FirstShortest {
   std::vector<Units> pi_;
 };
 
+// Beyond this the base hole is moved in before legs are counted in whole
+// millionths, which would otherwise overflow; nearer, it stays exact.
+constexpr double FAR_BASE_HOLE = 1e4;
+
+// A base hole far beyond the chips' box: moving it in along an axis, or
+// along both at once, shortens its leg to every chip by the same amount, as
+// long as that axis still decides every such leg. So the order of least
+// travel is that of the nearer base hole, and the travel longer by twice the
+// amount.
+struct NearerBase {
+  SitePoint base;
+  double shift = 0;  // what each leg to or from the base hole is longer by
+};
+
+NearerBase nearerBase(const SitePoint& base, std::span<const SitePoint> chips) {
+  if (chips.empty() || (std::fabs(base.x) <= FAR_BASE_HOLE && std::fabs(base.y) <= FAR_BASE_HOLE)) return {base};
+  SitePoint low = chips[0];
+  SitePoint high = chips[0];
+  for (const SitePoint& c : chips) {
+    low = {std::min(low.x, c.x), std::min(low.y, c.y)};
+    high = {std::max(high.x, c.x), std::max(high.y, c.y)};
+  }
+  const auto excess = [](double v, double lo, double hi) { return v > hi ? v - hi : v < lo ? lo - v : 0.0; };
+  double ex = excess(base.x, low.x, high.x);
+  double ey = excess(base.y, low.y, high.y);
+  const double both = std::min(ex, ey);
+  ex -= both;
+  ey -= both;
+  // Once an axis's excess reaches the other axis's width, it alone decides.
+  const double keptX = std::min(ex, high.y - low.y);
+  const double keptY = std::min(ey, high.x - low.x);
+  const auto place = [](double v, double lo, double hi, double kept) {
+    return v > hi ? hi + kept : v < lo ? lo - kept : v;
+  };
+  return {{place(base.x, low.x, high.x, keptX), place(base.y, low.y, high.y, keptY)},
+          both + (ex - keptX) + (ey - keptY)};
+}
+
 }  // namespace
 
-double tableTravel(const SitePoint& baseHole, std::span<const SitePoint> chips, std::span<const int> order) {
+double tableTravel(const SitePoint& farBaseHole, std::span<const SitePoint> chips, std::span<const int> order) {
+  const NearerBase nearer = nearerBase(farBaseHole, chips);
+  const SitePoint& baseHole = nearer.base;
   Units sum = 0;
   SitePoint at = baseHole;
   for (const int chip : order) {
@@ -836,12 +876,16 @@ double tableTravel(const SitePoint& baseHole, std::span<const SitePoint> chips, 
     at = next;
   }
   sum += legUnits(at, baseHole);
-  return static_cast<double>(sum) / UNITS_PER_LENGTH;
+  return static_cast<double>(sum) / UNITS_PER_LENGTH + 2 * nearer.shift;
 }
 
 ShortestTour findShortestTour(const SitePoint& baseHole, std::span<const SitePoint> chips, long workBudget) {
-  if (static_cast<int>(chips.size()) <= TABLE_CHIP_LIMIT) return shortestTourByTable(baseHole, chips);
-  return shortestTourBySearch(baseHole, chips, workBudget);
+  const NearerBase nearer = nearerBase(baseHole, chips);
+  ShortestTour tour = static_cast<int>(chips.size()) <= TABLE_CHIP_LIMIT
+                          ? shortestTourByTable(nearer.base, chips)
+                          : shortestTourBySearch(nearer.base, chips, workBudget);
+  tour.length += 2 * nearer.shift;
+  return tour;
 }
 
 ShortestTour shortestTourByTable(const SitePoint& baseHole, std::span<const SitePoint> chips) {

@@ -8,8 +8,10 @@
 // with at most six decimals, integers included, this is the exact length of
 // the coordinates as entered, so tours that are equally long in decimals
 // compare equal whatever the binary rounding of their coordinates; beyond
-// six decimals a leg is off by at most a millionth. Coordinates are to lie
-// within +-10^4; the dialogue keeps them within 0..250.
+// six decimals a leg is off by at most a millionth. Chips are to lie within
+// +-10^4 (the dialogue keeps them within 0..250); the base hole may lie
+// anywhere: one beyond +-10^4 is moved in first, at no change to the order,
+// and its length is then as exact as doubles of that size are.
 //
 // Ties. Among all orders of least length the one chosen is the smallest in
 // lexicographic order of chip numbers: the smaller first chip, then the

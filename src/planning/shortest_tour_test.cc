@@ -237,6 +237,36 @@ TEST(ShortestTour, ASpentBudgetLeavesAWholeTourUnproved) {
   }
 }
 
+// A base hole far off the board gives the order of one moved in along the
+// axis (or the diagonal) that decides its legs, its travel longer by twice
+// the move.
+TEST(ShortestTour, AFarBaseHoleKeepsTheOrderOfANearerOne) {
+  std::mt19937 random(99);
+  for (const std::size_t n : {std::size_t{6}, std::size_t{20}}) {
+    std::vector<SitePoint> chips;
+    for (std::size_t k = 0; k < n; ++k)
+      chips.push_back({1.0 * std::uniform_int_distribution<int>(0, 250)(random),
+                       1.0 * std::uniform_int_distribution<int>(0, 250)(random)});
+    struct Far {
+      SitePoint base, near;
+      double move;
+    };
+    const Far cases[] = {
+        {{1e30, 100}, {1000, 100}, 1e30 - 1000},
+        {{-5e6, -5e6 + 30}, {-1000, -1000 + 30}, 5e6 - 1000},
+        {{40, 3e4}, {40, 1000}, 3e4 - 1000},
+    };
+    for (const Far& c : cases) {
+      const ShortestTour far = findShortestTour(c.base, chips);
+      const ShortestTour near = findShortestTour(c.near, chips);
+      EXPECT_TRUE(far.proved);
+      EXPECT_EQ(far.order, near.order) << n << " chips, base " << c.base.x << "," << c.base.y;
+      EXPECT_DOUBLE_EQ(far.length, near.length + 2 * c.move);
+      EXPECT_EQ(tableTravel(c.base, chips, far.order), far.length);
+    }
+  }
+}
+
 // Coordinates count to the nearest millionth, and legs add up exactly.
 TEST(TableTravel, SumsLegsBetweenCoordinatesInMillionths) {
   // Added up in doubles leg by leg, both ways would miss 0.6.

@@ -552,7 +552,14 @@ class TourSearch {
     return excluded;
   }
 
-  void visit(Constraints c, Evaluation e) {
+  struct Child {
+    Constraints c;
+    Evaluation e;
+  };
+
+  // One node of the search: its children, best bound first, go onto
+  // `pending` in reverse, so the last pushed is the next taken.
+  void expand(Constraints c, Evaluation e, std::vector<Child>& pending) {
     if (!spend()) {
       stopped_ = true;
       return;
@@ -599,16 +606,21 @@ class TourSearch {
     }
     std::stable_sort(children.begin(), children.end(),
                      [](const Child& x, const Child& y) { return x.e.tree.value < y.e.tree.value; });
-    for (Child& child : children) {
-      if (stopped_) return;
-      if (roundUp(child.e.tree.value) < limit_) visit(std::move(child.c), std::move(child.e));
-    }
+    for (auto child = children.rbegin(); child != children.rend(); ++child) pending.push_back(std::move(*child));
   }
 
-  struct Child {
-    Constraints c;
-    Evaluation e;
-  };
+  // Depth first on a stack of its own, not the thread's: a board of many
+  // equal legs branches hundreds of levels deep. A child is looked at only
+  // once its elder siblings are done, against the limit as they left it.
+  void visit(Constraints root, Evaluation e) {
+    std::vector<Child> pending;
+    expand(std::move(root), std::move(e), pending);
+    while (!pending.empty() && !stopped_) {
+      Child child = std::move(pending.back());
+      pending.pop_back();
+      if (roundUp(child.e.tree.value) < limit_) expand(std::move(child.c), std::move(child.e), pending);
+    }
+  }
 
   // The children of branching at node v on two of its free tree edges u1
   // and u2: both in, u1 in and u2 out, u1 out; those left after their

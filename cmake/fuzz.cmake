@@ -25,11 +25,13 @@ if(CHIPPLAN_FUZZ)
   string(APPEND CMAKE_CXX_FLAGS
          " -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer")
   # Reading back the 640 by 480 surface compares no input, nor do the
-  # in-memory file that takes it byte by byte and the in-memory console;
-  # traced compares there would cost most of each run.
+  # in-memory file that takes it byte by byte and the in-memory console,
+  # and the tour search compares its own bounds, not the input; traced
+  # compares there would cost most of each run.
   set_source_files_properties(src/plot/raster_screen.cc src/snapshot/snapshot.cc tests/support/fake_console.cc
-                              tests/support/memory_snapshot_file.cc
+                              tests/support/memory_snapshot_file.cc src/planning/shortest_tour.cc
                               PROPERTIES COMPILE_OPTIONS -fno-sanitize-coverage=trace-cmp)
+
   add_executable(chipplan_fuzzer fuzz/run_fuzzer.cc)
   target_link_libraries(chipplan_fuzzer PRIVATE chipplan_run_checks chipplan_warnings)
   target_compile_options(chipplan_fuzzer PRIVATE -fsanitize=fuzzer)

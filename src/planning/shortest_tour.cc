@@ -637,10 +637,15 @@ class TourSearch {
       Evaluation ce = evaluate(child, e.pi, BRANCH_ASCENT);
       if (!ce.pruned) children.push_back({std::move(child), std::move(ce)});
     };
+    // Each child's edges are fixed before it is handed on: the order in
+    // which a call's arguments are made is the compiler's choice.
     Constraints both = c, first = c, neither = c;
-    add(both, both.include(v, u1) && both.include(v, u2));
-    add(first, first.include(v, u1) && first.exclude(v, u2));
-    add(neither, neither.exclude(v, u1));
+    const bool bothFeasible = both.include(v, u1) && both.include(v, u2);
+    const bool firstFeasible = first.include(v, u1) && first.exclude(v, u2);
+    const bool neitherFeasible = neither.exclude(v, u1);
+    add(std::move(both), bothFeasible);
+    add(std::move(first), firstFeasible);
+    add(std::move(neither), neitherFeasible);
     return children;
   }
 

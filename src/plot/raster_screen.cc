@@ -47,21 +47,27 @@ void traceLine(int a1, int b1, int a2, int b2, int majorSize, Plot plot) {
 }  // namespace
 
 std::int16_t RasterScreen::open() {
-  pixels_.fill(0);
-  return 0;
+  // calloc gives a block this large as fresh pages that the system clears
+  // when they are first touched: the surface starts cleared without a pass
+  // over it, and what is never drawn on takes no memory.
+  memory_.reset();
+  memory_.reset(static_cast<std::uint8_t*>(std::calloc(Pixels::SIZE, 1)));
+  return memory_ != nullptr ? 0 : NO_MEMORY;
 }
 
 std::string RasterScreen::errorMessage(std::int16_t status) const {
   return graphicsErrorMessage(status, DRIVER_FILE, FONT_FILE);
 }
 
-void RasterScreen::set(int x, int y, std::uint8_t colour) {
-  if (x < 0 || x >= WIDTH || y < 0 || y >= HEIGHT) return;
-  pixels_[static_cast<std::size_t>(y * WIDTH + x)] = colour;
+void RasterScreen::set(int x, int y, int colour) {
+  if (x < 0 || x >= WIDTH || y < 0 || y >= HEIGHT || memory_ == nullptr) return;
+  std::uint8_t& pair = memory_[Pixels::offset(x, y)];
+  const int shift = Pixels::shift(x);
+  pair = static_cast<std::uint8_t>((pair & ~(0x0F << shift)) | (colour & 0x0F) << shift);
 }
 
 void RasterScreen::drawLine(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2) {
-  const auto colour = static_cast<std::uint8_t>(maxColour());
+  const int colour = maxColour();
   if (std::abs(x2 - x1) >= std::abs(y2 - y1))
     traceLine(x1, y1, x2, y2, WIDTH, [&](int a, int b) { set(a, b, colour); });
   else
@@ -75,17 +81,20 @@ void RasterScreen::drawRectangle(std::int16_t x1, std::int16_t y1, std::int16_t 
   drawLine(x1, y2, x1, y1);
 }
 
-void RasterScreen::putPixel(std::int16_t x, std::int16_t y, int colour) {
-  set(x, y, static_cast<std::uint8_t>(colour));
-}
+void RasterScreen::putPixel(std::int16_t x, std::int16_t y, int colour) { set(x, y, colour); }
 
 std::uint8_t RasterScreen::getPixel(std::int16_t x, std::int16_t y) const {
-  if (x < 0 || x >= WIDTH || y < 0 || y >= HEIGHT) return 0;
-  return pixels_[static_cast<std::size_t>(y * WIDTH + x)];
+  if (x < 0 || x >= WIDTH || y < 0 || y >= HEIGHT || memory_ == nullptr) return 0;
+  return Pixels(memory_.get()).getPixel(x, y);
+}
+
+std::optional<GraphicsScreen::Pixels> RasterScreen::pixels() const {
+  if (memory_ == nullptr) return std::nullopt;
+  return Pixels(memory_.get());
 }
 
 void RasterScreen::drawText(std::int16_t x, std::int16_t y, std::string_view text) {
-  const auto colour = static_cast<std::uint8_t>(maxColour());
+  const int colour = maxColour();
   int cellX = x;
   for (const char c : text) {
     // Cells only move right, so the first one past the edge ends the text

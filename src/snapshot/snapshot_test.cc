@@ -88,6 +88,7 @@ TEST(WriteSnapshot, ReadsEveryPixelOnceInFileOrderThenShowsTheMessageWaitsAndClo
   EXPECT_EQ(screen.reads[1], 479 * 640 + 1);
   EXPECT_EQ(screen.reads[640], 478 * 640);
   EXPECT_EQ(screen.reads.back(), 639);
+  EXPECT_EQ(file.writes, 1 + 480) << "the header, then a write per row";
   EXPECT_EQ(screen.log,
             (std::vector<std::string>{
                 "text 40 40 report saved to file qorv.bmp. Press Enter key to exit and enjoy... ;)", "close"}));
@@ -120,7 +121,7 @@ TEST(WriteSnapshot, FileFailuresStopWithTheirCodes) {
   const Case cases[] = {
       {"create", [](MemorySnapshotFile& f) { f.createError = 13; }, 13, false},
       {"header", [](MemorySnapshotFile& f) { f.failingWrite = 1, f.writeError = 28; }, 28, false},
-      {"short", [](MemorySnapshotFile& f) { f.failingWrite = 500, f.writeError = SHORT_WRITE; }, 101, true},
+      {"short", [](MemorySnapshotFile& f) { f.failingWrite = 300, f.writeError = SHORT_WRITE; }, 101, true},
       {"close", [](MemorySnapshotFile& f) { f.closeError = 5; }, 5, true},
   };
   for (const auto& c : cases) {

@@ -1,5 +1,7 @@
 #include "run/chip_dialogue.h"
 
+#include <string>
+
 #include "text/cp866.h"
 #include "text/number_format.h"
 
@@ -72,26 +74,29 @@ void enterChip(PlacementJob& job, ConsoleReader& reader, Int16 k) {
   } while (job.setups[k].keyFlag != 0 && job.setups[k].keyFlag != 1);
 }
 
+// The table and the question after it go out in one write, before the wait
+// for the answer: every console write costs system calls.
 void reviewTable(const PlacementJob& job, Console& out) {
-  out.write("\n");
-  out.write(TABLE_TITLE);
-  out.write("\n\n");
-  out.write(TABLE_HEADER);
-  out.write("\n");
+  std::string table("\n");
+  table += TABLE_TITLE;
+  table += "\n\n";
+  table += TABLE_HEADER;
+  table += '\n';
   for (Int16 k = 1; k <= job.chipCount; ++k) {
-    Text row("   ");
-    row += formatInt(k, 2);
-    row += "      ";
-    row += formatReal(job.sites[k].x, 4, 0);
-    row += "     ";
-    row += formatReal(job.sites[k].y, 4, 0);
-    row += "   ";
-    row += formatReal(job.setups[k].typeCode, 4, 0);
-    row += job.setups[k].keyFlag == 1 ? KEY_DOWN_COLUMN : KEY_UP_COLUMN;
-    row += "\n";
-    out.write(row);
+    table += "   ";
+    table += formatInt(k, 2);
+    table += "      ";
+    table += formatReal(job.sites[k].x, 4, 0);
+    table += "     ";
+    table += formatReal(job.sites[k].y, 4, 0);
+    table += "   ";
+    table += formatReal(job.setups[k].typeCode, 4, 0);
+    table += job.setups[k].keyFlag == 1 ? KEY_DOWN_COLUMN : KEY_UP_COLUMN;
+    table += '\n';
   }
-  out.write("\n");
+  table += '\n';
+  table += ERROR_QUESTION;
+  out.write(table);
 }
 
 void correctChip(PlacementJob& job, ConsoleReader& reader) {
@@ -118,7 +123,6 @@ void chipDialogue(PlacementJob& job, ConsoleReader& reader) {
 
   for (;;) {
     reviewTable(job, out);
-    out.write(ERROR_QUESTION);
     if (askInt(reader) == 0) return;
     correctChip(job, reader);
   }

@@ -1,6 +1,7 @@
 #include "plot/raster_screen.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
 #include <utility>
 
@@ -100,11 +101,10 @@ void RasterScreen::drawText(std::int16_t x, std::int16_t y, std::string_view tex
     // Cells only move right, so the first one past the edge ends the text
     // and cellX stays far inside int however long the text is.
     if (cellX >= WIDTH) return;
-    for (int row = 0; row < 8; ++row) {
-      const std::uint8_t bits = fontRow(static_cast<unsigned char>(c), row);
-      for (int col = 0; col < 8; ++col)
-        if (bits & (0x80 >> col)) set(cellX + col, y + row, colour);
-    }
+    // Only a glyph's set pixels are visited, the leftmost in the high bit.
+    for (int row = 0; row < 8; ++row)
+      for (unsigned bits = fontRow(static_cast<unsigned char>(c), row); bits != 0; bits &= bits - 1)
+        set(cellX + 7 - std::countr_zero(bits), y + row, colour);
     cellX += 8;
   }
 }

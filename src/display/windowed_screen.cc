@@ -61,10 +61,10 @@ InputWaitHook::Input WindowedScreen::awaitInput(int timeoutMs) {
 void WindowedScreen::present() {
   const Pixels pixels = *raster_.pixels();
   auto next = shown_.begin();
-  for (int y = 0; y < HEIGHT; ++y) {
-    Pixels::Row row = pixels.row(static_cast<std::int16_t>(y));
-    for (int x = 0; x < WIDTH; ++x) *next++ = row.next();
-  }
+  for (int y = 0; y < HEIGHT; ++y)
+    pixels.readRow(static_cast<std::int16_t>(y), [&](auto row) {
+      for (int x = 0; x < WIDTH; ++x) *next++ = row.next();
+    });
   window_->show(shown_);
   changed_ = false;
 }

@@ -11,7 +11,9 @@
 namespace chipplan {
 
 // Sixteen colours: a colour number keeps its low four bits, as the window
-// shows it. Before the first open there is no surface: drawing does nothing
+// shows it. The surface takes a bit a pixel while everything drawn has one
+// colour, as the plot draws, and four bits from the first pixel of a second
+// colour on. Before the first open there is no surface: drawing does nothing
 // and every pixel reads 0.
 class RasterScreen final : public GraphicsScreen {
  public:
@@ -48,9 +50,19 @@ class RasterScreen final : public GraphicsScreen {
     void operator()(std::uint8_t* bytes) const { std::free(bytes); }
   };
 
-  void set(int x, int y, int colour);
+  using Memory = std::unique_ptr<std::uint8_t[], Free>;
 
-  std::unique_ptr<std::uint8_t[], Free> memory_;
+  Pixels view() const;
+  void set(int x, int y, int colour);
+  // The set pixels of a glyph whose cell's top-left pixel is (x, y).
+  void drawGlyph(int x, int y, unsigned char code, int colour);
+  void widen();
+
+  Memory memory_;
+  // A bit a pixel, set for colour_, or four bits a pixel.
+  bool oneColour_ = true;
+  // Of the set bits; 0 until something is drawn.
+  std::uint8_t colour_ = 0;
 };
 
 }  // namespace chipplan

@@ -207,10 +207,20 @@ TEST_F(RasterScreenTest, TextSetsGlyphPixelsAndLeavesTheRestOfEachCell) {
 }
 
 TEST_F(RasterScreenTest, GlyphsStandUprightAndUnmirrored) {
-  screen.drawText(100, 50, "\xDD\xDF");  // left half block, upper half block
-  Points expected = box(100, 50, 103, 57);
-  expected.merge(box(108, 50, 115, 53));
-  EXPECT_EQ(drawn(screen), expected);
+  // On a byte's first pixel and inside one, on a surface of one colour and
+  // on one of several.
+  for (const int x : {100, 96})
+    for (const bool severalColours : {false, true}) {
+      screen.open();
+      if (severalColours) {
+        screen.putPixel(0, 0, 7);
+        screen.putPixel(0, 0, 0);
+      }
+      screen.drawText(static_cast<std::int16_t>(x), 50, "\xDD\xDF");  // left half block, upper half block
+      Points expected = box(x, 50, x + 3, 57);
+      expected.merge(box(x + 8, 50, x + 15, 53));
+      EXPECT_EQ(drawn(screen), expected) << x << (severalColours ? " several colours" : "");
+    }
 }
 
 TEST_F(RasterScreenTest, TextPastTheEdgesIsCut) {

@@ -15,23 +15,53 @@ class GraphicsScreen {
   static constexpr int WIDTH = 640;
   static constexpr int HEIGHT = 480;
 
-  // The colour numbers of a surface that a screen keeps in memory, four bits
-  // to a pixel (16 colours): row y is the ROW_BYTES bytes from y * ROW_BYTES,
-  // and each byte holds two pixels, the left one in its low four bits.
-  // Reading a pixel here is the surface's own read, inline, with no call per
-  // pixel.
+  // The colour numbers of a surface that a screen keeps in memory, in one of
+  // two forms. While every pixel drawn has the same colour, a bit a pixel:
+  // BIT_ROW_BYTES to a row, the leftmost pixel in the high bit, set for that
+  // colour. From the first pixel of a second colour on, four bits a pixel (16
+  // colours): NIBBLE_ROW_BYTES to a row, the left pixel of each byte in its
+  // low four bits. Reading a pixel here is the surface's own read, inline,
+  // with no call per pixel.
   class Pixels {
    public:
-    static constexpr int ROW_BYTES = WIDTH / 2;
-    static constexpr std::size_t SIZE = std::size_t{ROW_BYTES} * HEIGHT;
+    static constexpr int BIT_ROW_BYTES = WIDTH / 8;
+    static constexpr int NIBBLE_ROW_BYTES = WIDTH / 2;
+    static constexpr std::size_t BITS_SIZE = std::size_t{BIT_ROW_BYTES} * HEIGHT;
+    static constexpr std::size_t NIBBLES_SIZE = std::size_t{NIBBLE_ROW_BYTES} * HEIGHT;
 
-    // One row read pixel by pixel from the left, at most WIDTH of them.
-    // Walking the bytes in turn, rather than working out each pixel's place,
-    // lets the compiler read a whole row with vector instructions.
-    class Row {
+    static std::size_t bitOffset(int x, int y) {
+      return static_cast<std::size_t>(y) * BIT_ROW_BYTES + static_cast<std::size_t>(x) / 8;
+    }
+    static std::uint8_t bitMask(int x) { return static_cast<std::uint8_t>(0x80 >> x % 8); }
+    static std::size_t nibbleOffset(int x, int y) {
+      return static_cast<std::size_t>(y) * NIBBLE_ROW_BYTES + static_cast<std::size_t>(x) / 2;
+    }
+    static int nibbleShift(int x) { return x % 2 * 4; }
+
+    // Rows read pixel by pixel from the left, at most WIDTH of them. Walking
+    // the bytes in turn, rather than working out each pixel's place, lets the
+    // compiler read a whole row with vector instructions.
+    class BitRow {
      public:
-      explicit Row(const std::uint8_t* bytes) : next_(bytes) {}
+      BitRow(const std::uint8_t* bytes, std::uint8_t colour) : next_(bytes), colour_(colour) {}
+      std::uint8_t next() {
+        const bool set = (*next_ & mask_) != 0;
+        mask_ = static_cast<std::uint8_t>(mask_ >> 1);
+        if (mask_ == 0) {
+          mask_ = 0x80;
+          ++next_;
+        }
+        return set ? colour_ : 0;
+      }
 
+     private:
+      const std::uint8_t* next_;
+      std::uint8_t colour_;
+      std::uint8_t mask_ = 0x80;
+    };
+    class NibbleRow {
+     public:
+      explicit NibbleRow(const std::uint8_t* bytes) : next_(bytes) {}
       std::uint8_t next() {
         const std::uint8_t pair = *next_;
         const auto pixel = static_cast<std::uint8_t>(high_ ? pair >> 4 : pair & 0x0F);
@@ -45,21 +75,30 @@ class GraphicsScreen {
       bool high_ = false;
     };
 
-    explicit Pixels(const std::uint8_t* bytes) : bytes_(bytes) {}
-
-    static std::size_t offset(int x, int y) {
-      return static_cast<std::size_t>(y) * ROW_BYTES + static_cast<std::size_t>(x) / 2;
-    }
-    static int shift(int x) { return x % 2 * 4; }
+    static Pixels ofBits(const std::uint8_t* bits, std::uint8_t colour) { return {bits, colour, true}; }
+    static Pixels ofNibbles(const std::uint8_t* nibbles) { return {nibbles, 0, false}; }
 
     // (x, y) must lie on the surface.
     std::uint8_t getPixel(std::int16_t x, std::int16_t y) const {
-      return static_cast<std::uint8_t>(bytes_[offset(x, y)] >> shift(x) & 0x0F);
+      if (oneColour_) return (bytes_[bitOffset(x, y)] & bitMask(x)) != 0 ? colour_ : 0;
+      return static_cast<std::uint8_t>(bytes_[nibbleOffset(x, y)] >> nibbleShift(x) & 0x0F);
     }
-    Row row(std::int16_t y) const { return Row(bytes_ + offset(0, y)); }
+    // Calls read(row) with a reader of row y, a BitRow or a NibbleRow.
+    template <class Read>
+    void readRow(std::int16_t y, Read read) const {
+      if (oneColour_)
+        read(BitRow(bytes_ + bitOffset(0, y), colour_));
+      else
+        read(NibbleRow(bytes_ + nibbleOffset(0, y)));
+    }
 
    private:
+    Pixels(const std::uint8_t* bytes, std::uint8_t colour, bool oneColour)
+        : bytes_(bytes), colour_(colour), oneColour_(oneColour) {}
+
     const std::uint8_t* bytes_;
+    std::uint8_t colour_;
+    bool oneColour_;
   };
 
   virtual ~GraphicsScreen() = default;

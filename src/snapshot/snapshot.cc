@@ -19,21 +19,14 @@ class ScreenRow {
   std::int16_t x_ = 0;
 };
 
-// Every pixel read once, bottom row first, each row from the left. Each
-// byte holds eight pixels, the leftmost in the high bit; a drawn pixel is a
-// 0 bit (black), the background a 1 bit (white). The file gets a row at a
-// time.
-template <class RowAt>
-void writeRows(RowAt rowAt, SnapshotFile& file) {
-  std::array<std::uint8_t, ROW_BYTES> bytes;
-  for (int y = GraphicsScreen::HEIGHT - 1; y >= 0; --y) {
-    auto row = rowAt(y);
-    for (std::uint8_t& byte : bytes) {
-      unsigned drawn = 0;
-      for (int bit = 0; bit < 8; ++bit) drawn = drawn << 1 | (row.next() != 0);
-      byte = static_cast<std::uint8_t>(255 - drawn);
-    }
-    file.write(bytes);
+// Each byte holds eight pixels of the row, the leftmost in the high bit; a
+// drawn pixel is a 0 bit (black), the background a 1 bit (white).
+template <class Row>
+void packRow(Row row, std::array<std::uint8_t, ROW_BYTES>& bytes) {
+  for (std::uint8_t& byte : bytes) {
+    std::uint8_t drawn = 0;
+    for (int bit = 0; bit < 8; ++bit) drawn = static_cast<std::uint8_t>(drawn << 1 | (row.next() != 0));
+    byte = static_cast<std::uint8_t>(255 - drawn);
   }
 }
 
@@ -42,12 +35,18 @@ void writeRows(RowAt rowAt, SnapshotFile& file) {
 void writeSnapshot(GraphicsScreen& screen, SnapshotFile& file, ConsoleReader& reader) {
   file.create(SNAPSHOT_FILE_NAME);
   file.write(SNAPSHOT_HEADER);
-  // A surface kept in memory is read there, inline; any other through the
-  // screen's getPixel.
-  if (const auto pixels = screen.pixels())
-    writeRows([&](int y) { return pixels->row(static_cast<std::int16_t>(y)); }, file);
-  else
-    writeRows([&](int y) { return ScreenRow(screen, y); }, file);
+  // Every pixel read once, bottom row first, each row from the left: where
+  // the surface is kept in memory, inline; otherwise through getPixel. The
+  // file gets a row at a time.
+  const auto pixels = screen.pixels();
+  std::array<std::uint8_t, ROW_BYTES> bytes;
+  for (int y = GraphicsScreen::HEIGHT - 1; y >= 0; --y) {
+    if (pixels)
+      pixels->readRow(static_cast<std::int16_t>(y), [&](auto row) { packRow(row, bytes); });
+    else
+      packRow(ScreenRow(screen, y), bytes);
+    file.write(bytes);
+  }
   file.close();
 
   screen.drawText(40, 40, CLOSING_MESSAGE);

@@ -77,6 +77,23 @@ TEST(WriteSnapshot, BottomRowFirstLeftmostPixelInTheHighBit) {
   }
 }
 
+TEST(WriteSnapshot, ASurfaceOfSeveralColoursGivesTheFileOfTheSamePicture) {
+  const auto draw = [](RasterScreen& s) {
+    s.drawLine(0, 479, 639, 0);
+    s.drawRectangle(17, 464, 23, 454);
+    s.drawText(300, 100, "X+0040Y+0022V848R");
+  };
+  const auto oneColour = snapshotOf(draw);
+  // A pixel of another colour, then background again: the same picture.
+  const auto severalColours = snapshotOf([&](RasterScreen& s) {
+    draw(s);
+    s.putPixel(5, 5, 3);
+    s.putPixel(5, 5, 0);
+  });
+  EXPECT_NE(std::count(oneColour.begin() + 62, oneColour.end(), 0xFF), 38400);
+  EXPECT_EQ(severalColours, oneColour);
+}
+
 TEST(WriteSnapshot, ReadsEveryPixelOnceInFileOrderThenShowsTheMessageWaitsAndCloses) {
   RecordingScreen screen;
   MemorySnapshotFile file;

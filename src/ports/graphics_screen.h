@@ -40,29 +40,31 @@ class GraphicsScreen {
 
     // Rows read pixel by pixel from the left, at most WIDTH of them. Walking
     // the bytes in turn, rather than working out each pixel's place, lets the
-    // compiler read a whole row with vector instructions.
+    // compiler read a whole row with vector instructions. Always inline: a
+    // sanitizer's checks would otherwise make next() a call for every pixel.
     class BitRow {
      public:
       BitRow(const std::uint8_t* bytes, std::uint8_t colour) : next_(bytes), colour_(colour) {}
-      std::uint8_t next() {
-        const bool set = (*next_ & mask_) != 0;
-        mask_ = static_cast<std::uint8_t>(mask_ >> 1);
+      [[gnu::always_inline]] std::uint8_t next() {
         if (mask_ == 0) {
+          bits_ = *next_++;
           mask_ = 0x80;
-          ++next_;
         }
+        const bool set = (bits_ & mask_) != 0;
+        mask_ = static_cast<std::uint8_t>(mask_ >> 1);
         return set ? colour_ : 0;
       }
 
      private:
       const std::uint8_t* next_;
       std::uint8_t colour_;
-      std::uint8_t mask_ = 0x80;
+      std::uint8_t bits_ = 0;
+      std::uint8_t mask_ = 0;
     };
     class NibbleRow {
      public:
       explicit NibbleRow(const std::uint8_t* bytes) : next_(bytes) {}
-      std::uint8_t next() {
+      [[gnu::always_inline]] std::uint8_t next() {
         const std::uint8_t pair = *next_;
         const auto pixel = static_cast<std::uint8_t>(high_ ? pair >> 4 : pair & 0x0F);
         if (high_) ++next_;

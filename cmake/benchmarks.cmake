@@ -1,6 +1,6 @@
 # Benchmarks, never tests: bench_pairs is how bench/run.sh times chipplan
 # against bench_floor, and stage_benchmark (Google Benchmark, built when it
-# is found) times the heaviest stages in process.
+# is found) times the heaviest stages, in process and in new processes.
 option(CHIPPLAN_BENCHMARKS "Build the benchmarks (bench_floor, bench_pairs; stage_benchmark needs Google Benchmark)" OFF)
 
 if(CHIPPLAN_BENCHMARKS)

@@ -150,7 +150,6 @@ void PosixConsole::writeBytes(std::string_view bytes) {
 }
 
 bool PosixConsole::fillBuffer() {
-  if (buffer_ == nullptr) buffer_ = std::make_unique_for_overwrite<unsigned char[]>(BUFFER_SIZE);
   while (!inputEnded_) {
     // Input already waiting is read at once; only an idle input needs the
     // wait that the interrupt key and a window can end.
@@ -161,7 +160,7 @@ bool PosixConsole::fillBuffer() {
       filled_ = 1;
       return true;
     }
-    const ssize_t n = ::read(inputFd_, buffer_.get(), BUFFER_SIZE);
+    const ssize_t n = ::read(inputFd_, buffer_.data(), buffer_.size());
     if (n > 0) {
       position_ = 0;
       filled_ = static_cast<std::size_t>(n);

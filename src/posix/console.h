@@ -5,8 +5,8 @@
 
 #include <signal.h>
 
+#include <array>
 #include <cstddef>
-#include <memory>
 
 #include "ports/console.h"
 #include "text/terminal_charset.h"
@@ -49,10 +49,9 @@ class PosixConsole : public Console {
   struct sigaction previousInterrupt_ {};
   struct sigaction previousPipe_ {};
 
-  // Taken at the first read and never cleared: only what a read has filled
-  // is ever looked at.
-  static constexpr std::size_t BUFFER_SIZE = 65536;
-  std::unique_ptr<unsigned char[]> buffer_;
+  // Never cleared: only what a read has filled is ever looked at, so the
+  // pages no read reaches are never touched.
+  std::array<unsigned char, 65536> buffer_;
   std::size_t position_ = 0;
   std::size_t filled_ = 0;
 };

@@ -1,7 +1,7 @@
 # Benchmarks, never tests: bench_pairs is how bench/run.sh times chipplan
 # against bench_floor, stage_benchmark (Google Benchmark, built when it is
-# found) times the heaviest stages in process, and tour_benchmark and
-# tour_stats time the shortest tour on its board set.
+# found) times the heaviest stages, in process and in new processes, and
+# tour_benchmark and tour_stats time the shortest tour on its board set.
 option(CHIPPLAN_BENCHMARKS "Build the benchmarks (bench_floor, bench_pairs; stage_benchmark needs Google Benchmark)" OFF)
 
 if(CHIPPLAN_BENCHMARKS)

@@ -15,6 +15,7 @@ std::int16_t WindowedScreen::open() {
   if (status != 0) return status;
   window_ = openWindow_();
   if (window_ == nullptr) return 0;
+  shown_.resize(std::size_t{WIDTH} * HEIGHT);
   console_.setInputWaitHook(this);
   // Shown at once: the next wait may be for an external program, which
   // leaves the console alone.
@@ -47,6 +48,7 @@ void WindowedScreen::close() {
     console_.setInputWaitHook(nullptr);
     window_->close();
     window_.reset();
+    shown_ = {};
   }
   raster_.close();
 }
@@ -57,7 +59,13 @@ InputWaitHook::Input WindowedScreen::awaitInput(int timeoutMs) {
 }
 
 void WindowedScreen::present() {
-  window_->show(raster_.pixels());
+  const Pixels pixels = *raster_.pixels();
+  auto next = shown_.begin();
+  for (int y = 0; y < HEIGHT; ++y)
+    pixels.readRow(static_cast<std::int16_t>(y), [&](auto row) {
+      for (int x = 0; x < WIDTH; ++x) *next++ = row.next();
+    });
+  window_->show(shown_);
   changed_ = false;
 }
 

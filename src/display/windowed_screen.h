@@ -3,8 +3,10 @@
 // and the window shows it whenever the program waits for the operator.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "plot/raster_screen.h"
 #include "ports/console.h"
@@ -37,6 +39,7 @@ class WindowedScreen : public GraphicsScreen, private InputWaitHook {
 
   void close() override;
   bool isShown() const override { return window_ != nullptr; }
+  std::optional<Pixels> pixels() const override { return raster_.pixels(); }
 
  private:
   Input awaitInput(int timeoutMs) override;
@@ -46,6 +49,9 @@ class WindowedScreen : public GraphicsScreen, private InputWaitHook {
   WindowOpener openWindow_;
   RasterScreen raster_;
   std::unique_ptr<Presenter> window_;
+  // What the window is given: one colour number a byte, kept only while
+  // there is a window.
+  std::vector<std::uint8_t> shown_;
   // The raster has changed since the window last showed it.
   bool changed_ = false;
 };

@@ -62,8 +62,13 @@ void draw(GraphicsScreen& screen) {
   screen.drawText(40, 40, "report");
 }
 
+// What a window is given: one colour number a byte, row by row from the top.
 std::vector<std::uint8_t> pixelsOf(const RasterScreen& raster) {
-  return {raster.pixels().begin(), raster.pixels().end()};
+  std::vector<std::uint8_t> pixels;
+  for (int y = 0; y < GraphicsScreen::HEIGHT; ++y)
+    for (int x = 0; x < GraphicsScreen::WIDTH; ++x)
+      pixels.push_back(raster.getPixel(static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)));
+  return pixels;
 }
 
 TEST_F(WindowedScreenTest, WithoutAWindowItIsTheOffScreenSurface) {

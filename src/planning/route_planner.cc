@@ -25,8 +25,13 @@ void planRoute(PlacementJob& job, Console& console) {
   Int16 current = 0;
   Int16 best = 0;
   job.optimisedLength = 0;
-  console.write(ROUTE_HEADING);
-  console.write("\n");
+  Text heading(ROUTE_HEADING);
+  heading += "\n";
+  console.write(heading);
+  // The route goes out as one line once it is complete, since nothing waits
+  // between its numbers and each console write costs system calls.
+  static_assert(4 * MAX_CHIPS + 1 <= Text::MAX_LENGTH, "the route line fits a text");
+  Text routeLine;
 
   // A zeroed column marks a chosen chip, but it also hides a chip lying at
   // the current point; this mark is what tells the two apart.
@@ -62,10 +67,11 @@ void planRoute(PlacementJob& job, Console& console) {
     for (int row = 0; row <= n; ++row) job.travel[row][best] = 0;
     job.route[step] = best;
     onRoute[best] = true;
-    console.write(formatInt(best, 4));
+    routeLine += formatInt(best, 4);
     current = best;
   }
-  console.write("\n");
+  routeLine += "\n";
+  console.write(routeLine);
 }
 
 }  // namespace chipplan

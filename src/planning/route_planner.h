@@ -12,7 +12,7 @@ inline constexpr std::string_view ROUTE_HEADING = "      Оптимизиров�
 
 // The greedy route from the origin: at each step the nearest chip not yet
 // visited, ties going to the larger column sum, then to the chip entered
-// first. Prints a heading and the route numbers as they are found.
+// first. Prints a heading, then the route numbers on one line.
 void planRoute(PlacementJob& job, Console& console);
 
 }  // namespace chipplan

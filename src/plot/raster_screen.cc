@@ -1,7 +1,9 @@
 #include "plot/raster_screen.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
+#include <new>
 #include <utility>
 
 #include "plot/font8x8.h"
@@ -46,22 +48,81 @@ void traceLine(int a1, int b1, int a2, int b2, int majorSize, Plot plot) {
 
 }  // namespace
 
+// A new surface starts at a bit a pixel: the plot draws in one colour only.
 std::int16_t RasterScreen::open() {
-  pixels_.fill(0);
-  return 0;
+  memory_.reset();
+  oneColour_ = true;
+  colour_ = 0;
+  memory_.reset(static_cast<std::uint8_t*>(std::calloc(Pixels::BITS_SIZE, 1)));
+  return memory_ != nullptr ? 0 : NO_MEMORY;
 }
 
 std::string RasterScreen::errorMessage(std::int16_t status) const {
   return graphicsErrorMessage(status, DRIVER_FILE, FONT_FILE);
 }
 
-void RasterScreen::set(int x, int y, std::uint8_t colour) {
-  if (x < 0 || x >= WIDTH || y < 0 || y >= HEIGHT) return;
-  pixels_[static_cast<std::size_t>(y * WIDTH + x)] = colour;
+GraphicsScreen::Pixels RasterScreen::view() const {
+  return oneColour_ ? Pixels::ofBits(memory_.get(), colour_) : Pixels::ofNibbles(memory_.get());
+}
+
+void RasterScreen::set(int x, int y, int colour) {
+  if (x < 0 || x >= WIDTH || y < 0 || y >= HEIGHT || memory_ == nullptr) return;
+  const auto number = static_cast<std::uint8_t>(colour & 0x0F);
+  if (oneColour_ && number != 0 && colour_ != 0 && number != colour_) widen();
+  if (oneColour_) {
+    std::uint8_t& bits = memory_[Pixels::bitOffset(x, y)];
+    if (number == 0) {
+      bits = static_cast<std::uint8_t>(bits & ~Pixels::bitMask(x));
+    } else {
+      bits = static_cast<std::uint8_t>(bits | Pixels::bitMask(x));
+      colour_ = number;
+    }
+    return;
+  }
+  std::uint8_t& pair = memory_[Pixels::nibbleOffset(x, y)];
+  const int shift = Pixels::nibbleShift(x);
+  pair = static_cast<std::uint8_t>((pair & ~(0x0F << shift)) | number << shift);
+}
+
+void RasterScreen::drawGlyph(int x, int y, unsigned char code, int colour) {
+  const auto number = static_cast<std::uint8_t>(colour & 0x0F);
+  const bool inside = x >= 0 && x + 7 < WIDTH && y >= 0 && y + 7 < HEIGHT;
+  if (inside && oneColour_ && memory_ != nullptr && number != 0 && (colour_ == 0 || colour_ == number)) {
+    // Each glyph row is or-ed into the one or two bytes that hold its eight
+    // pixels.
+    const int shift = x % 8;
+    std::uint8_t* at = &memory_[Pixels::bitOffset(x, y)];
+    unsigned drawn = 0;
+    for (int row = 0; row < 8; ++row, at += Pixels::BIT_ROW_BYTES) {
+      const std::uint8_t bits = fontRow(code, row);
+      at[0] = static_cast<std::uint8_t>(at[0] | bits >> shift);
+      if (shift != 0) at[1] = static_cast<std::uint8_t>(at[1] | bits << (8 - shift));
+      drawn |= bits;
+    }
+    if (drawn != 0) colour_ = number;
+    return;
+  }
+  for (int row = 0; row < 8; ++row)
+    for (unsigned bits = fontRow(code, row); bits != 0; bits &= bits - 1)
+      set(x + 7 - std::countr_zero(bits), y + row, colour);
+}
+
+// A second colour: the pixels drawn so far move to four bits a pixel.
+void RasterScreen::widen() {
+  Memory nibbles(static_cast<std::uint8_t*>(std::calloc(Pixels::NIBBLES_SIZE, 1)));
+  if (nibbles == nullptr) throw std::bad_alloc();
+  const Pixels bits = view();
+  for (int y = 0; y < HEIGHT; ++y)
+    for (int x = 0; x < WIDTH; ++x) {
+      const std::uint8_t number = bits.getPixel(static_cast<std::int16_t>(x), static_cast<std::int16_t>(y));
+      nibbles[Pixels::nibbleOffset(x, y)] |= static_cast<std::uint8_t>(number << Pixels::nibbleShift(x));
+    }
+  memory_ = std::move(nibbles);
+  oneColour_ = false;
 }
 
 void RasterScreen::drawLine(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2) {
-  const auto colour = static_cast<std::uint8_t>(maxColour());
+  const int colour = maxColour();
   if (std::abs(x2 - x1) >= std::abs(y2 - y1))
     traceLine(x1, y1, x2, y2, WIDTH, [&](int a, int b) { set(a, b, colour); });
   else
@@ -75,27 +136,26 @@ void RasterScreen::drawRectangle(std::int16_t x1, std::int16_t y1, std::int16_t 
   drawLine(x1, y2, x1, y1);
 }
 
-void RasterScreen::putPixel(std::int16_t x, std::int16_t y, int colour) {
-  set(x, y, static_cast<std::uint8_t>(colour));
-}
+void RasterScreen::putPixel(std::int16_t x, std::int16_t y, int colour) { set(x, y, colour); }
 
 std::uint8_t RasterScreen::getPixel(std::int16_t x, std::int16_t y) const {
-  if (x < 0 || x >= WIDTH || y < 0 || y >= HEIGHT) return 0;
-  return pixels_[static_cast<std::size_t>(y * WIDTH + x)];
+  if (x < 0 || x >= WIDTH || y < 0 || y >= HEIGHT || memory_ == nullptr) return 0;
+  return view().getPixel(x, y);
+}
+
+std::optional<GraphicsScreen::Pixels> RasterScreen::pixels() const {
+  if (memory_ == nullptr) return std::nullopt;
+  return view();
 }
 
 void RasterScreen::drawText(std::int16_t x, std::int16_t y, std::string_view text) {
-  const auto colour = static_cast<std::uint8_t>(maxColour());
+  const int colour = maxColour();
   int cellX = x;
   for (const char c : text) {
     // Cells only move right, so the first one past the edge ends the text
     // and cellX stays far inside int however long the text is.
     if (cellX >= WIDTH) return;
-    for (int row = 0; row < 8; ++row) {
-      const std::uint8_t bits = fontRow(static_cast<unsigned char>(c), row);
-      for (int col = 0; col < 8; ++col)
-        if (bits & (0x80 >> col)) set(cellX + col, y + row, colour);
-    }
+    drawGlyph(cellX, y, static_cast<unsigned char>(c), colour);
     cellX += 8;
   }
 }

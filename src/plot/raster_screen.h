@@ -2,21 +2,29 @@
 // back, by the snapshot or by a presenter that shows it in a window.
 #pragma once
 
-#include <array>
 #include <cstdint>
-#include <span>
+#include <cstdlib>
+#include <memory>
 
 #include "ports/graphics_screen.h"
 
 namespace chipplan {
 
-class RasterScreen : public GraphicsScreen {
+// Sixteen colours: a colour number keeps its low four bits, as the window
+// shows it. The surface takes a bit a pixel while everything drawn has one
+// colour, as the plot draws, and four bits from the first pixel of a second
+// colour on. Before the first open there is no surface: drawing does nothing
+// and every pixel reads 0.
+class RasterScreen final : public GraphicsScreen {
  public:
   // Named in the messages about missing or invalid files; the surface
   // loads neither, so open never reports them.
   static constexpr std::string_view DRIVER_FILE = "raster.drv";
   static constexpr std::string_view FONT_FILE = "font8x8.fnt";
+  // The status of an open that finds no memory for the surface.
+  static constexpr std::int16_t NO_MEMORY = -5;
 
+  // Takes a new, cleared surface.
   std::int16_t open() override;
   std::string errorMessage(std::int16_t status) const override;
   std::int16_t maxY() const override { return HEIGHT - 1; }
@@ -35,13 +43,26 @@ class RasterScreen : public GraphicsScreen {
   // The surface stays as drawn, for whoever reads it afterwards.
   void close() override {}
 
-  // Colour numbers row by row from the top, WIDTH to a row.
-  std::span<const std::uint8_t> pixels() const { return pixels_; }
+  std::optional<Pixels> pixels() const override;
 
  private:
-  void set(int x, int y, std::uint8_t colour);
+  struct Free {
+    void operator()(std::uint8_t* bytes) const { std::free(bytes); }
+  };
 
-  std::array<std::uint8_t, WIDTH * HEIGHT> pixels_{};
+  using Memory = std::unique_ptr<std::uint8_t[], Free>;
+
+  Pixels view() const;
+  void set(int x, int y, int colour);
+  // The set pixels of a glyph whose cell's top-left pixel is (x, y).
+  void drawGlyph(int x, int y, unsigned char code, int colour);
+  void widen();
+
+  Memory memory_;
+  // A bit a pixel, set for colour_, or four bits a pixel.
+  bool oneColour_ = true;
+  // Of the set bits; 0 until something is drawn.
+  std::uint8_t colour_ = 0;
 };
 
 }  // namespace chipplan

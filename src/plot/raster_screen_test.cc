@@ -16,13 +16,14 @@ using Points = std::set<Point>;
 
 constexpr char BLOCK = '\xDB';
 
-// Every pixel that is not background, read through the layout a presenter uses.
+// Every pixel that is not background, read where the snapshot reads them.
 Points drawn(const RasterScreen& screen) {
   Points out;
   const auto pixels = screen.pixels();
+  if (!pixels) return out;
   for (int y = 0; y < GraphicsScreen::HEIGHT; ++y)
     for (int x = 0; x < GraphicsScreen::WIDTH; ++x)
-      if (pixels[static_cast<std::size_t>(y * GraphicsScreen::WIDTH + x)] != 0) out.insert({x, y});
+      if (pixels->getPixel(static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)) != 0) out.insert({x, y});
   return out;
 }
 
@@ -66,17 +67,28 @@ Points plainBresenham(int x1, int y1, int x2, int y2) {
   return out;
 }
 
-// Fixtures live on the heap, which suits a 300 KB surface.
 class RasterScreenTest : public ::testing::Test {
  protected:
+  RasterScreenTest() { EXPECT_EQ(screen.open(), 0); }
   RasterScreen screen;
 };
 
-TEST_F(RasterScreenTest, OpenSucceedsOnAClearedSurface) {
+TEST(RasterScreen, BeforeOpenNothingIsDrawn) {
+  RasterScreen screen;
   screen.drawLine(0, 0, 639, 479);
-  screen.putPixel(5, 5, 200);
+  screen.putPixel(5, 5, 15);
+  screen.drawText(0, 0, "A");
+  EXPECT_EQ(screen.getPixel(5, 5), 0);
+  EXPECT_FALSE(screen.pixels());
+}
+
+TEST_F(RasterScreenTest, OpenSucceedsOnAClearedSurface) {
+  EXPECT_TRUE(drawn(screen).empty());
+  screen.drawLine(0, 0, 639, 479);
+  screen.putPixel(5, 5, 12);
   EXPECT_EQ(screen.open(), 0);
   EXPECT_TRUE(drawn(screen).empty());
+  EXPECT_EQ(screen.getPixel(5, 5), 0);
   EXPECT_EQ(screen.maxY(), 479);
   EXPECT_EQ(screen.maxColour(), 15);
   EXPECT_EQ(screen.errorMessage(-3), "Device driver file not found (" + std::string(RasterScreen::DRIVER_FILE) + ")");
@@ -151,16 +163,23 @@ TEST_F(RasterScreenTest, RectangleOutlineIsTheSameForAnyCornerOrder) {
   EXPECT_EQ(drawn(screen), clipped);
 }
 
-TEST_F(RasterScreenTest, PixelsKeepAnyColourAndIgnoreOutsidePoints) {
+TEST_F(RasterScreenTest, PixelsKeepTheirColourAndIgnoreOutsidePoints) {
+  // Two pixels share a byte and keep their own colours; a colour above 15
+  // keeps its low four bits, as the window shows it.
   const struct {
     std::int16_t x, y;
-    int colour;
-  } cases[] = {{0, 0, 1}, {639, 0, 7}, {0, 1, 15}, {0, 479, 128}, {639, 479, 255}, {320, 240, 9}};
+    int colour, kept;
+  } cases[] = {{0, 0, 1, 1},     {1, 0, 14, 14},      {639, 0, 7, 7},   {0, 1, 15, 15},
+               {0, 479, 128, 0}, {639, 479, 255, 15}, {320, 240, 9, 9}, {321, 240, 0x1A, 10}};
   for (const auto& c : cases) screen.putPixel(c.x, c.y, c.colour);
   for (const auto& c : cases) {
-    EXPECT_EQ(screen.getPixel(c.x, c.y), c.colour) << c.x << "," << c.y;
-    EXPECT_EQ(screen.pixels()[static_cast<std::size_t>(c.y * 640 + c.x)], c.colour) << c.x << "," << c.y;
+    EXPECT_EQ(screen.getPixel(c.x, c.y), c.kept) << c.x << "," << c.y;
+    EXPECT_EQ(screen.pixels()->getPixel(c.x, c.y), c.kept) << c.x << "," << c.y;
   }
+  // A new colour over one pixel of a byte leaves the other.
+  screen.putPixel(1, 0, 2);
+  EXPECT_EQ(screen.getPixel(1, 0), 2);
+  EXPECT_EQ(screen.getPixel(0, 0), 1);
 
   // The first two would land on set pixels if rows wrapped.
   const Point outside[] = {{-1, 1}, {640, 0}, {-1, 0}, {0, -1}, {639, 480}, {32767, -32768}, {-32768, 32767}};
@@ -188,10 +207,20 @@ TEST_F(RasterScreenTest, TextSetsGlyphPixelsAndLeavesTheRestOfEachCell) {
 }
 
 TEST_F(RasterScreenTest, GlyphsStandUprightAndUnmirrored) {
-  screen.drawText(100, 50, "\xDD\xDF");  // left half block, upper half block
-  Points expected = box(100, 50, 103, 57);
-  expected.merge(box(108, 50, 115, 53));
-  EXPECT_EQ(drawn(screen), expected);
+  // On a byte's first pixel and inside one, on a surface of one colour and
+  // on one of several.
+  for (const int x : {100, 96})
+    for (const bool severalColours : {false, true}) {
+      screen.open();
+      if (severalColours) {
+        screen.putPixel(0, 0, 7);
+        screen.putPixel(0, 0, 0);
+      }
+      screen.drawText(static_cast<std::int16_t>(x), 50, "\xDD\xDF");  // left half block, upper half block
+      Points expected = box(x, 50, x + 3, 57);
+      expected.merge(box(x + 8, 50, x + 15, 53));
+      EXPECT_EQ(drawn(screen), expected) << x << (severalColours ? " several colours" : "");
+    }
 }
 
 TEST_F(RasterScreenTest, TextPastTheEdgesIsCut) {

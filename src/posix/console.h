@@ -57,7 +57,9 @@ class PosixConsole : public Console {
   struct sigaction previousInterrupt_ {};
   struct sigaction previousPipe_ {};
 
-  std::array<unsigned char, 65536> buffer_{};
+  // Never cleared: only what a read has filled is ever looked at, so the
+  // pages no read reaches are never touched.
+  std::array<unsigned char, 65536> buffer_;
   std::size_t position_ = 0;
   std::size_t filled_ = 0;
 };

@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
 #include <cstring>
 #include <optional>
 #include <utility>
@@ -92,9 +91,14 @@ bool stickyForbidsReplacing(const struct stat& directory, const struct stat& fil
 
 // The letters of a temporary name need not be secret, since it is created
 // exclusively; they only make a collision with a concurrent run unlikely.
+// The process id keeps concurrent runs of one machine apart, and where the
+// stack lies, placed anew at every start, varies the names from run to run.
+// Not the clock: reaching its code maps some 128 KiB more of the C and C++
+// libraries into every run.
 std::uint64_t nameSeed() {
-  const auto now = static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
-  return now ^ (static_cast<std::uint64_t>(::getpid()) << 40);
+  const int onStack = 0;
+  const auto place = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(&onStack));
+  return place ^ (static_cast<std::uint64_t>(::getpid()) << 40);
 }
 
 std::uint64_t nextRandom(std::uint64_t& state) {

@@ -79,7 +79,8 @@ class ReplacedFile {
   int fd_ = -1;
   bool signalsHeld_ = false;
   sigset_t previousSignals_{};
-  std::array<std::uint8_t, 8192> buffer_{};
+  // Only what write has filled is ever written out, so it starts uncleared.
+  std::array<std::uint8_t, 8192> buffer_;
   std::size_t buffered_ = 0;
 };
 

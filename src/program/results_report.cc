@@ -1,5 +1,7 @@
 #include "program/results_report.h"
 
+#include <string>
+
 #include "text/cp866.h"
 #include "text/number_format.h"
 
@@ -15,30 +17,29 @@ constexpr std::string_view CONTINUE_PROMPT = "press enter key to continue";
 }  // namespace
 
 void printResultsReport(const PlacementJob& job, ConsoleReader& reader) {
-  Console& out = reader.console();
   const Int16 lastLine = add16(job.chipCount, 1);
-  // Each line goes out with its end, and the closing lines together: every
-  // console write costs system calls.
+  // The whole report goes out in one write before the wait: every console
+  // write costs system calls.
+  std::string report;
   for (int i = 0; i <= lastLine; ++i) {
-    Text line = job.programLines[i];
-    line += "\n";
-    out.write(line);
+    report += job.programLines[i];
+    report += '\n';
   }
-  Text closing(PLANNED_LENGTH_LABEL);
-  closing += formatReal(job.optimisedLength, 6, 0);
-  closing += "\n";
-  closing += ENTRY_ORDER_LENGTH_LABEL;
-  closing += formatReal(job.entryOrderLength, 6, 0);
-  closing += "\n";
+  report += PLANNED_LENGTH_LABEL;
+  report += formatReal(job.optimisedLength, 6, 0);
+  report += '\n';
+  report += ENTRY_ORDER_LENGTH_LABEL;
+  report += formatReal(job.entryOrderLength, 6, 0);
+  report += '\n';
   if (job.tableTravelLength) {
-    closing += TABLE_TRAVEL_LABEL;
-    closing += formatReal(*job.tableTravelLength, 6, 0);
-    closing += "\n";
+    report += TABLE_TRAVEL_LABEL;
+    report += formatReal(*job.tableTravelLength, 6, 0);
+    report += '\n';
   }
-  closing += "\n";
-  closing += CONTINUE_PROMPT;
-  closing += "\n";
-  out.write(closing);
+  report += '\n';
+  report += CONTINUE_PROMPT;
+  report += '\n';
+  reader.console().write(report);
   reader.discardLine();
 }
 

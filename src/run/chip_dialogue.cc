@@ -1,5 +1,7 @@
 #include "run/chip_dialogue.h"
 
+#include <string>
+
 #include "run/ask_again.h"
 #include "run/dialogue_texts.h"
 #include "text/number_format.h"
@@ -87,26 +89,27 @@ void enterChip(PlacementJob& job, ConsoleReader& reader, Int16 k) {
   askChipAnswer(reader, KEY_PROMPT, KEY_FLAGS, [&](double v) { job.setups[k].keyFlag = v; });
 }
 
+// The table goes out in one write: every console write costs system calls.
 void reviewTable(const PlacementJob& job, Console& out) {
-  out.write("\n");
-  out.write(TABLE_TITLE);
-  out.write("\n\n");
-  out.write(TABLE_HEADER);
-  out.write("\n");
+  std::string table("\n");
+  table += TABLE_TITLE;
+  table += "\n\n";
+  table += TABLE_HEADER;
+  table += '\n';
   for (Int16 k = 1; k <= job.chipCount; ++k) {
-    Text row("   ");
-    row += formatInt(k, 2);
-    row += "      ";
-    row += formatReal(job.sites[k].x, 4, 0);
-    row += "     ";
-    row += formatReal(job.sites[k].y, 4, 0);
-    row += "   ";
-    row += formatReal(job.setups[k].typeCode, 4, 0);
-    row += job.setups[k].keyFlag == 1 ? KEY_DOWN_COLUMN : KEY_UP_COLUMN;
-    row += "\n";
-    out.write(row);
+    table += "   ";
+    table += formatInt(k, 2);
+    table += "      ";
+    table += formatReal(job.sites[k].x, 4, 0);
+    table += "     ";
+    table += formatReal(job.sites[k].y, 4, 0);
+    table += "   ";
+    table += formatReal(job.setups[k].typeCode, 4, 0);
+    table += job.setups[k].keyFlag == 1 ? KEY_DOWN_COLUMN : KEY_UP_COLUMN;
+    table += '\n';
   }
-  out.write("\n");
+  table += '\n';
+  out.write(table);
 }
 
 // A chip number from 0 (the base hole) to the chip count.

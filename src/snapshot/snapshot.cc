@@ -5,26 +5,47 @@ namespace chipplan {
 namespace {
 
 constexpr std::string_view CLOSING_MESSAGE = "report saved to file qorv.bmp. Press Enter key to exit and enjoy... ;)";
+constexpr int ROW_BYTES = GraphicsScreen::WIDTH / 8;
+
+// A screen that keeps no memory is read through getPixel, along the row.
+class ScreenRow {
+ public:
+  ScreenRow(const GraphicsScreen& screen, int y) : screen_(screen), y_(static_cast<std::int16_t>(y)) {}
+  std::uint8_t next() { return screen_.getPixel(x_++, y_); }
+
+ private:
+  const GraphicsScreen& screen_;
+  std::int16_t y_;
+  std::int16_t x_ = 0;
+};
+
+// Each byte holds eight pixels of the row, the leftmost in the high bit; a
+// drawn pixel is a 0 bit (black), the background a 1 bit (white).
+template <class Row>
+void packRow(Row row, std::array<std::uint8_t, ROW_BYTES>& bytes) {
+  for (std::uint8_t& byte : bytes) {
+    std::uint8_t drawn = 0;
+    for (int bit = 0; bit < 8; ++bit) drawn = static_cast<std::uint8_t>(drawn << 1 | (row.next() != 0));
+    byte = static_cast<std::uint8_t>(255 - drawn);
+  }
+}
 
 }  // namespace
 
 void writeSnapshot(GraphicsScreen& screen, SnapshotFile& file, ConsoleReader& reader, std::string_view fileName) {
   file.create(fileName);
   file.write(SNAPSHOT_HEADER);
-
-  // Each byte holds eight pixels, the leftmost in the high bit; a drawn
-  // pixel is a 0 bit (black), the background a 1 bit (white).
+  // Every pixel read once, bottom row first, each row from the left: where
+  // the surface is kept in memory, inline; otherwise through getPixel. The
+  // file gets a row at a time.
+  const auto pixels = screen.pixels();
+  std::array<std::uint8_t, ROW_BYTES> bytes;
   for (int y = GraphicsScreen::HEIGHT - 1; y >= 0; --y) {
-    std::uint8_t drawn = 0;
-    for (int x = 0; x < GraphicsScreen::WIDTH; ++x) {
-      const bool isDrawn = screen.getPixel(static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)) != 0;
-      drawn = static_cast<std::uint8_t>((drawn << 1) | (isDrawn ? 1 : 0));
-      if (x % 8 == 7) {
-        const std::uint8_t byte = static_cast<std::uint8_t>(255 - drawn);
-        file.write({&byte, 1});
-        drawn = 0;
-      }
-    }
+    if (pixels)
+      pixels->readRow(static_cast<std::int16_t>(y), [&](auto row) { packRow(row, bytes); });
+    else
+      packRow(ScreenRow(screen, y), bytes);
+    file.write(bytes);
   }
   file.close();
 

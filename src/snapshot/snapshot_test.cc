@@ -77,6 +77,23 @@ TEST(WriteSnapshot, BottomRowFirstLeftmostPixelInTheHighBit) {
   }
 }
 
+TEST(WriteSnapshot, ASurfaceOfSeveralColoursGivesTheFileOfTheSamePicture) {
+  const auto draw = [](RasterScreen& s) {
+    s.drawLine(0, 479, 639, 0);
+    s.drawRectangle(17, 464, 23, 454);
+    s.drawText(300, 100, "X+0040Y+0022V848R");
+  };
+  const auto oneColour = snapshotOf(draw);
+  // A pixel of another colour, then background again: the same picture.
+  const auto severalColours = snapshotOf([&](RasterScreen& s) {
+    draw(s);
+    s.putPixel(5, 5, 3);
+    s.putPixel(5, 5, 0);
+  });
+  EXPECT_NE(std::count(oneColour.begin() + 62, oneColour.end(), 0xFF), 38400);
+  EXPECT_EQ(severalColours, oneColour);
+}
+
 TEST(WriteSnapshot, ReadsEveryPixelOnceInFileOrderThenShowsTheMessageWaitsAndCloses) {
   RecordingScreen screen;
   MemorySnapshotFile file;
@@ -88,6 +105,7 @@ TEST(WriteSnapshot, ReadsEveryPixelOnceInFileOrderThenShowsTheMessageWaitsAndClo
   EXPECT_EQ(screen.reads[1], 479 * 640 + 1);
   EXPECT_EQ(screen.reads[640], 478 * 640);
   EXPECT_EQ(screen.reads.back(), 639);
+  EXPECT_EQ(file.writes, 1 + 480) << "the header, then a write per row";
   EXPECT_EQ(screen.log, (std::vector<std::string>{"text 40 40 " + support::SNAPSHOT_MESSAGE, "close"}));
   EXPECT_EQ(console.unread(), "next\n");
   // Through a pipe nothing more is written.
@@ -118,7 +136,7 @@ TEST(WriteSnapshot, FileFailuresStopWithTheirCodes) {
   const Case cases[] = {
       {"create", [](MemorySnapshotFile& f) { f.createError = 13; }, 13, false},
       {"header", [](MemorySnapshotFile& f) { f.failingWrite = 1, f.writeError = 28; }, 28, false},
-      {"short", [](MemorySnapshotFile& f) { f.failingWrite = 500, f.writeError = SHORT_WRITE; }, 101, true},
+      {"short", [](MemorySnapshotFile& f) { f.failingWrite = 300, f.writeError = SHORT_WRITE; }, 101, true},
       {"close", [](MemorySnapshotFile& f) { f.closeError = 5; }, 5, true},
   };
   for (const auto& c : cases) {

@@ -95,6 +95,22 @@ TEST(ReadReal, AcceptsEveryMantissaForm) {
   }
 }
 
+TEST(ReadReal, GivesTheNearestDoubleTiesToEven) {
+  const std::pair<const char*, double> cases[] = {
+      {"0.1", 0.1},
+      {"9007199254740993", 9007199254740992.0},  // 2^53 + 1, halfway: to the even neighbour
+      {"9007199254740995", 9007199254740996.0},
+      {"9007199254740993.0000000000000000001", 9007199254740994.0},
+      {"1152921504606847104", 1152921504606846976.0},  // 2^60 + 2^7
+      {"1152921504606847104.00000000000000001", 1152921504606847232.0},
+      // Either side of 1 + 2^-53 at the most digits a mantissa may have.
+      {"1.00000000000000011102230246251565404", 1.0},
+      {"1.00000000000000011102230246251565405", 1.0000000000000002},
+      {"123456789012345678901234567890123456789e-20", 1234567890123456789.01234567890123456789},
+  };
+  for (const auto& [text, value] : cases) EXPECT_EQ(realOf(text), value) << text;
+}
+
 TEST(ReadReal, RejectsBadSyntaxAndValuesOutsideTheRealRange) {
   for (const char* text : {"abc", "+", "-", "e5", "+e5", "1,5", "1.2.3", "1e", "1e1.5", "2e38", "1e64", "1e-64", "1e39",
                            "12x", "0.000000000001e-63", "200000000000000000000000000000000000000e-10"})

@@ -1,7 +1,7 @@
 # The layers of src/, lowest first, and the layers each one may include.
 # The same table builds one library per layer and drives the include check
 # (cmake/check_layers.cmake), so the two cannot drift apart.
-set(CHIPPLAN_LAYERS job ports text planning program plot snapshot display run posix cli)
+set(CHIPPLAN_LAYERS job ports text planning program plot snapshot display run posix)
 
 set(CHIPPLAN_LAYER_USES_job "")
 set(CHIPPLAN_LAYER_USES_ports job)
@@ -15,8 +15,6 @@ set(CHIPPLAN_LAYER_USES_display plot text ports job)
 set(CHIPPLAN_LAYER_USES_run planning program plot snapshot text ports job)
 # The adapters sit beside the driver and never meet it: only main.cc joins them.
 set(CHIPPLAN_LAYER_USES_posix display plot text ports job)
-# The command line knows the options of a run, nothing of the adapters.
-set(CHIPPLAN_LAYER_USES_cli run ports job)
 
 # Headers of the operating system, allowed only in src/posix/ and in tests.
 set(CHIPPLAN_OS_HEADERS unistd fcntl termios signal poll spawn dlfcn langinfo locale sys/[a-z_]+)

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "cli/command_line.h"
+#include "run/command_line.h"
 #include "display/windowed_screen.h"
 #include "posix/console.h"
 #include "posix/external_program.h"

@@ -22,7 +22,7 @@
 #include "program/table_program.h"
 #include "snapshot/snapshot.h"
 #include "support/fake_console.h"
-#include "support/memory_snapshot_file.h"
+#include "support/memory_output_file.h"
 #include "support/recording_programs.h"
 #include "text/console_reader.h"
 
@@ -66,7 +66,7 @@ PlacementJob plannedJob() {
 // Into memory, room for the whole file taken beforehand: the figure is the
 // stage's own work, not the growth of a vector.
 void saveSnapshot(RasterScreen& screen) {
-  support::MemorySnapshotFile file;
+  support::MemoryOutputFile file;
   file.bytes.reserve(SNAPSHOT_SIZE);
   FakeConsole console("\n");
   ConsoleReader reader(console);

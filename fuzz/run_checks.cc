@@ -15,7 +15,7 @@
 #include "snapshot/snapshot.h"
 #include "support/fake_console.h"
 #include "support/greedy_route.h"
-#include "support/memory_snapshot_file.h"
+#include "support/memory_output_file.h"
 #include "support/recording_programs.h"
 #include "text/cp866.h"
 #include "text/number_format.h"
@@ -25,7 +25,7 @@ namespace chipplan::fuzz {
 namespace {
 
 using support::FakeConsole;
-using support::MemorySnapshotFile;
+using support::MemoryOutputFile;
 
 constexpr std::string_view APPROACH_TAIL = "SСУ2ПСПУС"_cp866;
 constexpr std::string_view CHIP_TAIL = "ПСПУС"_cp866;
@@ -258,7 +258,7 @@ class StageChecks {
   std::size_t reportStart_ = 0;
 };
 
-std::string checkEnd(int code, const FakeConsole& console, const MemorySnapshotFile& file, const StageChecks& checks) {
+std::string checkEnd(int code, const FakeConsole& console, const MemoryOutputFile& file, const StageChecks& checks) {
   if (!checks.failure.empty()) return checks.failure;
   if (code == 0) {
     if (!checks.reached(RunStage::SNAPSHOT)) return "exit 0 without the snapshot";
@@ -291,7 +291,7 @@ std::string checkRunAs(std::string_view input, bool typedAtTerminal, RouteChoice
   console.setInteractive(typedAtTerminal);
   support::RecordingPrograms programs;
   const auto screen = std::make_unique<RasterScreen>();
-  MemorySnapshotFile file;
+  MemoryOutputFile file;
   StageChecks checks(console, route);
   RunOptions options;
   options.route = route;

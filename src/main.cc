@@ -3,12 +3,12 @@
 #include <cstdio>
 #include <string>
 
-#include "run/command_line.h"
 #include "display/windowed_screen.h"
 #include "posix/console.h"
 #include "posix/external_program.h"
-#include "posix/snapshot_file.h"
+#include "posix/output_file.h"
 #include "posix/window_loader.h"
+#include "run/command_line.h"
 #include "run/run_job.h"
 
 namespace {
@@ -42,8 +42,8 @@ int main(int argc, char* argv[]) {
   const chipplan::RunOptions& options = commandLine.options;
   // A file the operator names is theirs: its links are followed, and a FIFO
   // or a terminal is written as a stream.
-  chipplan::PosixSnapshotFile snapshotFile(options.snapshotFile ? chipplan::TargetRule::USER_PATH
-                                                                : chipplan::TargetRule::OWN_NAME);
-  chipplan::PosixSnapshotFile programFile(chipplan::TargetRule::USER_PATH);
+  chipplan::PosixOutputFile snapshotFile(options.snapshotFile ? chipplan::TargetRule::USER_PATH
+                                                              : chipplan::TargetRule::OWN_NAME);
+  chipplan::PosixOutputFile programFile(chipplan::TargetRule::USER_PATH);
   return chipplan::runJob({console, programs, screen, snapshotFile, nullptr, &programFile}, options);
 }

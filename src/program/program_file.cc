@@ -5,7 +5,7 @@
 
 namespace chipplan {
 
-void saveTableProgram(const PlacementJob& job, SnapshotFile& file, std::string_view name) {
+void saveTableProgram(const PlacementJob& job, OutputFile& file, std::string_view name) {
   const auto bytes = [](std::string_view text) {
     return std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
   };

@@ -5,12 +5,12 @@
 #include <string>
 
 #include "support/fake_console.h"
-#include "support/memory_snapshot_file.h"
+#include "support/memory_output_file.h"
 
 namespace chipplan {
 namespace {
 
-using support::MemorySnapshotFile;
+using support::MemoryOutputFile;
 
 TEST(SaveTableProgram, WritesTheProgramLinesEachWithALineFeed) {
   PlacementJob job;
@@ -19,7 +19,7 @@ TEST(SaveTableProgram, WritesTheProgramLinesEachWithALineFeed) {
   job.programLines[1] = "BC";
   job.programLines[2] = "D";
   job.programLines[3] = "never written";
-  MemorySnapshotFile file;
+  MemoryOutputFile file;
   saveTableProgram(job, file, "program.txt");
   EXPECT_EQ(file.name, "program.txt");
   EXPECT_TRUE(file.closed);
@@ -28,7 +28,7 @@ TEST(SaveTableProgram, WritesTheProgramLinesEachWithALineFeed) {
 
 TEST(SaveTableProgram, AFailedFileStopsWithItsCode) {
   PlacementJob job;
-  MemorySnapshotFile file;
+  MemoryOutputFile file;
   file.failingWrite = 2;
   file.writeError = 28;
   EXPECT_EQ(support::stopCodeOf([&] { saveTableProgram(job, file, "program.txt"); }), 28);

@@ -7,7 +7,7 @@
 #include "ports/console.h"
 #include "ports/external_program.h"
 #include "ports/graphics_screen.h"
-#include "ports/snapshot_file.h"
+#include "ports/output_file.h"
 #include "run/run_options.h"
 
 namespace chipplan {
@@ -22,13 +22,13 @@ struct RunPorts {
   Console& console;
   ExternalProgram& programs;
   GraphicsScreen& screen;
-  SnapshotFile& snapshotFile;
+  OutputFile& snapshotFile;
   // Shown the job after each stage that ends without a stop, for checks from
   // outside such as the fuzzer's; a run itself needs none.
   std::function<void(RunStage, const PlacementJob&)> afterStage = nullptr;
   // Where the table program is saved; needed only when the options name a
   // file for it.
-  SnapshotFile* programFile = nullptr;
+  OutputFile* programFile = nullptr;
 };
 
 // Runs one job from start-up to its end and gives the process's exit code:

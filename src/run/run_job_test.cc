@@ -8,7 +8,7 @@
 #include "job/placement_job.h"
 #include "snapshot/snapshot.h"
 #include "support/fake_console.h"
-#include "support/memory_snapshot_file.h"
+#include "support/memory_output_file.h"
 #include "support/recording_programs.h"
 #include "support/recording_screen.h"
 
@@ -16,7 +16,7 @@ namespace chipplan {
 namespace {
 
 using support::FakeConsole;
-using support::MemorySnapshotFile;
+using support::MemoryOutputFile;
 using support::RecordingPrograms;
 using support::RecordingScreen;
 
@@ -31,17 +31,17 @@ struct JobRun {
   std::string output;
 };
 
-JobRun runWith(std::string input, std::int16_t openStatus = 0, MemorySnapshotFile* file = nullptr) {
+JobRun runWith(std::string input, std::int16_t openStatus = 0, MemoryOutputFile* file = nullptr) {
   FakeConsole console(std::move(input));
   RecordingPrograms programs = startsIn(console);
   RecordingScreen screen(openStatus);
-  MemorySnapshotFile ownFile;
+  MemoryOutputFile ownFile;
   const int code = runJob({console, programs, screen, file ? *file : ownFile});
   return {code, console.outputUtf8()};
 }
 
 TEST(RunJob, StartsTheExternalProgramThenClearsThenRunsEveryStage) {
-  MemorySnapshotFile file;
+  MemoryOutputFile file;
   const JobRun run = runWith("0\n0 0\n0\n\n\n", 0, &file);
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_TRUE(run.output.starts_with("<start rk.com><clear>Введите количество микросхем : ")) << run.output;
@@ -50,7 +50,7 @@ TEST(RunJob, StartsTheExternalProgramThenClearsThenRunsEveryStage) {
 }
 
 TEST(RunJob, AFailedGraphicsStartEndsNormallyWithoutASnapshot) {
-  MemorySnapshotFile file;
+  MemoryOutputFile file;
   const JobRun run = runWith("0\n0 0\n0\n\n", -3, &file);
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_TRUE(run.output.ends_with("continue\nGraphics error:Device driver file not found (test.drv)\n")) << run.output;
@@ -94,7 +94,7 @@ TEST(RunJob, ShowsTheJobAfterEachStageThatEnds) {
     FakeConsole console(c.input);
     RecordingPrograms programs = startsIn(console);
     RecordingScreen screen(c.openStatus);
-    MemorySnapshotFile file;
+    MemoryOutputFile file;
     std::vector<RunStage> stages;
     int chipCount = 0;
     runJob({console, programs, screen, file, [&](RunStage stage, const PlacementJob& job) {
@@ -126,7 +126,7 @@ TEST(RunJob, ACodeBelowOneHundredHasLeadingZerosAndInterruptGives255) {
   FailingConsole console("1\n");
   RecordingPrograms programs = startsIn(console);
   RecordingScreen screen;
-  MemorySnapshotFile file;
+  MemoryOutputFile file;
   EXPECT_EQ(runJob({console, programs, screen, file}), 5);
   EXPECT_TRUE(console.outputUtf8().ends_with("Runtime error 005 at 0000:0000.\n")) << console.outputUtf8();
 

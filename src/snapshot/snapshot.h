@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "ports/graphics_screen.h"
-#include "ports/snapshot_file.h"
+#include "ports/output_file.h"
 #include "text/console_reader.h"
 
 namespace chipplan {
@@ -35,7 +35,7 @@ static_assert(SNAPSHOT_HEADER[2] + (SNAPSHOT_HEADER[3] << 8) + (SNAPSHOT_HEADER[
 
 // Saves the whole surface as "qorv.bmp", shows the closing message, waits
 // for Enter and leaves graphics mode.
-void writeSnapshot(GraphicsScreen& screen, SnapshotFile& file, ConsoleReader& reader,
+void writeSnapshot(GraphicsScreen& screen, OutputFile& file, ConsoleReader& reader,
                    std::string_view fileName = SNAPSHOT_FILE_NAME);
 
 }  // namespace chipplan

@@ -8,14 +8,14 @@
 #include "plot/raster_screen.h"
 #include "support/dialogue_texts.h"
 #include "support/fake_console.h"
-#include "support/memory_snapshot_file.h"
+#include "support/memory_output_file.h"
 #include "support/recording_screen.h"
 
 namespace chipplan {
 namespace {
 
 using support::FakeConsole;
-using support::MemorySnapshotFile;
+using support::MemoryOutputFile;
 using support::RecordingScreen;
 using support::stopCodeOf;
 
@@ -23,7 +23,7 @@ std::vector<std::uint8_t> snapshotOf(const std::function<void(RasterScreen&)>& d
   RasterScreen screen;
   screen.open();
   draw(screen);
-  MemorySnapshotFile file;
+  MemoryOutputFile file;
   FakeConsole console("\n");
   ConsoleReader reader(console);
   writeSnapshot(screen, file, reader);
@@ -96,7 +96,7 @@ TEST(WriteSnapshot, ASurfaceOfSeveralColoursGivesTheFileOfTheSamePicture) {
 
 TEST(WriteSnapshot, ReadsEveryPixelOnceInFileOrderThenShowsTheMessageWaitsAndCloses) {
   RecordingScreen screen;
-  MemorySnapshotFile file;
+  MemoryOutputFile file;
   FakeConsole console("typed\nnext\n");
   ConsoleReader reader(console);
   writeSnapshot(screen, file, reader);
@@ -115,7 +115,7 @@ TEST(WriteSnapshot, ReadsEveryPixelOnceInFileOrderThenShowsTheMessageWaitsAndClo
 TEST(WriteSnapshot, TheMessageIsOnTheScreenButNotInTheFile) {
   RasterScreen screen;
   screen.open();
-  MemorySnapshotFile file;
+  MemoryOutputFile file;
   FakeConsole console;
   ConsoleReader reader(console);
   writeSnapshot(screen, file, reader);
@@ -129,19 +129,19 @@ TEST(WriteSnapshot, TheMessageIsOnTheScreenButNotInTheFile) {
 TEST(WriteSnapshot, FileFailuresStopWithTheirCodes) {
   struct Case {
     const char* what;
-    std::function<void(MemorySnapshotFile&)> fail;
+    std::function<void(MemoryOutputFile&)> fail;
     int code;
     bool pixelsRead;
   };
   const Case cases[] = {
-      {"create", [](MemorySnapshotFile& f) { f.createError = 13; }, 13, false},
-      {"header", [](MemorySnapshotFile& f) { f.failingWrite = 1, f.writeError = 28; }, 28, false},
-      {"short", [](MemorySnapshotFile& f) { f.failingWrite = 300, f.writeError = SHORT_WRITE; }, 101, true},
-      {"close", [](MemorySnapshotFile& f) { f.closeError = 5; }, 5, true},
+      {"create", [](MemoryOutputFile& f) { f.createError = 13; }, 13, false},
+      {"header", [](MemoryOutputFile& f) { f.failingWrite = 1, f.writeError = 28; }, 28, false},
+      {"short", [](MemoryOutputFile& f) { f.failingWrite = 300, f.writeError = SHORT_WRITE; }, 101, true},
+      {"close", [](MemoryOutputFile& f) { f.closeError = 5; }, 5, true},
   };
   for (const auto& c : cases) {
     RecordingScreen screen;
-    MemorySnapshotFile file;
+    MemoryOutputFile file;
     c.fail(file);
     FakeConsole console("\n");
     ConsoleReader reader(console);

@@ -1,6 +1,7 @@
-// Where the snapshot's bytes go: a file created in the current directory.
-// Like every port, a failed operation raises the fatal stop itself, with the
-// system's error number or SHORT_WRITE, so the snapshot stage never checks.
+// Where a file the run writes gets its bytes: the snapshot, and the table
+// program when the options name a file for it. Like every port, a failed
+// operation raises the fatal stop itself, with the system's error number or
+// SHORT_WRITE, so the stages never check.
 #pragma once
 
 #include <cstdint>
@@ -9,9 +10,9 @@
 
 namespace chipplan {
 
-class SnapshotFile {
+class OutputFile {
  public:
-  virtual ~SnapshotFile() = default;
+  virtual ~OutputFile() = default;
 
   // Creates the file, or empties an existing one.
   virtual void create(std::string_view name) = 0;

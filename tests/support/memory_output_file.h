@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "ports/snapshot_file.h"
+#include "ports/output_file.h"
 
 namespace chipplan::support {
 
-class MemorySnapshotFile : public SnapshotFile {
+class MemoryOutputFile : public OutputFile {
  public:
   void create(std::string_view fileName) override;
   void write(std::span<const std::uint8_t> data) override;

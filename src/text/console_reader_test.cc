@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <random>
+#include <string>
 
 #include "job/real.h"
 #include "support/fake_console.h"
@@ -109,6 +114,37 @@ TEST(ReadReal, GivesTheNearestDoubleTiesToEven) {
       {"123456789012345678901234567890123456789e-20", 1234567890123456789.01234567890123456789},
   };
   for (const auto& [text, value] : cases) EXPECT_EQ(realOf(text), value) << text;
+}
+
+// Short mantissas with a small scale take a path of their own; it must give
+// the same double as the full conversion, bit for bit, also at its limits
+// (15 digits, 10^22) and just past them.
+TEST(ReadReal, ShortNumbersRoundAsTheFullConversionDoes) {
+  const auto fullConversion = [](const std::string& digits, int scale) {
+    const std::string text = digits + "e" + std::to_string(scale);
+    double value = 0;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value;
+  };
+  std::mt19937_64 random(866);
+  for (int i = 0; i < 20000; ++i) {
+    const auto length = static_cast<int>(random() % 16) + 1;
+    std::string digits(1, static_cast<char>('1' + random() % 9));
+    while (static_cast<int>(digits.size()) < length) digits += static_cast<char>('0' + random() % 10);
+    const int scale = static_cast<int>(random() % 47) - 23;
+    if (length + scale > 38) continue;  // beyond the real range
+    // The same number once as digits and an exponent, once with a point.
+    const int pointAt = static_cast<int>(random() % static_cast<std::uint64_t>(length + 1));
+    const std::string pointed = digits.substr(0, static_cast<std::size_t>(pointAt)) + "." +
+                                digits.substr(static_cast<std::size_t>(pointAt)) + "e" +
+                                std::to_string(scale + length - pointAt);
+    const double expected = fullConversion(digits, scale);
+    for (const std::string& text : {digits + "e" + std::to_string(scale), pointed}) {
+      const auto read = realOf(text);
+      ASSERT_TRUE(read) << text;
+      ASSERT_EQ(std::bit_cast<std::uint64_t>(*read), std::bit_cast<std::uint64_t>(expected)) << text;
+    }
+  }
 }
 
 TEST(ReadReal, RejectsBadSyntaxAndValuesOutsideTheRealRange) {

@@ -15,8 +15,6 @@ namespace chipplan {
 
 namespace {
 
-constexpr std::size_t INT_ITEM_LENGTH = 32;
-constexpr std::size_t REAL_ITEM_LENGTH = 64;
 constexpr int MAX_EXPONENT = 63;
 constexpr int MIN_SCALE = -74;
 constexpr int MAX_SCALE = 38;
@@ -172,32 +170,44 @@ void ConsoleReader::take() {
   pending_ = NONE;
 }
 
-std::string_view ConsoleReader::readItem(char* buffer, std::size_t maxLength) {
+std::optional<std::string_view> ConsoleReader::readItem(char* buffer, std::size_t maxLength) {
+  while (tailPending_ && peek() != Console::END_OF_INPUT && !isBlank(peek())) take();
+  tailPending_ = false;
   while (isBlank(peek())) take();
   endedBeforeItem_ = peek() == Console::END_OF_INPUT;
   std::size_t length = 0;
-  while (length < maxLength && peek() != Console::END_OF_INPUT && !isBlank(peek())) {
+  while (peek() != Console::END_OF_INPUT && !isBlank(peek())) {
+    if (length == maxLength) {
+      // Cut here, the tail would be read as a number of its own: one typed
+      // number would become two wrong ones. The tail is dropped, but only
+      // when something reads on, so a stop reads no further.
+      tailPending_ = true;
+      return std::nullopt;
+    }
     buffer[length++] = static_cast<char>(peek());
     take();
   }
-  return {buffer, length};
+  return std::string_view{buffer, length};
 }
 
 std::optional<std::int64_t> ConsoleReader::readInt() {
   char buffer[INT_ITEM_LENGTH];
-  const std::string_view item = readItem(buffer, sizeof buffer);
-  if (item.empty()) return 0;  // the input has ended
-  return parseInteger(item);
+  const std::optional<std::string_view> item = readItem(buffer, sizeof buffer);
+  if (!item) return std::nullopt;
+  if (item->empty()) return 0;  // the input has ended
+  return parseInteger(*item);
 }
 
 std::optional<double> ConsoleReader::readReal() {
   char buffer[REAL_ITEM_LENGTH];
-  const std::string_view item = readItem(buffer, sizeof buffer);
-  if (item.empty()) return 0.0;  // the input has ended
-  return parseReal(item);
+  const std::optional<std::string_view> item = readItem(buffer, sizeof buffer);
+  if (!item) return std::nullopt;
+  if (item->empty()) return 0.0;  // the input has ended
+  return parseReal(*item);
 }
 
 void ConsoleReader::discardLine() {
+  tailPending_ = false;  // it is on this line
   if (!insideLine_) {
     // Nothing of the current line is left: wait for a whole new one.
     if (peek() == Console::END_OF_INPUT) return;

@@ -2,19 +2,27 @@
 // input line across every request of the run.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 #include "ports/console.h"
 
 namespace chipplan {
+
+// The longest items taken, in characters.
+inline constexpr std::size_t INT_ITEM_LENGTH = 32;
+inline constexpr std::size_t REAL_ITEM_LENGTH = 64;
 
 class ConsoleReader {
  public:
   explicit ConsoleReader(Console& console) : console_(console) {}
 
   // One item of a numeric request: the value, or nothing when the item is
-  // not a valid number (it then counts as 0). Integers come back in 32 bits;
+  // not a valid number (it then counts as 0). An item longer than
+  // INT_ITEM_LENGTH or REAL_ITEM_LENGTH is not, whatever its characters, and
+  // no part of it is read as a further item. Integers come back in 32 bits;
   // storing them into an integer is the request's check.
   std::optional<std::int64_t> readInt();
   std::optional<double> readReal();
@@ -30,7 +38,7 @@ class ConsoleReader {
  private:
   int peek();
   void take();
-  std::string_view readItem(char* buffer, std::size_t maxLength);
+  std::optional<std::string_view> readItem(char* buffer, std::size_t maxLength);
 
   Console& console_;
   int pending_ = NONE;
@@ -38,6 +46,8 @@ class ConsoleReader {
   // has not.
   bool insideLine_ = false;
   bool endedBeforeItem_ = false;
+  // The rest of an item that was too long, not yet taken.
+  bool tailPending_ = false;
   static constexpr int NONE = -2;
 };
 

@@ -134,5 +134,36 @@ TEST(PipeRun, ExternalProgramOfAnotherUserIsNotStarted) {
   expectRefused(directory.path(), "owned by another user");
 }
 
+TEST(PipeRun, ExternalProgramOthersMayWriteThroughAnAclIsNotStarted) {
+  const struct {
+    bool onTheDirectory;
+    const char* reason;
+  } cases[] = {{false, "writable by others through an ACL"},
+               {true, "the current directory is writable by others through an ACL"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reason);
+    const ScratchDirectory directory;
+    const fs::path program = plantRecordingProgram(directory.path());
+    if (!addAclEntries(c.onTheDirectory ? directory.path() : program, "u:nobody:rw"))
+      GTEST_SKIP() << "setfacl or ACLs are missing here";
+    expectRefused(directory.path(), c.reason);
+  }
+}
+
+// Scripted, the job is the run's alone: rk.com reads an empty stdin.
+TEST(PipeRun, ExternalProgramThatReadsItsInputLeavesTheJobWhole) {
+  const std::string job = "1\n35 16\n40\n30\n12\n0\n0\n\n";
+  const ScratchDirectory plain;
+  const ProgramRun withoutProgram = runProgram(plain.path(), job);
+  const ScratchDirectory directory;
+  const fs::path script = directory.path() / "rk.com";
+  std::ofstream(script) << "#!/bin/sh\ncat >> eaten.log\n";
+  fs::permissions(script, fs::perms::owner_all);
+  const ProgramRun run = runProgram(directory.path(), job);
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.output, withoutProgram.output);
+  EXPECT_EQ(readFile(directory.path() / "eaten.log"), "");
+}
+
 }  // namespace
 }  // namespace chipplan

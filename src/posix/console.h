@@ -28,6 +28,11 @@ class PosixConsole : public Console {
   void notice(std::string_view text) override;
   void setInputWaitHook(InputWaitHook* hook) override { inputWaitHook_ = hook; }
 
+  // Ends the run as the interrupt key does, with "^C" and Interrupted, once
+  // the key has been pressed: for the waits outside the console, such as
+  // opening a FIFO without a reader or writing to a reader that has stalled.
+  static void stopIfInterruptKeyPressed();
+
  private:
   void throwIfInterrupted();
   void writeBytes(std::string_view bytes);

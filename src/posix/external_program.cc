@@ -59,7 +59,8 @@ void writeLine(int fd, const std::string& line) {
 // that is another one, get their settings back once it has ended.
 class SavedTerminals {
  public:
-  SavedTerminals() : controlling_(::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC)) {
+  // O_NONBLOCK: a serial line without its carrier would hold the open.
+  SavedTerminals() : controlling_(::open("/dev/tty", O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC)) {
     save(controlling_);
     save(STDIN_FILENO);
   }

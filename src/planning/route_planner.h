@@ -12,7 +12,10 @@ inline constexpr std::string_view ROUTE_HEADING = "      Оптимизиров�
 
 // The greedy route from the origin: at each step the nearest chip not yet
 // visited, ties going to the larger column sum, then to the chip entered
-// first. Prints a heading, then the route numbers on one line.
+// first. A chip at the current point (at distance 0) is no candidate while
+// a chip elsewhere is left; once every chip left stands there, the first of
+// them entered is taken. Prints a heading, then the route numbers on one
+// line.
 void planRoute(PlacementJob& job, Console& console);
 
 }  // namespace chipplan

@@ -4,10 +4,10 @@
 #include <bit>
 #include <cstdlib>
 #include <new>
+#include <string>
 #include <utility>
 
 #include "plot/font8x8.h"
-#include "plot/graphics_error.h"
 
 namespace chipplan {
 
@@ -50,7 +50,6 @@ void traceLine(int a1, int b1, int a2, int b2, int majorSize, Plot plot) {
 
 // A new surface starts at a bit a pixel: the plot draws in one colour only.
 std::int16_t RasterScreen::open() {
-  memory_.reset();
   oneColour_ = true;
   colour_ = 0;
   memory_.reset(static_cast<std::uint8_t*>(std::calloc(Pixels::BITS_SIZE, 1)));
@@ -58,7 +57,8 @@ std::int16_t RasterScreen::open() {
 }
 
 std::string RasterScreen::errorMessage(std::int16_t status) const {
-  return graphicsErrorMessage(status, DRIVER_FILE, FONT_FILE);
+  if (status == NO_MEMORY) return "Not enough memory to load driver";
+  return "Graphics error (" + std::to_string(status) + ")";
 }
 
 GraphicsScreen::Pixels RasterScreen::view() const {

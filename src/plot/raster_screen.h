@@ -17,11 +17,8 @@ namespace chipplan {
 // and every pixel reads 0.
 class RasterScreen final : public GraphicsScreen {
  public:
-  // Named in the messages about missing or invalid files; the surface
-  // loads neither, so open never reports them.
-  static constexpr std::string_view DRIVER_FILE = "raster.drv";
-  static constexpr std::string_view FONT_FILE = "font8x8.fnt";
-  // The status of an open that finds no memory for the surface.
+  // The status of an open that finds no memory for the surface, the only
+  // way an open fails: the surface loads no driver or font file.
   static constexpr std::int16_t NO_MEMORY = -5;
 
   // Takes a new, cleared surface.

@@ -91,8 +91,18 @@ TEST_F(RasterScreenTest, OpenSucceedsOnAClearedSurface) {
   EXPECT_EQ(screen.getPixel(5, 5), 0);
   EXPECT_EQ(screen.maxY(), 479);
   EXPECT_EQ(screen.maxColour(), 15);
-  EXPECT_EQ(screen.errorMessage(-3), "Device driver file not found (" + std::string(RasterScreen::DRIVER_FILE) + ")");
-  EXPECT_EQ(screen.errorMessage(-8), "Font file not found (" + std::string(RasterScreen::FONT_FILE) + ")");
+}
+
+TEST_F(RasterScreenTest, ExplainsTheStatusOfAFailedOpen) {
+  const struct {
+    std::int16_t status;
+    const char* message;
+  } cases[] = {
+      {RasterScreen::NO_MEMORY, "Not enough memory to load driver"},
+      {-3, "Graphics error (-3)"},
+      {-32768, "Graphics error (-32768)"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(screen.errorMessage(c.status), c.message) << c.status;
 }
 
 TEST_F(RasterScreenTest, LinesCoverTheirBresenhamPixelsInTheCurrentColour) {

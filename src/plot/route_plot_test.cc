@@ -108,7 +108,7 @@ TEST(DrawRoutePlot, AFailedOpenWritesTheErrorLineAndDrawsNothing) {
   Plot plot(support::jobWithChips({{1, 1}}), -2);
   ASSERT_EQ(plot.draw(), 0);
   EXPECT_FALSE(plot.entered);
-  EXPECT_EQ(plot.console.output(), "Graphics error:Graphics hardware not detected\n");
+  EXPECT_EQ(plot.console.output(), "Graphics error:test screen error (-2)\n");
   EXPECT_THAT(plot.screen.log, ElementsAre("open"));
 }
 

@@ -20,7 +20,6 @@ namespace chipplan {
 
 namespace {
 
-constexpr std::string_view CLEAR_AND_HOME = "\x1b[H\x1b[2J";
 // How long an input wait hook may hold a wait before the input is checked
 // again; SIGINT stays pending meanwhile, so it bounds the key's delay too.
 constexpr int HOOK_SLICE_MS = 20;

@@ -53,7 +53,7 @@ TEST(RunJob, AFailedGraphicsStartEndsNormallyWithoutASnapshot) {
   MemoryOutputFile file;
   const JobRun run = runWith("0\n0 0\n0\n\n", -3, &file);
   EXPECT_EQ(run.exitCode, 0);
-  EXPECT_TRUE(run.output.ends_with("continue\nGraphics error:Device driver file not found (test.drv)\n")) << run.output;
+  EXPECT_TRUE(run.output.ends_with("continue\nGraphics error:test screen error (-3)\n")) << run.output;
   EXPECT_EQ(file.name, "");
 }
 

@@ -33,8 +33,9 @@ static_assert(SNAPSHOT_HEADER[2] + (SNAPSHOT_HEADER[3] << 8) + (SNAPSHOT_HEADER[
                   SNAPSHOT_SIZE,
               "the header's size field names the file's size");
 
-// Saves the whole surface as "qorv.bmp", shows the closing message, waits
-// for Enter and leaves graphics mode.
+// Saves the whole surface as a bitmap named fileName, shows the closing
+// message, waits for Enter and leaves graphics mode. The message names
+// qorv.bmp whatever the file is called.
 void writeSnapshot(GraphicsScreen& screen, OutputFile& file, ConsoleReader& reader,
                    std::string_view fileName = SNAPSHOT_FILE_NAME);
 

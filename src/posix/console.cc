@@ -13,7 +13,6 @@
 #include <string>
 
 #include "job/fatal_stop.h"
-#include "posix/direct_calls.h"
 #include "text/terminal_charset.h"
 
 namespace chipplan {
@@ -62,7 +61,7 @@ bool terminalTypeClears() {
 // write wait; pipes, sockets and terminals may.
 bool neverBlocks(int fd) {
   struct stat status {};
-  return descriptorStatus(fd, status) == 0 && (S_ISREG(status.st_mode) || S_ISCHR(status.st_mode));
+  return ::fstat(fd, &status) == 0 && (S_ISREG(status.st_mode) || S_ISCHR(status.st_mode));
 }
 
 // Best effort: the run is ending and nothing could report a failure. A

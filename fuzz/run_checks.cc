@@ -297,9 +297,12 @@ std::string checkRunAs(std::string_view input, bool typedAtTerminal, RouteChoice
   options.route = route;
   int code = 0;
   try {
-    code = runJob(
-        {console, programs, *screen, file, [&](RunStage stage, const PlacementJob& job) { checks.after(stage, job); }},
-        options);
+    code = runJob({.console = console,
+                   .programs = programs,
+                   .screen = *screen,
+                   .snapshotFile = file,
+                   .afterStage = [&](RunStage stage, const PlacementJob& job) { checks.after(stage, job); }},
+                  options);
   } catch (const std::exception& e) {
     return std::string("runJob let an exception through: ") + e.what();
   } catch (...) {

@@ -4,6 +4,7 @@
 
 #include "support/fake_console.h"
 #include "support/job_builder.h"
+#include "text/console_reader.h"
 
 namespace chipplan {
 namespace {

@@ -32,7 +32,7 @@ void packRow(Row row, std::array<std::uint8_t, ROW_BYTES>& bytes) {
 
 }  // namespace
 
-void writeSnapshot(GraphicsScreen& screen, OutputFile& file, ConsoleReader& reader, std::string_view fileName) {
+void writeSnapshot(GraphicsScreen& screen, OutputFile& file, OperatorConsole& console, std::string_view fileName) {
   file.create(fileName);
   file.write(SNAPSHOT_HEADER);
   // Every pixel read once, bottom row first, each row from the left: where
@@ -51,11 +51,10 @@ void writeSnapshot(GraphicsScreen& screen, OutputFile& file, ConsoleReader& read
 
   screen.drawText(40, 40, CLOSING_MESSAGE);
   if (!screen.isShown()) {
-    Console& console = reader.console();
     console.notice(CLOSING_MESSAGE);
     console.notice("\n");
   }
-  reader.discardLine();
+  console.waitForEnter();
   screen.close();
 }
 

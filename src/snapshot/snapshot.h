@@ -4,10 +4,11 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "ports/graphics_screen.h"
+#include "ports/operator_console.h"
 #include "ports/output_file.h"
-#include "text/console_reader.h"
 
 namespace chipplan {
 
@@ -36,7 +37,7 @@ static_assert(SNAPSHOT_HEADER[2] + (SNAPSHOT_HEADER[3] << 8) + (SNAPSHOT_HEADER[
 // Saves the whole surface as a bitmap named fileName, shows the closing
 // message, waits for Enter and leaves graphics mode. The message names
 // qorv.bmp whatever the file is called.
-void writeSnapshot(GraphicsScreen& screen, OutputFile& file, ConsoleReader& reader,
+void writeSnapshot(GraphicsScreen& screen, OutputFile& file, OperatorConsole& console,
                    std::string_view fileName = SNAPSHOT_FILE_NAME);
 
 }  // namespace chipplan

@@ -10,6 +10,7 @@
 #include "support/fake_console.h"
 #include "support/memory_output_file.h"
 #include "support/recording_screen.h"
+#include "text/console_reader.h"
 
 namespace chipplan {
 namespace {

@@ -1,7 +1,9 @@
 #include "text/console_reader.h"
 
+#include <cfloat>
 #include <charconv>
 #include <compare>
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -47,6 +49,25 @@ std::strong_ordering compareDecimal(Decimal a, Decimal b) {
   const auto lead = [](Decimal d) { return static_cast<std::int64_t>(d.digits.size()) + d.scale; };
   if (lead(a) != lead(b)) return lead(a) <=> lead(b);
   return a.digits <=> b.digits;
+}
+
+// Every power of ten up to 10^22 is an exact double.
+constexpr double EXACT_POWERS_OF_TEN[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                          1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr std::size_t MAX_EXACT_DIGITS = 15;  // below 2^53, so exact too
+static_assert(FLT_EVAL_METHOD == 0, "the exact path needs each operation rounded to double");
+
+// The nearest double of digits * 10^scale where both factors are exact
+// doubles, since one multiplication or division then rounds once, to the
+// nearest. That is every number an operator types in practice, and it spares
+// a run the 64 KiB of the C++ library's own conversion.
+std::optional<double> exactlyRounded(std::string_view digits, std::int64_t scale) {
+  constexpr auto POWERS = static_cast<std::int64_t>(std::size(EXACT_POWERS_OF_TEN));
+  if (digits.size() > MAX_EXACT_DIGITS || scale <= -POWERS || scale >= POWERS) return std::nullopt;
+  std::int64_t whole = 0;
+  for (const char c : digits) whole = whole * 10 + (c - '0');
+  const auto value = static_cast<double>(whole);
+  return scale >= 0 ? value * EXACT_POWERS_OF_TEN[scale] : value / EXACT_POWERS_OF_TEN[-scale];
 }
 
 bool isBlank(int byte) { return byte >= 0 && byte <= ' '; }
@@ -129,7 +150,10 @@ std::optional<double> parseReal(std::string_view s) {
   if (compareDecimal({significant, 0}, REAL_MAX_DECIMAL) > 0) return std::nullopt;
   if (compareDecimal({significant, scale}, REAL_MAX_DECIMAL) > 0) return std::nullopt;
   if (compareDecimal({significant, scale}, REAL_MIN_DECIMAL) < 0) return 0.0;  // also a plain 0 after a minus
-  // The nearest double, a tie to the even one.
+  if (const auto exact = exactlyRounded(significant, scale)) return negative ? -*exact : *exact;
+  // from_chars rounds to the nearest double as strtod does, but without the
+  // C library's conversion, whose code and tables added some 120 KiB to
+  // every run's memory.
   const std::string text = digits + "e" + std::to_string(scale);
   double magnitude = 0;
   std::from_chars(text.data(), text.data() + text.size(), magnitude);

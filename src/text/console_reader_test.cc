@@ -118,9 +118,9 @@ TEST(ReadReal, GivesTheNearestDoubleTiesToEven) {
   for (const auto& [text, value] : cases) EXPECT_EQ(realOf(text), value) << text;
 }
 
-// Digits and an exponent, or the same with a point anywhere, read as the
-// full conversion of the digits gives them, bit for bit, through 16 digits
-// and scales up to 10^23 either way.
+// Short mantissas with a small scale take a path of their own; it must give
+// the same double as the full conversion, bit for bit, also at its limits
+// (15 digits, 10^22) and just past them.
 TEST(ReadReal, ShortNumbersRoundAsTheFullConversionDoes) {
   const auto fullConversion = [](const std::string& digits, int scale) {
     const std::string text = digits + "e" + std::to_string(scale);

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <compare>
 #include <cstdint>
 #include <string_view>
 
@@ -22,22 +24,157 @@ Text padLeft(std::string_view body, int width) {
   return text;
 }
 
-// The first 12 significant digits of the positive finite magnitude, its
+// An unsigned whole number of up to 41 limbs of 32 bits: room for any finite
+// double times the power of ten that brings it to 12 digits (at most 1,115
+// bits, for the smallest).
+class Whole {
+ public:
+  explicit Whole(std::uint64_t v) : limbs_{static_cast<std::uint32_t>(v), static_cast<std::uint32_t>(v >> 32)} {
+    trim(2);
+  }
+
+  void multiply(std::uint32_t factor) {
+    std::uint64_t carry = 0;
+    for (std::size_t i = 0; i < size_; ++i) {
+      carry += std::uint64_t{limbs_[i]} * factor;
+      limbs_[i] = static_cast<std::uint32_t>(carry);
+      carry >>= 32;
+    }
+    if (carry != 0) limbs_[size_++] = static_cast<std::uint32_t>(carry);
+  }
+
+  // Divides in place; gives the remainder.
+  std::uint32_t divide(std::uint32_t divisor) {
+    std::uint64_t remainder = 0;
+    for (std::size_t i = size_; i-- > 0;) {
+      remainder = remainder << 32 | limbs_[i];
+      limbs_[i] = static_cast<std::uint32_t>(remainder / divisor);
+      remainder %= divisor;
+    }
+    trim(size_);
+    return static_cast<std::uint32_t>(remainder);
+  }
+
+  void shiftLeft(int bits) {
+    const auto limbs = static_cast<std::size_t>(bits / 32);
+    const int rest = bits % 32;
+    for (std::size_t i = size_; i-- > 0;) {
+      const std::uint64_t moved = std::uint64_t{limbs_[i]} << rest;
+      limbs_[i + limbs + 1] |= static_cast<std::uint32_t>(moved >> 32);
+      limbs_[i + limbs] = static_cast<std::uint32_t>(moved);
+    }
+    std::fill_n(limbs_.begin(), limbs, 0);
+    trim(size_ + limbs + 1);
+  }
+
+  void shiftRight(int bits) {
+    const auto limbs = static_cast<std::size_t>(bits / 32);
+    const int rest = bits % 32;
+    for (std::size_t i = 0; i + limbs < size_; ++i) {
+      const std::uint64_t pair =
+          std::uint64_t{i + limbs + 1 < size_ ? limbs_[i + limbs + 1] : 0} << 32 | limbs_[i + limbs];
+      limbs_[i] = static_cast<std::uint32_t>(pair >> rest);
+    }
+    const std::size_t size = size_ > limbs ? size_ - limbs : 0;
+    std::fill(limbs_.begin() + static_cast<std::ptrdiff_t>(size), limbs_.begin() + static_cast<std::ptrdiff_t>(size_),
+              0);
+    trim(size);
+  }
+
+  bool bit(int n) const {
+    const auto limb = static_cast<std::size_t>(n / 32);
+    return limb < size_ && (limbs_[limb] >> (n % 32) & 1) != 0;
+  }
+
+  bool anyBitBelow(int n) const {
+    const auto limb = static_cast<std::size_t>(n / 32);
+    for (std::size_t i = 0; i < std::min(limb, size_); ++i)
+      if (limbs_[i] != 0) return true;
+    return limb < size_ && (limbs_[limb] & ((std::uint32_t{1} << (n % 32)) - 1)) != 0;
+  }
+
+  // The value, once it is known to fit in 64 bits.
+  std::uint64_t value() const { return std::uint64_t{limbs_[1]} << 32 | limbs_[0]; }
+
+ private:
+  void trim(std::size_t size) {
+    size_ = size;
+    while (size_ > 0 && limbs_[size_ - 1] == 0) --size_;
+  }
+
+  // Least significant first; those from size_ on are 0.
+  std::array<std::uint32_t, 41> limbs_{};
+  std::size_t size_ = 0;
+};
+
+constexpr std::array<std::uint32_t, 10> POWERS_OF_TEN = {1,       10,        100,        1'000,       10'000,
+                                                         100'000, 1'000'000, 10'000'000, 100'000'000, 1'000'000'000};
+
+// The first 12 significant digits of the positive finite magnitude, the
 // exact binary value rounded at the 12th with a tie to the even digit, as a
 // whole number of 12 digits; exponent is the place value of its first.
 std::uint64_t twelveDigits(double magnitude, int& exponent) {
-  // d.ddddddddddde-ddd at the longest.
-  char text[24];
-  const char* const end =
-      std::to_chars(text, text + sizeof text, magnitude, std::chars_format::scientific, KEPT_DIGITS).ptr;
-  std::uint64_t whole = 0;
-  const char* c = text;
-  for (; *c != 'e'; ++c)
-    if (*c != '.') whole = whole * 10 + static_cast<std::uint64_t>(*c - '0');
-  ++c;
-  if (*c == '+') ++c;
-  std::from_chars(c, end, exponent);
-  return whole;
+  constexpr std::uint64_t LOWEST = 100'000'000'000;
+  constexpr std::uint64_t BEYOND = 10 * LOWEST;
+  // magnitude = mantissa * 2^binaryExponent, the mantissa odd.
+  const auto bits = std::bit_cast<std::uint64_t>(magnitude);
+  const auto biased = static_cast<int>(bits >> 52);
+  std::uint64_t mantissa = bits & ((std::uint64_t{1} << 52) - 1);
+  int binaryExponent = -1074;
+  if (biased != 0) {
+    mantissa |= std::uint64_t{1} << 52;
+    binaryExponent = biased - 1075;
+  }
+  const int zeros = std::countr_zero(mantissa);
+  mantissa >>= zeros;
+  binaryExponent += zeros;
+
+  // 10^e <= 2^floorLog2 <= magnitude, so the leading digit's place is e or
+  // e + 1; the first try takes e + 1.
+  const int floorLog2 = binaryExponent + static_cast<int>(std::bit_width(mantissa)) - 1;
+  exponent = ((floorLog2 * 78913) >> 18) + 1;
+  for (;;) {
+    // magnitude / 10^(exponent - 11), cut to a whole number; beyond tells
+    // whether the part cut off was below (-1), at (0) or above (1) a half.
+    Whole whole(mantissa);
+    int beyond = -1;
+    const int scale = KEPT_DIGITS - exponent;
+    if (scale >= 0) {
+      for (int n = scale; n > 0; n -= 9) whole.multiply(POWERS_OF_TEN[static_cast<std::size_t>(std::min(n, 9))]);
+      if (binaryExponent >= 0) {
+        whole.shiftLeft(binaryExponent);
+      } else {
+        const int point = -binaryExponent;
+        if (whole.bit(point - 1)) beyond = whole.anyBitBelow(point - 1) ? 1 : 0;
+        whole.shiftRight(point);
+      }
+    } else {
+      // At 10^12 and above: the whole part divided by 10^-scale, the last
+      // step by 10 on its own, as the digit it leaves decides.
+      bool sticky = false;
+      if (binaryExponent >= 0) {
+        whole.shiftLeft(binaryExponent);
+      } else {
+        sticky = whole.anyBitBelow(-binaryExponent);
+        whole.shiftRight(-binaryExponent);
+      }
+      for (int n = -scale - 1; n > 0; n -= 9)
+        sticky |= whole.divide(POWERS_OF_TEN[static_cast<std::size_t>(std::min(n, 9))]) != 0;
+      const std::uint32_t decider = whole.divide(10);
+      beyond = decider != 5 ? (decider > 5 ? 1 : -1) : (sticky ? 1 : 0);
+    }
+    std::uint64_t quotient = whole.value();
+    if (quotient < LOWEST) {
+      --exponent;
+      continue;
+    }
+    if (beyond > 0 || (beyond == 0 && quotient % 2 == 1)) ++quotient;
+    if (quotient == BEYOND) {
+      quotient = LOWEST;
+      ++exponent;
+    }
+    return quotient;
+  }
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "dialogue/console_reader.h"
 #include "job/placement_job.h"
 #include "planning/route_planner.h"
 #include "planning/travel.h"
@@ -23,7 +24,6 @@
 #include "snapshot/snapshot.h"
 #include "support/fake_console.h"
 #include "support/memory_output_file.h"
-#include "text/console_reader.h"
 
 extern char** environ;
 

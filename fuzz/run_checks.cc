@@ -7,10 +7,10 @@
 #include <optional>
 #include <vector>
 
+#include "dialogue/dialogue_texts.h"
 #include "job/placement_job.h"
 #include "planning/shortest_tour.h"
 #include "plot/raster_screen.h"
-#include "run/dialogue_texts.h"
 #include "run/run_job.h"
 #include "snapshot/snapshot.h"
 #include "support/fake_console.h"

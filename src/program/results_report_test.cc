@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "dialogue/console_reader.h"
 #include "support/fake_console.h"
 #include "support/job_builder.h"
-#include "text/console_reader.h"
 
 namespace chipplan {
 namespace {

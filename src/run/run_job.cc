@@ -1,5 +1,6 @@
 #include "run/run_job.h"
 
+#include "dialogue/chip_dialogue.h"
 #include "job/placement_job.h"
 #include "planning/route_planner.h"
 #include "planning/shortest_route.h"
@@ -8,7 +9,6 @@
 #include "program/program_file.h"
 #include "program/results_report.h"
 #include "program/table_program.h"
-#include "run/chip_dialogue.h"
 #include "run/route_report.h"
 #include "snapshot/snapshot.h"
 #include "text/number_format.h"

@@ -4,13 +4,13 @@
 
 #include <functional>
 
+#include "dialogue/console_reader.h"
 #include "job/fatal_stop.h"
 #include "plot/raster_screen.h"
 #include "support/dialogue_texts.h"
 #include "support/fake_console.h"
 #include "support/memory_output_file.h"
 #include "support/recording_screen.h"
-#include "text/console_reader.h"
 
 namespace chipplan {
 namespace {

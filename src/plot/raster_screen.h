@@ -40,7 +40,8 @@ class RasterScreen final : public GraphicsScreen {
   // The surface stays as drawn, for whoever reads it afterwards.
   void close() override {}
 
-  std::optional<Pixels> pixels() const override;
+  // Before the first open every row reads 0.
+  void readRow(std::int16_t y, std::span<std::uint8_t> row) const override;
 
  private:
   struct Free {
@@ -49,7 +50,8 @@ class RasterScreen final : public GraphicsScreen {
 
   using Memory = std::unique_ptr<std::uint8_t[], Free>;
 
-  Pixels view() const;
+  // (x, y) must lie on an opened surface.
+  std::uint8_t pixelAt(int x, int y) const;
   void set(int x, int y, int colour);
   // The set pixels of a glyph whose cell's top-left pixel is (x, y).
   void drawGlyph(int x, int y, unsigned char code, int colour);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <set>
 #include <string>
@@ -19,12 +20,20 @@ constexpr char BLOCK = '\xDB';
 // Every pixel that is not background, read where the snapshot reads them.
 Points drawn(const RasterScreen& screen) {
   Points out;
-  const auto pixels = screen.pixels();
-  if (!pixels) return out;
-  for (int y = 0; y < GraphicsScreen::HEIGHT; ++y)
+  std::array<std::uint8_t, GraphicsScreen::WIDTH> row;
+  for (int y = 0; y < GraphicsScreen::HEIGHT; ++y) {
+    screen.readRow(static_cast<std::int16_t>(y), row);
     for (int x = 0; x < GraphicsScreen::WIDTH; ++x)
-      if (pixels->getPixel(static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)) != 0) out.insert({x, y});
+      if (row[static_cast<std::size_t>(x)] != 0) out.insert({x, y});
+  }
   return out;
+}
+
+// Pixel (x, y) as a row read gives it.
+std::uint8_t readBack(const RasterScreen& screen, std::int16_t x, std::int16_t y) {
+  std::array<std::uint8_t, GraphicsScreen::WIDTH> row;
+  screen.readRow(y, row);
+  return row[static_cast<std::size_t>(x)];
 }
 
 Points box(int x1, int y1, int x2, int y2) {
@@ -79,7 +88,7 @@ TEST(RasterScreen, BeforeOpenNothingIsDrawn) {
   screen.putPixel(5, 5, 15);
   screen.drawText(0, 0, "A");
   EXPECT_EQ(screen.getPixel(5, 5), 0);
-  EXPECT_FALSE(screen.pixels());
+  EXPECT_TRUE(drawn(screen).empty());
 }
 
 TEST_F(RasterScreenTest, OpenSucceedsOnAClearedSurface) {
@@ -184,7 +193,7 @@ TEST_F(RasterScreenTest, PixelsKeepTheirColourAndIgnoreOutsidePoints) {
   for (const auto& c : cases) screen.putPixel(c.x, c.y, c.colour);
   for (const auto& c : cases) {
     EXPECT_EQ(screen.getPixel(c.x, c.y), c.kept) << c.x << "," << c.y;
-    EXPECT_EQ(screen.pixels()->getPixel(c.x, c.y), c.kept) << c.x << "," << c.y;
+    EXPECT_EQ(readBack(screen, c.x, c.y), c.kept) << c.x << "," << c.y;
   }
   // A new colour over one pixel of a byte leaves the other.
   screen.putPixel(1, 0, 2);

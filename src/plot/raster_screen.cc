@@ -1,8 +1,10 @@
 #include "plot/raster_screen.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 #include <string>
 #include <utility>
@@ -31,6 +33,15 @@ std::size_t nibbleOffset(int x, int y) {
   return static_cast<std::size_t>(y) * NIBBLE_ROW_BYTES + static_cast<std::size_t>(x) / 2;
 }
 int nibbleShift(int x) { return x % 2 * 4; }
+
+// The eight pixels of a byte of the bit form, from the left: 0xFF where the
+// bit is set, else 0.
+constexpr auto SPREAD_BITS = [] {
+  std::array<std::array<std::uint8_t, 8>, 256> spread{};
+  for (std::size_t byte = 0; byte < spread.size(); ++byte)
+    for (std::size_t k = 0; k < 8; ++k) spread[byte][k] = (byte << k & 0x80) != 0 ? 0xFF : 0;
+  return spread;
+}();
 
 // Bresenham along the longer axis a, with b the shorter one, started at the
 // first step that lands inside [0, majorSize) so that endpoints far off the
@@ -160,21 +171,30 @@ std::uint8_t RasterScreen::getPixel(std::int16_t x, std::int16_t y) const {
   return pixelAt(x, y);
 }
 
-// Each byte is read once and walked in turn rather than working out each
-// pixel's place, so the compiler reads a whole row with vector instructions.
+// Whole bytes of the row are read in turn, each spread over its eight
+// pixels by a table and then given its colour, so that no pixel costs a
+// branch or a shift; only a row cut short ends pixel by pixel.
 void RasterScreen::readRow(std::int16_t y, std::span<std::uint8_t> row) const {
   if (memory_ == nullptr) {
     std::fill(row.begin(), row.end(), 0);
     return;
   }
   const std::size_t width = std::min(row.size(), std::size_t{WIDTH});
+  std::size_t x = 0;
   if (oneColour_) {
     const std::uint8_t* bits = &memory_[bitOffset(0, y)];
-    for (std::size_t x = 0; x < width; ++x) row[x] = (bits[x / 8] << x % 8 & 0x80) != 0 ? colour_ : 0;
+    const std::uint8_t colour = colour_;
+    for (; x + 8 <= width; x += 8) std::memcpy(&row[x], SPREAD_BITS[bits[x / 8]].data(), 8);
+    for (std::size_t i = 0; i < x; ++i) row[i] &= colour;
   } else {
     const std::uint8_t* nibbles = &memory_[nibbleOffset(0, y)];
-    for (std::size_t x = 0; x < width; ++x) row[x] = static_cast<std::uint8_t>(nibbles[x / 2] >> x % 2 * 4 & 0x0F);
+    for (; x + 2 <= width; x += 2) {
+      const std::uint8_t pair = nibbles[x / 2];
+      row[x] = static_cast<std::uint8_t>(pair & 0x0F);
+      row[x + 1] = static_cast<std::uint8_t>(pair >> 4);
+    }
   }
+  for (; x < width; ++x) row[x] = pixelAt(static_cast<int>(x), y);
 }
 
 void RasterScreen::drawText(std::int16_t x, std::int16_t y, std::string_view text) {

@@ -182,6 +182,20 @@ TEST_F(RasterScreenTest, RectangleOutlineIsTheSameForAnyCornerOrder) {
   EXPECT_EQ(drawn(screen), clipped);
 }
 
+// A row read into a span shorter than the surface, and one that ends inside
+// a byte, gives the same colours as getPixel, in either form of the surface.
+TEST_F(RasterScreenTest, ARowReadCutShortGivesThePixelsOfItsStart) {
+  for (const int second : {0, 9}) {
+    screen.open();
+    for (std::int16_t x = 0; x < 13; x += 3) screen.putPixel(x, 7, 12);
+    if (second != 0) screen.putPixel(5, 7, second);
+    std::array<std::uint8_t, 13> row{};
+    screen.readRow(7, row);
+    for (std::int16_t x = 0; x < 13; ++x)
+      EXPECT_EQ(row[static_cast<std::size_t>(x)], screen.getPixel(x, 7)) << x << " with colour " << second;
+  }
+}
+
 TEST_F(RasterScreenTest, PixelsKeepTheirColourAndIgnoreOutsidePoints) {
   // Two pixels share a byte and keep their own colours; a colour above 15
   // keeps its low four bits, as the window shows it.

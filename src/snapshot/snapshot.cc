@@ -12,9 +12,8 @@ constexpr int ROW_BYTES = GraphicsScreen::WIDTH / 8;
 void packRow(const std::array<std::uint8_t, GraphicsScreen::WIDTH>& pixels,
              std::array<std::uint8_t, ROW_BYTES>& bytes) {
   for (std::size_t i = 0; i < bytes.size(); ++i) {
-    std::uint8_t drawn = 0;
-    for (std::size_t bit = 0; bit < 8; ++bit)
-      drawn = static_cast<std::uint8_t>(drawn << 1 | (pixels[8 * i + bit] != 0));
+    unsigned drawn = 0;
+    for (std::size_t bit = 0; bit < 8; ++bit) drawn |= unsigned{pixels[8 * i + bit] != 0} << (7 - bit);
     bytes[i] = static_cast<std::uint8_t>(255 - drawn);
   }
 }

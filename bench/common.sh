@@ -22,8 +22,16 @@ bench_install() {
 }
 
 bench_configure() {
-  cmake -S "$bench_root" -B "$bench_build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DCHIPPLAN_BENCHMARKS=ON >/dev/null
-  cmake --build "$bench_build" --target "$@" -j"$(nproc)" >/dev/null
+  cmake -S "$bench_root" -B "$bench_build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DCHIPPLAN_BENCHMARKS=ON >/dev/null ||
+    { echo "configuring $bench_build failed" >&2; exit 1; }
+  cmake --build "$bench_build" --target "$@" -j"$(nproc)" >/dev/null ||
+    { echo "building $* in $bench_build failed" >&2; exit 1; }
+}
+
+# Whether the configured build has the target, such as one that needs
+# Google Benchmark.
+bench_has_target() {
+  cmake --build "$bench_build" --target help | grep -x -- "... $1" >/dev/null
 }
 
 bench_machine() {

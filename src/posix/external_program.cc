@@ -11,7 +11,6 @@
 #include <string>
 
 #include "posix/access_acl.h"
-#include "posix/direct_calls.h"
 
 extern char** environ;
 
@@ -133,7 +132,7 @@ void PosixExternalProgram::startExternalProgram(std::string_view fileName) {
   if (fd < 0) return;
   struct stat file {};
   struct stat directory {};
-  if (descriptorStatus(fd, file) != 0 || stat(".", &directory) != 0) {
+  if (::fstat(fd, &file) != 0 || stat(".", &directory) != 0) {
     close(fd);
     return;
   }

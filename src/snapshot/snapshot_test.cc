@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "dialogue/console_reader.h"
 #include "job/fatal_stop.h"
 #include "plot/raster_screen.h"
 #include "support/dialogue_texts.h"

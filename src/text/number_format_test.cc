@@ -14,9 +14,12 @@
 #include <vector>
 
 #include "job/real.h"
+#include "support/reals.h"
 
 namespace chipplan {
 namespace {
+
+using support::REAL_MIN;
 
 // formatReal as it was written on printf's "%.*e": the new one must give the
 // same text for every value, digit for digit.

@@ -12,6 +12,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "posix/console.h"
 #include "support/dialogue_texts.h"
 #include "support/posix_test_io.h"
 #include "support/run_program.h"
@@ -24,7 +25,6 @@ using namespace support;
 namespace fs = std::filesystem;
 
 constexpr std::string_view COUNT_PROMPT = "Введите количество микросхем : "_cp866;
-constexpr std::string_view CLEAR_AND_HOME = "\x1b[H\x1b[2J";
 
 struct RunningProgram {
   pid_t pid = -1;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "posix/console.h"
 #include "support/dialogue_texts.h"
 #include "support/posix_test_io.h"
 #include "support/run_program.h"
@@ -19,8 +20,6 @@ namespace {
 
 using namespace support;
 namespace fs = std::filesystem;
-
-constexpr std::string_view CLEAR_AND_HOME = "\x1b[H\x1b[2J";
 
 struct TypedRun {
   std::string screen;  // with plain line ends

@@ -78,5 +78,5 @@ if(BUILD_TESTING)
                    ${CMAKE_CPACK_COMMAND} ${PROJECT_BINARY_DIR}/CPackConfig.cmake)
   # 77: a tool the check needs is not installed.
   set_tests_properties(Install.ManPageRendersWithoutWarnings Install.DebianPackageInstallsAndRuns
-                       Install.DebianPackagePassesLintian PROPERTIES SKIP_RETURN_CODE 77)
+                       Install.DebianPackagePassesLintian PROPERTIES SKIP_RETURN_CODE 77 LABELS install)
 endif()

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "job/fatal_stop.h"
 #include "support/fake_console.h"
 #include "support/posix_test_io.h"
 #include "support/run_program.h"
@@ -64,6 +66,36 @@ TEST(ReplacedFile, ASignalWhileTheNewFileIsWrittenTakesEffectAfterTheRenameOrThe
     ASSERT_EQ(waitpid(child, &status, 0), child);
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << committed;
     EXPECT_EQ(readFile(path), committed ? "new" : "old");
+    EXPECT_THAT(namesIn(directory.path()), ElementsAre("qorv.bmp"));
+  }
+}
+
+// A file size limit makes a regular file take less than it is given. Where
+// the limit falls inside one write of the 8 KiB buffer, that write is short
+// (101); where it falls between two, the next write fails with EFBIG. Either
+// way the old file stays as it was and the new one is gone.
+TEST(ReplacedFile, AFileSizeLimitStopsWithAShortWriteOrEfbigAndKeepsTheOldFile) {
+  constexpr rlim_t BUFFER = 8192;
+  const std::pair<rlim_t, int> cases[] = {{2 * BUFFER + 1000, SHORT_WRITE}, {3 * BUFFER, EFBIG}};
+  for (const auto& [limit, code] : cases) {
+    ScratchDirectory directory;
+    const std::string path = directory.path() / "qorv.bmp";
+    std::ofstream(path) << "old";
+    const pid_t child = fork();
+    if (child == 0) {
+      // Past the limit the kernel sends SIGXFSZ, which would end the child.
+      signal(SIGXFSZ, SIG_IGN);
+      rlimit size{};
+      getrlimit(RLIMIT_FSIZE, &size);
+      size.rlim_cur = limit;
+      if (setrlimit(RLIMIT_FSIZE, &size) != 0) _exit(127);
+      const std::string bytes(5 * BUFFER, 'x');
+      _exit(stopCodeOf([&] { writeWhole(path, TargetRule::OWN_NAME, bytes); }));
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == code) << limit << ": status " << status;
+    EXPECT_EQ(readFile(path), "old");
     EXPECT_THAT(namesIn(directory.path()), ElementsAre("qorv.bmp"));
   }
 }

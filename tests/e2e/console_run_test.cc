@@ -17,7 +17,6 @@ using support::ScratchDirectory;
 
 using support::BASE_PROMPT;
 using support::CODE_PROMPT;
-using support::CORRECTION_PROMPT;
 using support::COUNT_PROMPT;
 using support::ERROR_QUESTION;
 using support::KEY_PROMPT;
@@ -91,8 +90,8 @@ TEST(ConsoleRun, PrintsExactlyTheExpectedBytes) {
 }
 
 // A job file cut inside the job's data stops before anything is planned or
-// saved; one that leaves out only the last answer and the Enter presses
-// still runs to its end.
+// saved (the dialogue's own test cuts it at every question); one that leaves
+// out only the last answer and the Enter presses still runs to its end.
 TEST(ConsoleRun, AJobCutShortStopsWithNothingSaved) {
   const std::string stop = "Runtime error 100 at 0000:0000.\n";
   const std::string answers = "1\n35 16\n40\n30\n12\n0\n";
@@ -102,13 +101,7 @@ TEST(ConsoleRun, AJobCutShortStopsWithNothingSaved) {
                              "X+0080Y+0032SСУ2ПСПУС\nX+0005Y+0020V012SПСПУС\nX-0005Y-0020SСУ2ПСKHПУС\n" +
                              lengths("    40", "    40");
   const Case cuts[] = {
-      {"empty input", "", COUNT_PROMPT + stop, 100},
       {"inside the base hole", "1\n35\n", COUNT_PROMPT + BASE_PROMPT + stop, 100},
-      {"after a chip's X", "1\n35 16\n40\n", COUNT_PROMPT + BASE_PROMPT + xPrompt(1) + yPrompt(1) + stop, 100},
-      {"after a rejected X", "1\n35 16\n300\n", COUNT_PROMPT + BASE_PROMPT + xPrompt(1) + xPrompt(1) + stop, 100},
-      {"at the chip to correct", answers + "1\n", dialogue + CORRECTION_PROMPT + stop, 100},
-      {"inside a correction", answers + "1\n1\n45\n", dialogue + CORRECTION_PROMPT + xPrompt(1) + yPrompt(1) + stop,
-       100},
       {"no review answer", answers, dialogue + report, 0},
       {"no final Enters", answers + "0\n", dialogue + report, 0},
   };

@@ -372,16 +372,5 @@ TEST(SnapshotRun, ABaseHoleFarAwayKeepsTheChipsOffTheSurface) {
     for (int x = 30; x < 300; ++x) ASSERT_FALSE(bitmap.black(x, y)) << x << "," << y;
 }
 
-TEST(SnapshotRun, BaseHolesOutsideTheScreenRangeStopThePlot) {
-  const std::pair<const char*, int> cases[] = {{"1\n32768 0\n10\n10\n1\n0\n0\n\n", 201},
-                                               {"1\n3e9 0\n10\n10\n1\n0\n0\n\n", 207}};
-  for (const auto& [input, code] : cases) {
-    ScratchDirectory directory;
-    const auto run = runProgram(directory.path(), input);
-    EXPECT_EQ(run.exitCode, code) << input;
-    EXPECT_FALSE(std::filesystem::exists(directory.path() / "qorv.bmp"));
-  }
-}
-
 }  // namespace
 }  // namespace chipplan

@@ -26,6 +26,12 @@ bench_configure() {
   cmake --build "$bench_build" --target "$@" -j"$(nproc)" >/dev/null
 }
 
+# Whether the build found Google Benchmark, without which there is no
+# stage_benchmark and no tour_benchmark.
+bench_has_google_benchmark() {
+  grep -q '^benchmark_DIR:PATH=/' "$bench_build/CMakeCache.txt"
+}
+
 bench_machine() {
   local cpu family
   cpu="$(grep -m1 '^model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//')"

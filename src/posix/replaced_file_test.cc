@@ -150,7 +150,7 @@ TEST(ReplacedFile, AUsersFifoOrOpenFileIsWrittenAsAStream) {
 
 TEST(ReplacedFile, AUsersPathThatCannotTakeTheFileStopsWithItsCode) {
   ScratchDirectory directory;
-  const fs::path base = directory.path();
+  const fs::path& base = directory.path();
   fs::create_directory(base / "folder");
   fs::create_symlink("folder", base / "to-folder");
   fs::create_symlink("loop-b", base / "loop-a");
@@ -162,7 +162,8 @@ TEST(ReplacedFile, AUsersPathThatCannotTakeTheFileStopsWithItsCode) {
       {base / "missing" / "file", ENOENT},
   };
   for (const auto& [path, code] : cases) {
-    EXPECT_EQ(stopCodeOf([&] { ReplacedFile file(path.string(), TargetRule::USER_PATH); }), code) << path;
+    // Named in the capture: clang 14 takes no structured binding into a lambda.
+    EXPECT_EQ(stopCodeOf([&path = path] { ReplacedFile file(path.string(), TargetRule::USER_PATH); }), code) << path;
   }
   EXPECT_THAT(namesIn(base), UnorderedElementsAre("folder", "to-folder", "loop-a", "loop-b"));
   EXPECT_TRUE(fs::is_empty(base / "folder"));

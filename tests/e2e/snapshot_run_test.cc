@@ -156,7 +156,7 @@ TEST(SnapshotRun, TheNewFileTakesTheModeOfTheOldOneElseTheUmasks) {
   ScratchDirectory fresh;
   EXPECT_EQ(runProgram(fresh.path(), TWO_CHIPS).exitCode, 0);
   EXPECT_EQ(modeOf(fresh.path() / "qorv.bmp"), 0666 & ~mask);
-  for (const mode_t mode : {0600, 0640, 0604, 0660}) {
+  for (const mode_t mode : {0600u, 0640u, 0604u, 0660u}) {
     ScratchDirectory directory;
     const auto file = directory.path() / "qorv.bmp";
     std::ofstream(file) << "old";

@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,15 @@ std::vector<std::string> namesIn(const fs::path& directory) {
   return names;
 }
 
+// The wait status of a child process that runs `body` and exits with what
+// it gives.
+int statusOfChild(const std::function<int()>& body) {
+  const pid_t child = fork();
+  if (child == 0) _exit(body());
+  int status = 0;
+  return waitpid(child, &status, 0) == child ? status : -1;
+}
+
 // The held signals are delivered once the new file has its name, or once it
 // is gone: a signal never leaves it behind.
 TEST(ReplacedFile, ASignalWhileTheNewFileIsWrittenTakesEffectAfterTheRenameOrTheRemoval) {
@@ -51,19 +61,14 @@ TEST(ReplacedFile, ASignalWhileTheNewFileIsWrittenTakesEffectAfterTheRenameOrThe
     ScratchDirectory directory;
     const std::string path = directory.path() / "qorv.bmp";
     std::ofstream(path) << "old";
-    const pid_t child = fork();
-    if (child == 0) {
+    const int status = statusOfChild([&] {
       signal(SIGTERM, SIG_DFL);
-      {
-        ReplacedFile file(path, TargetRule::OWN_NAME);
-        raise(SIGTERM);
-        file.write({reinterpret_cast<const std::uint8_t*>("new"), 3});
-        if (committed) file.commit();
-      }
-      _exit(0);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
+      ReplacedFile file(path, TargetRule::OWN_NAME);
+      raise(SIGTERM);
+      file.write({reinterpret_cast<const std::uint8_t*>("new"), 3});
+      if (committed) file.commit();
+      return 0;
+    });
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << committed;
     EXPECT_EQ(readFile(path), committed ? "new" : "old");
     EXPECT_THAT(namesIn(directory.path()), ElementsAre("qorv.bmp"));
@@ -81,19 +86,16 @@ TEST(ReplacedFile, AFileSizeLimitStopsWithAShortWriteOrEfbigAndKeepsTheOldFile) 
     ScratchDirectory directory;
     const std::string path = directory.path() / "qorv.bmp";
     std::ofstream(path) << "old";
-    const pid_t child = fork();
-    if (child == 0) {
+    const int status = statusOfChild([&path, limit = limit] {
       // Past the limit the kernel sends SIGXFSZ, which would end the child.
       signal(SIGXFSZ, SIG_IGN);
       rlimit size{};
       getrlimit(RLIMIT_FSIZE, &size);
       size.rlim_cur = limit;
-      if (setrlimit(RLIMIT_FSIZE, &size) != 0) _exit(127);
+      if (setrlimit(RLIMIT_FSIZE, &size) != 0) return 127;
       const std::string bytes(5 * BUFFER, 'x');
-      _exit(stopCodeOf([&] { writeWhole(path, TargetRule::OWN_NAME, bytes); }));
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
+      return stopCodeOf([&] { writeWhole(path, TargetRule::OWN_NAME, bytes); });
+    });
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == code) << limit << ": status " << status;
     EXPECT_EQ(readFile(path), "old");
     EXPECT_THAT(namesIn(directory.path()), ElementsAre("qorv.bmp"));

@@ -121,4 +121,5 @@ if(BUILD_TESTING)
   # 77: a tool the check needs is not installed.
   set_tests_properties(Install.ManPageRendersWithoutWarnings Install.DebianPackageInstallsAndRuns
                        Install.DebianPackagePassesLintian PROPERTIES SKIP_RETURN_CODE 77 LABELS install)
+  set_tests_properties(Install.EveryOptionIsDocumented PROPERTIES LABELS install)
 endif()

@@ -28,10 +28,10 @@ bench_configure() {
     { echo "building $* in $bench_build failed" >&2; exit 1; }
 }
 
-# Whether the configured build has the target, such as one that needs
-# Google Benchmark.
-bench_has_target() {
-  cmake --build "$bench_build" --target help | grep -x -- "... $1" >/dev/null
+# Whether the build found Google Benchmark, without which there is no
+# stage_benchmark and no tour_benchmark.
+bench_has_google_benchmark() {
+  grep -q '^benchmark_DIR:PATH=/' "$bench_build/CMakeCache.txt"
 }
 
 bench_machine() {

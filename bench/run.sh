@@ -19,10 +19,10 @@ input="$bench_root/bench/thirty-chips.txt"
 
 targets=(chipplan bench_floor bench_pairs)
 bench_configure "${targets[@]}"
-if bench_has_target stage_benchmark; then
+if bench_has_google_benchmark; then
   bench_configure stage_benchmark
 else
-  echo "stage benchmarks left out: Google Benchmark not found (Debian package libbenchmark-dev)" >&2
+  echo "no stage benchmarks: they need Google Benchmark (Debian package libbenchmark-dev)" >&2
 fi
 chipplan="$bench_build/chipplan"
 floor="$bench_build/bench_floor"

@@ -104,7 +104,7 @@ void BM_WriteSnapshot(benchmark::State& state) {
     return;
   }
   for (auto _ : state) saveSnapshot(screen);
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * SNAPSHOT_SIZE));
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(SNAPSHOT_SIZE));
 }
 BENCHMARK(BM_WriteSnapshot);
 

@@ -120,5 +120,6 @@ if(BUILD_TESTING)
                    ${PROJECT_SOURCE_DIR}/docs/chipplan.1.in ${PROJECT_SOURCE_DIR}/docs/guide.md)
   # 77: a tool the check needs is not installed.
   set_tests_properties(Install.ManPageRendersWithoutWarnings Install.DebianPackageInstallsAndRuns
-                       Install.DebianPackagePassesLintian PROPERTIES SKIP_RETURN_CODE 77)
+                       Install.DebianPackagePassesLintian PROPERTIES SKIP_RETURN_CODE 77 LABELS install)
+  set_tests_properties(Install.EveryOptionIsDocumented PROPERTIES LABELS install)
 endif()

@@ -72,23 +72,12 @@ TEST(RunJob, AFailedGraphicsStartEndsNormallyWithoutASnapshot) {
   EXPECT_EQ(file.name, "");
 }
 
+// Each stage's own test pins the inputs that stop it; here one stop, in the
+// program after the route is shown, ends the run with its line and code.
 TEST(RunJob, AFatalStopEndsWithItsLineAndCode) {
-  struct Case {
-    const char* input;
-    const char* tail;
-    int code;
-  };
-  const Case cases[] = {
-      {"abc\n", "микросхем : Runtime error 106 at 0000:0000.\n", 106},
-      {"40000\n", "микросхем : Runtime error 201 at 0000:0000.\n", 201},
-      {"-32768\n0 0\n0\n", "(0-нет, 1-да)Runtime error 215 at 0000:0000.\n", 215},
-      {"-1\n0 0\n0\n", "координатного стола\n\nRuntime error 201 at 0000:0000.\n", 201},
-  };
-  for (const auto& c : cases) {
-    const JobRun run = runWith(c.input);
-    EXPECT_TRUE(run.output.ends_with(c.tail)) << run.output;
-    EXPECT_EQ(run.exitCode, c.code) << c.input;
-  }
+  const JobRun run = runWith("-1\n0 0\n0\n");
+  EXPECT_TRUE(run.output.ends_with("координатного стола\n\nRuntime error 201 at 0000:0000.\n")) << run.output;
+  EXPECT_EQ(run.exitCode, 201);
 }
 
 TEST(RunJob, ShowsTheJobAfterEachStageThatEnds) {

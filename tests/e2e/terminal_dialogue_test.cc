@@ -52,9 +52,8 @@ TEST(TerminalDialogue, ARejectedAnswerIsAskedAgainAndTheJobRunsToItsEnd) {
             std::string::npos)
       << right.screen;
 
-  const std::string invalid = INVALID_NUMBER_LINE;
-  const std::string zeroOrOne = acceptedValuesLine("0 или 1");
-  // Leading zeros that take an item just past its limit.
+  // One answer of each kind of line, both of which would end a scripted run:
+  // the dialogue's own test asks every question with every kind of mistake.
   const std::string zeros32(32, '0');
   const std::string zeros64(64, '0');
   struct Case {
@@ -64,24 +63,13 @@ TEST(TerminalDialogue, ARejectedAnswerIsAskedAgainAndTheJobRunsToItsEnd) {
     std::string line;
   };
   const Case cases[] = {
-      {Question::COUNT, "abc", COUNT_PROMPT, invalid},
-      {Question::COUNT, "22,5", COUNT_PROMPT, invalid},
+      {Question::COUNT, "abc", COUNT_PROMPT, INVALID_NUMBER_LINE},
       {Question::COUNT, "31", COUNT_PROMPT, acceptedValuesLine("от 0 до 30")},
-      {Question::COUNT, "-1", COUNT_PROMPT, acceptedValuesLine("от 0 до 30")},
-      {Question::BASE_HOLE, "40000 16", BASE_PROMPT, acceptedValuesLine("от -30000 до 30000")},
-      {Question::BASE_HOLE, zeros64 + "35 16", BASE_PROMPT, invalid},
-      {Question::X, "abc", xPrompt(1), invalid},
-      {Question::X, "22,5", xPrompt(1), invalid},
-      {Question::X, "300", xPrompt(1), acceptedValuesLine("от 0 до 250")},
-      {Question::X, zeros64.substr(1) + "100", xPrompt(1), invalid},
-      {Question::CODE, "1000", CODE_PROMPT, acceptedValuesLine("от 0 до 999")},
-      {Question::KEY, "2", KEY_PROMPT, zeroOrOne},
-      {Question::REVIEW, "abc", REVIEW_QUESTION, invalid},
-      {Question::REVIEW, zeros32 + "1", REVIEW_QUESTION, invalid},
-      {Question::REVIEW, "22,5", REVIEW_QUESTION, invalid},
-      {Question::REVIEW, "2", REVIEW_QUESTION, zeroOrOne},
-      {Question::REVIEW, "40000", REVIEW_QUESTION, zeroOrOne},
-      {Question::CHIP_NUMBER, "2", CORRECTION_PROMPT, acceptedValuesLine("от 0 до 1")},
+      // Leading zeros that take an item just past its limit: refused whole
+      // wherever it would be cut, not read as a number and the rest.
+      {Question::BASE_HOLE, zeros64 + "35 16", BASE_PROMPT, INVALID_NUMBER_LINE},
+      {Question::X, zeros64.substr(1) + "100", xPrompt(1), INVALID_NUMBER_LINE},
+      {Question::REVIEW, zeros32 + "1", REVIEW_QUESTION, INVALID_NUMBER_LINE},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.rejected + " at " + c.prompt);

@@ -170,7 +170,10 @@ std::string writeSheet(const PlacementJob& job, const SheetFacts& facts) {
   std::vector<Int16> none;
   const std::string board = drawBoard(job, facts.greedy ? facts.greedy->route : none);
   return "<!DOCTYPE html>\n<html lang=\"ru\">\n<head>\n<meta charset=\"utf-8\">\n"
-         "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>" +
+         "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
+         // The page loads nothing: whatever would try is refused and shows in the console.
+         "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; style-src 'unsafe-inline'\">\n"
+         "<title>" +
          title(facts) + "</title>\n<style>" + std::string(STYLE) + "</style>\n</head>\n<body>\n" + header(facts) +
          "<main>\n<section class=\"drawing\">\n<h2>Плата и путь стола</h2>\n" + board + "\n</section>\n" +
          lengths(job, facts) + jobTable(job) + programTable(job, facts) + "</main>\n</body>\n</html>\n";

@@ -34,7 +34,7 @@ code{font-family:"DejaVu Sans Mono",monospace}
 .warned{background:#fff4ce}
 .warning td{background:#fff4ce;text-align:left;border-bottom-color:#8a5a00}
 .mark{color:#8a5a00;font-weight:bold}
-svg.board{display:block;width:100%;height:auto}
+svg.board{display:block;width:100%;height:auto;max-height:85vh}
 .board line,.board path,.board rect,.board circle{vector-effect:non-scaling-stroke}
 .board .grid{stroke:#e6e6e6;stroke-width:1px}
 .board .axis{stroke:#1a1a1a;stroke-width:1.2px}

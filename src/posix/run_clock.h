@@ -2,13 +2,19 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
+#include <string>
 
 namespace chipplan {
 
+struct RunTime {
+  std::int64_t seconds = 0;
+  // Set, and seconds 0, when SOURCE_DATE_EPOCH holds no plain decimal count
+  // of seconds: the usage error's text.
+  std::string error;
+};
+
 // SOURCE_DATE_EPOCH when it is set, so that a run's records can be made
-// again byte for byte, else the system clock. Empty when the variable is set
-// but holds no plain decimal count of seconds.
-std::optional<std::int64_t> runTime();
+// again byte for byte, else the system clock.
+RunTime runTime();
 
 }  // namespace chipplan

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <optional>
+#include <string>
 
 #include "support/scoped_environment.h"
 
@@ -19,22 +19,24 @@ std::int64_t clockNow() {
 
 TEST(RunTime, SourceDateEpochFixesTheMoment) {
   const auto fixed = sourceDateEpoch("1766670000");
-  EXPECT_EQ(runTime(), 1766670000);
+  EXPECT_EQ(runTime().seconds, 1766670000);
+  EXPECT_EQ(runTime().error, "");
 }
 
 TEST(RunTime, WithoutSourceDateEpochTheClockTells) {
   const auto unset = sourceDateEpoch(nullptr);
   const std::int64_t before = clockNow();
-  const std::optional<std::int64_t> time = runTime();
-  ASSERT_TRUE(time);
-  EXPECT_GE(*time, before);
-  EXPECT_LE(*time, clockNow());
+  const RunTime time = runTime();
+  EXPECT_EQ(time.error, "");
+  EXPECT_GE(time.seconds, before);
+  EXPECT_LE(time.seconds, clockNow());
 }
 
 TEST(RunTime, ASourceDateEpochThatIsNoCountOfSecondsIsRefused) {
   for (const char* value : {"", "-5", "+5", "12x", " 12", "1.5", "99999999999999999999"}) {
     const auto wrong = sourceDateEpoch(value);
-    EXPECT_EQ(runTime(), std::nullopt) << '"' << value << '"';
+    EXPECT_EQ(runTime().error,
+              "chipplan: SOURCE_DATE_EPOCH '" + std::string(value) + "' is not a count of seconds since 1970");
   }
 }
 

@@ -1,5 +1,7 @@
 #include "sheet/sheet.h"
 
+#include <cstdint>
+#include <span>
 #include <string_view>
 
 #include "sheet/board_drawing.h"
@@ -177,6 +179,13 @@ std::string writeSheet(const PlacementJob& job, const SheetFacts& facts) {
          title(facts) + "</title>\n<style>" + std::string(STYLE) + "</style>\n</head>\n<body>\n" + header(facts) +
          "<main>\n<section class=\"drawing\">\n<h2>Плата и путь стола</h2>\n" + board + "\n</section>\n" +
          lengths(job, facts) + jobTable(job) + programTable(job, facts) + "</main>\n</body>\n</html>\n";
+}
+
+void saveSheet(const PlacementJob& job, const SheetFacts& facts, OutputFile& file, std::string_view name) {
+  const std::string html = writeSheet(job, facts);
+  file.create(name);
+  file.write(std::span(reinterpret_cast<const std::uint8_t*>(html.data()), html.size()));
+  file.close();
 }
 
 }  // namespace chipplan

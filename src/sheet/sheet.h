@@ -6,9 +6,11 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "job/placement_job.h"
+#include "ports/output_file.h"
 
 namespace chipplan {
 
@@ -37,5 +39,8 @@ struct SheetFacts {
 
 // The sheet's bytes, UTF-8, for a job whose table program is built.
 std::string writeSheet(const PlacementJob& job, const SheetFacts& facts);
+
+// Writes the sheet to the file called name.
+void saveSheet(const PlacementJob& job, const SheetFacts& facts, OutputFile& file, std::string_view name);
 
 }  // namespace chipplan

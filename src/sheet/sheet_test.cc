@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "support/job_builder.h"
+#include "support/memory_output_file.h"
 #include "support/regex_matches.h"
 #include "text/cp866.h"
 
@@ -97,6 +98,14 @@ TEST(WriteSheet, AWarningIsMarkedOnTheLineItConcerns) {
   EXPECT_THAT(html, HasSubstr("X-0234Y-0006SСУ2ПСKHПУС</code></td></tr>\n<tr class=\"warning\"><td></td><td "
                               "colspan=\"3\"><span class=\"mark\">⚠</span> program line 4 (return): &quot;X-&quot; "
                               "moves &lt;away&gt;</td></tr>"));
+}
+
+TEST(SaveSheet, TheSheetGoesWholeIntoItsFile) {
+  support::MemoryOutputFile file;
+  saveSheet(plannedJob(), greedyFacts(), file, "job.html");
+  EXPECT_EQ(file.name, "job.html");
+  EXPECT_TRUE(file.closed);
+  EXPECT_EQ(std::string(file.bytes.begin(), file.bytes.end()), writeSheet(plannedJob(), greedyFacts()));
 }
 
 }  // namespace

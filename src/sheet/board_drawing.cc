@@ -130,7 +130,7 @@ std::string drawBoard(const PlacementJob& job, std::span<const Int16> otherRoute
        std::ceil(e.maxY / tick) * tick};
   const double unit = std::max(e.maxX - e.minX, e.maxY - e.minY) / 250;
 
-  std::string out = "<svg class=\"board\" viewBox=\"" + n((e.minX - MARGIN_LEFT * unit)) + " " +
+  std::string out = "<svg class=\"board\" viewBox=\"" + n(e.minX - MARGIN_LEFT * unit) + " " +
                     n(-(e.maxY + MARGIN_TOP * unit)) + " " + n(e.maxX - e.minX + (MARGIN_LEFT + MARGIN_RIGHT) * unit) +
                     " " + n(e.maxY - e.minY + (MARGIN_TOP + MARGIN_BOTTOM) * unit) + "\" role=\"img\" aria-label=\"" +
                     htmlEscaped(summary(job)) + "\">\n<defs>" +
@@ -140,8 +140,8 @@ std::string drawBoard(const PlacementJob& job, std::span<const Int16> otherRoute
   out += "<g transform=\"scale(1 -1)\" font-size=\"" + n(LABEL_SIZE * unit) + "\" stroke-width=\"" + n(unit) + "\">\n" +
          axes(e, tick, unit) + "\n";
 
-  std::vector<SitePoint> stops{baseHole};
   if (!otherRoute.empty()) {
+    std::vector<SitePoint> stops{baseHole};
     out += "<g class=\"other-route\">";
     for (const Int16 chip : otherRoute) stops.push_back(job.sites[chip]);
     stops.push_back(baseHole);

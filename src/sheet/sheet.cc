@@ -101,8 +101,6 @@ std::string lengthRow(std::string_view label, const std::string& value) {
   return "<tr><td class=\"words\">" + std::string(label) + "\u00A0:</td><td>" + value + "</td></tr>\n";
 }
 
-std::string stopName(Int16 chip) { return chip == 0 ? "база" : "м/с " + std::to_string(chip); }
-
 std::string lengths(const PlacementJob& job, const SheetFacts& facts) {
   std::string out = "<section class=\"lengths\">\n<h2>Длины пути</h2>\n<table>\n" +
                     lengthRow(PLANNED_LENGTH, rounded(job.optimisedLength)) +
@@ -157,7 +155,9 @@ std::string programTable(const PlacementJob& job, const SheetFacts& facts) {
       if (warning.line == line)
         notes += "<tr class=\"warning\"><td></td><td colspan=\"3\"><span class=\"mark\">⚠</span> " +
                  htmlEscaped(warning.text) + "</td></tr>\n";
-    const std::string where = step == 0 ? "подход" : step == lastStep ? "возврат" : stopName(job.route[step]);
+    const std::string where = step == 0          ? "подход"
+                              : step == lastStep ? "возврат"
+                                                 : "м/с " + std::to_string(job.route[step]);
     out += std::string(notes.empty() ? "<tr>" : "<tr class=\"warned\">") + "<td>" +
            (notes.empty() ? "" : "<span class=\"mark\">⚠</span> ") + std::to_string(line) + "</td><td>" +
            std::to_string(step) + "</td><td class=\"words\">" + where + "</td><td class=\"words\"><code>" +
@@ -169,8 +169,8 @@ std::string programTable(const PlacementJob& job, const SheetFacts& facts) {
 }  // namespace
 
 std::string writeSheet(const PlacementJob& job, const SheetFacts& facts) {
-  std::vector<Int16> none;
-  const std::string board = drawBoard(job, facts.greedy ? facts.greedy->route : none);
+  const std::string board =
+      drawBoard(job, facts.greedy ? std::span<const Int16>(facts.greedy->route) : std::span<const Int16>());
   return "<!DOCTYPE html>\n<html lang=\"ru\">\n<head>\n<meta charset=\"utf-8\">\n"
          "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
          // The page loads nothing: whatever would try is refused and shows in the console.

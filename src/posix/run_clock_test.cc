@@ -21,6 +21,8 @@ TEST(RunTime, SourceDateEpochFixesTheMoment) {
   const auto fixed = sourceDateEpoch("1766670000");
   EXPECT_EQ(runTime().seconds, 1766670000);
   EXPECT_EQ(runTime().error, "");
+  const auto last = sourceDateEpoch("253402300799");
+  EXPECT_EQ(runTime().seconds, 253402300799);
 }
 
 TEST(RunTime, WithoutSourceDateEpochTheClockTells) {
@@ -33,10 +35,10 @@ TEST(RunTime, WithoutSourceDateEpochTheClockTells) {
 }
 
 TEST(RunTime, ASourceDateEpochThatIsNoCountOfSecondsIsRefused) {
-  for (const char* value : {"", "-5", "+5", "12x", " 12", "1.5", "99999999999999999999"}) {
+  for (const char* value : {"", "-5", "+5", "12x", " 12", "1.5", "253402300800", "99999999999999999999"}) {
     const auto wrong = sourceDateEpoch(value);
     EXPECT_EQ(runTime().error,
-              "chipplan: SOURCE_DATE_EPOCH '" + std::string(value) + "' is not a count of seconds since 1970");
+              "chipplan: SOURCE_DATE_EPOCH '" + std::string(value) + "' is not a count of seconds from 1970 to 9999");
   }
 }
 

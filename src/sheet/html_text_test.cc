@@ -39,6 +39,7 @@ TEST(IsoUtcTime, CalendarDateAndTimeOfDay) {
   EXPECT_EQ(isoUtcTime(951782400), "2000-02-29T00:00:00Z");
   EXPECT_EQ(isoUtcTime(1766670000), "2025-12-25T13:40:00Z");
   EXPECT_EQ(isoUtcTime(-1), "1969-12-31T23:59:59Z");
+  EXPECT_EQ(isoUtcTime(253402300799), "9999-12-31T23:59:59Z");
 }
 
 }  // namespace

@@ -89,7 +89,7 @@ TEST(SheetRun, ASourceDateEpochThatIsNoCountOfSecondsIsAUsageError) {
   const ProgramRun run = runWith(directory.path(), {"--sheet=job.html"});
   EXPECT_EQ(run.exitCode, 64);
   EXPECT_EQ(run.output, "");
-  EXPECT_EQ(run.errors, "chipplan: SOURCE_DATE_EPOCH 'yesterday' is not a count of seconds since 1970\n");
+  EXPECT_EQ(run.errors, "chipplan: SOURCE_DATE_EPOCH 'yesterday' is not a count of seconds from 1970 to 9999\n");
   EXPECT_FALSE(fs::exists(directory.path() / "qorv.bmp"));
   // Only the sheet records the moment.
   EXPECT_EQ(runProgram(directory.path(), JOB).exitCode, 0);

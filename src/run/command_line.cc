@@ -8,7 +8,7 @@ namespace chipplan {
 
 namespace {
 
-enum LongOnly { ROUTE = 256, PROGRAM, SNAPSHOT };
+enum LongOnly { ROUTE = 256, PROGRAM, SNAPSHOT, SHEET };
 
 constexpr option LONG_OPTIONS[] = {
     {"help", no_argument, nullptr, 'h'},
@@ -16,6 +16,7 @@ constexpr option LONG_OPTIONS[] = {
     {"route", required_argument, nullptr, ROUTE},
     {"program", required_argument, nullptr, PROGRAM},
     {"snapshot", required_argument, nullptr, SNAPSHOT},
+    {"sheet", required_argument, nullptr, SHEET},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -64,9 +65,12 @@ CommandLine parseCommandLine(int argc, char* argv[]) {
         break;
       }
       case PROGRAM:
-      case SNAPSHOT: {
+      case SNAPSHOT:
+      case SHEET: {
         if (*optarg == '\0') return usageError("option '" + optionName(code, argv) + "' needs a file name");
-        (code == PROGRAM ? line.options.programFile : line.options.snapshotFile) = optarg;
+        (code == PROGRAM    ? line.options.programFile
+         : code == SNAPSHOT ? line.options.snapshotFile
+                            : line.options.sheetFile) = optarg;
         break;
       }
       case ':': return usageError("option '" + optionName(optopt, argv) + "' requires an argument");
@@ -91,6 +95,8 @@ std::string usageText() {
          "                       the provably shortest table travel\n"
          "      --program=FILE   also write the table program to FILE\n"
          "      --snapshot=FILE  save the picture to FILE instead of qorv.bmp\n"
+         "      --sheet=FILE     also write the job sheet, one HTML page with the board,\n"
+         "                       the numbered route and the program, to FILE\n"
          "\n"
          "Exit status: 0 when the run ends normally, 64 for a wrong command line,\n"
          "255 after Ctrl-C, and otherwise the run-time error code of the stop.\n";

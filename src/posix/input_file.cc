@@ -1,0 +1,53 @@
+#include "posix/input_file.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "job/fatal_stop.h"
+
+namespace chipplan {
+
+PosixInputFile::PosixInputFile(std::string_view path) : name_(path) {
+  do fd_ = ::open(name_.c_str(), O_RDONLY | O_CLOEXEC);
+  while (fd_ < 0 && errno == EINTR);
+  if (fd_ < 0) fatalStop(errno);
+}
+
+PosixInputFile::~PosixInputFile() { ::close(fd_); }
+
+bool PosixInputFile::fill() {
+  ssize_t got;
+  do got = ::read(fd_, block_.data(), block_.size());
+  while (got < 0 && errno == EINTR);
+  // EISDIR shows here, not at open.
+  if (got < 0) fatalStop(errno);
+  next_ = 0;
+  end_ = static_cast<std::size_t>(got);
+  return got > 0;
+}
+
+bool PosixInputFile::readLine(std::string& line) {
+  line.clear();
+  bool any = false;
+  for (;;) {
+    if (next_ == end_ && !fill()) return any;
+    any = true;
+    const char* start = block_.data() + next_;
+    const std::size_t available = end_ - next_;
+    const auto* lineEnd = static_cast<const char*>(std::memchr(start, '\n', available));
+    const std::size_t taken = lineEnd != nullptr ? static_cast<std::size_t>(lineEnd - start) : available;
+    const std::size_t room = MAX_LINE_BYTES + 1 - std::min(line.size(), MAX_LINE_BYTES + 1);
+    line.append(start, std::min(taken, room));
+    next_ += taken;
+    if (lineEnd != nullptr) {
+      ++next_;
+      return true;
+    }
+  }
+}
+
+}  // namespace chipplan

@@ -91,9 +91,10 @@ std::optional<std::string> setMappingOption(MappingOptions& options, std::string
 
 bool isChip(const MappingOptions& options, std::string_view designator) {
   if (options.chipPatterns.empty()) {
-    const std::size_t letters = std::find_if(designator.begin(), designator.end(),
-                                             [](char c) { return !std::isalpha(static_cast<unsigned char>(c)); }) -
-                                designator.begin();
+    // The class letters are those before the first digit: U1 and U201 are
+    // chips, UART1 and USB1 are not.
+    std::size_t letters = 0;
+    while (letters < designator.size() && std::isalpha(static_cast<unsigned char>(designator[letters]))) ++letters;
     return designator.substr(0, letters) == "U" && letters < designator.size() &&
            std::isdigit(static_cast<unsigned char>(designator[letters]));
   }

@@ -1,6 +1,8 @@
 #include "jobfile/board_mapping.h"
 
 #include <cmath>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "job/real.h"
@@ -82,7 +84,15 @@ void placeChips(const PlacementFile& file, const MappingOptions& options, const 
       options.bottomXNegated};
   std::vector<Chip> chips;
   std::size_t skipped = 0;
+  std::unordered_map<std::string_view, long> firstLines;
   for (const PlacedPart& part : file.chips()) {
+    // Two chips in one place would be placed twice.
+    const auto [first, isNew] = firstLines.emplace(part.designator, part.line);
+    if (!isNew) {
+      report.problem(name, part.line,
+                     part.designator + " is listed twice (first on line " + std::to_string(first->second) + ")");
+      continue;
+    }
     std::optional<double> code = part.typeCode;
     double offset = 0;
     if (types != nullptr) {

@@ -188,6 +188,13 @@ TEST(ReadJobFile, SaysWhatTheOptionsLeaveOpen) {
     EXPECT_THAT(readFixture(c.file, c.options).problems, ElementsAreArray(c.problems)) << c.file;
 }
 
+TEST(ReadJobFile, RefusesAChipListedTwice) {
+  MemoryInputFile file("twice.csv", "Ref,X,Y,Rot,Code\nU1,1,1,0,5\nU2,2,2,0,5\nU1,3,3,0,5\n");
+  PlacementJob job;
+  EXPECT_THAT(readJobFile(file, optionsOf({"--scale=1"}), nullptr, job).problems(),
+              ElementsAre("twice.csv:4: U1 is listed twice (first on line 2)"));
+}
+
 TEST(ReadJobFile, CountsTheChipsBeyondWhatTheTableTakes) {
   std::string text = "Ref,X,Y,Rot,Code\n";
   for (int k = 1; k <= 2000; ++k) text += "U" + std::to_string(k) + ",1,1,0,5\n";

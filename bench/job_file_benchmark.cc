@@ -44,7 +44,8 @@ MappingOptions options() {
 }
 
 JobFileReport readPlacement(const fs::path& path, const MappingOptions& mapping) {
-  PosixInputFile file(path.string());
+  PosixInputFile file;
+  file.open(path.string());
   PlacementJob job;
   JobFileReport report = readJobFile(file, mapping, nullptr, job);
   benchmark::DoNotOptimize(job.chipCount);

@@ -16,6 +16,8 @@ class InputFile {
 
   virtual ~InputFile() = default;
 
+  // Opens the named file for reading from its start.
+  virtual void open(std::string_view name) = 0;
   // The file's name as the user gave it, for the lines that point into it.
   virtual std::string_view name() const = 0;
   // The next line without its "\n" (a "\r" before it stays), or false at the

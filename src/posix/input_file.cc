@@ -11,19 +11,23 @@
 
 namespace chipplan {
 
-PosixInputFile::PosixInputFile(std::string_view path) : name_(path) {
+void PosixInputFile::open(std::string_view path) {
+  if (fd_ >= 0) ::close(fd_);
+  name_ = path;
+  next_ = end_ = 0;
   do fd_ = ::open(name_.c_str(), O_RDONLY | O_CLOEXEC);
   while (fd_ < 0 && errno == EINTR);
   if (fd_ < 0) fatalStop(errno);
 }
 
-PosixInputFile::~PosixInputFile() { ::close(fd_); }
+PosixInputFile::~PosixInputFile() {
+  if (fd_ >= 0) ::close(fd_);
+}
 
 bool PosixInputFile::fill() {
   ssize_t got;
   do got = ::read(fd_, block_.data(), block_.size());
   while (got < 0 && errno == EINTR);
-  // EISDIR shows here, not at open.
   if (got < 0) fatalStop(errno);
   next_ = 0;
   end_ = static_cast<std::size_t>(got);

@@ -12,13 +12,14 @@ namespace chipplan {
 
 class PosixInputFile : public InputFile {
  public:
-  // Opens the file; one that cannot be opened, or a directory, stops with
-  // the system's error number.
-  explicit PosixInputFile(std::string_view path);
+  PosixInputFile() = default;
   ~PosixInputFile() override;
   PosixInputFile(const PosixInputFile&) = delete;
   PosixInputFile& operator=(const PosixInputFile&) = delete;
 
+  // A file that cannot be opened stops with the system's error number; a
+  // directory does so at the first read (EISDIR).
+  void open(std::string_view path) override;
   std::string_view name() const override { return name_; }
   bool readLine(std::string& line) override;
 

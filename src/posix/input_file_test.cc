@@ -18,7 +18,8 @@ using support::ScratchDirectory;
 using ::testing::ElementsAre;
 
 std::vector<std::string> linesOf(const std::string& path) {
-  PosixInputFile file(path);
+  PosixInputFile file;
+  file.open(path);
   std::vector<std::string> lines;
   for (std::string line; file.readLine(line);) lines.push_back(line);
   return lines;

@@ -13,6 +13,8 @@ class MemoryInputFile : public InputFile {
  public:
   MemoryInputFile(std::string name, std::string text) : name_(std::move(name)), text_(std::move(text)) {}
 
+  // Takes the name only: the text is the one given.
+  void open(std::string_view name) override { name_ = name; }
   std::string_view name() const override { return name_; }
   bool readLine(std::string& line) override {
     if (next_ == text_.size()) return false;

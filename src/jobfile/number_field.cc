@@ -62,14 +62,12 @@ std::optional<NumberField> parseNumberField(std::string_view text, bool decimalC
   const auto [stop, error] = std::from_chars(digits.data(), end, number.value, std::chars_format::general);
   if (stop != end) return std::nullopt;
   if (error == std::errc::result_out_of_range) {
-    // Beyond a double: too small reads as 0, as below REAL_MIN; too large is
-    // refused.
+    // Beyond a double: too small reads as 0, too large is refused.
     if (text.find("e-") == std::string_view::npos && text.find("E-") == std::string_view::npos) return std::nullopt;
     number.value = 0;
   } else if (error != std::errc{} || !(std::fabs(number.value) <= REAL_MAX)) {
     return std::nullopt;
   }
-  if (std::fabs(number.value) < REAL_MIN) number.value = 0;
   number.value = plainZero(number.value);
   return number;
 }

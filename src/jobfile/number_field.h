@@ -30,8 +30,8 @@ struct NumberField {
 
 // A decimal number: an optional sign, digits with at most one decimal point
 // (a decimal comma instead where `decimalComma`), an optional exponent, and
-// an optional unit suffix. Magnitudes beyond the job's reals are refused;
-// those below its smallest read as 0, as typed ones do.
+// an optional unit suffix. Magnitudes beyond the job's reals are refused,
+// and one too small for a double reads as 0.
 std::optional<NumberField> parseNumberField(std::string_view text, bool decimalComma = false);
 
 // A real as shortest text that reads back as the same real.

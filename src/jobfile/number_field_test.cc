@@ -30,7 +30,7 @@ TEST(ParseNumberField, ReadsNumbersWithTheirUnits) {
       {"500 mil", false, 500, LengthUnit::MIL},
       {"1.5in", false, 1.5, LengthUnit::INCH},
       {"2e1MM", false, 20, LengthUnit::MM},
-      {"1e-300", false, 0, {}},
+      {"1e-300", false, 1e-300, {}},
       {"1e-400", false, 0, {}},
       {"1.7e38", false, 1.7e38, {}},
   };
@@ -53,7 +53,7 @@ TEST(ParseNumberField, RefusesWhatIsNoNumber) {
 TEST(ShortestText, ReadsBackAsTheSameReal) {
   std::mt19937_64 random(21);
   std::uniform_real_distribution<double> coordinate(0, 250);
-  std::vector<double> values = {0, 1, 250, 0.1, 12.3, 1.0 / 3, REAL_MAX, REAL_MIN, -123456.789, 1e22};
+  std::vector<double> values = {0, 1, 250, 0.1, 12.3, 1.0 / 3, REAL_MAX, 0x1p-128, -123456.789, 1e22};
   for (int i = 0; i < 1000; ++i) values.push_back(coordinate(random));
   for (const double v : values) {
     const std::string text = shortestText(v);

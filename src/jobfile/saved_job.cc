@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 
 #include "jobfile/number_field.h"
 #include "jobfile/type_codes.h"
@@ -39,6 +40,13 @@ std::string savedJobText(const PlacementJob& job) {
   for (int k = 1; k <= job.chipCount; ++k) row(k, job.sites[k], job.setups[k]);
   if (job.chipCount < 0) text += std::to_string(job.chipCount) + ",,,,\n";
   return text;
+}
+
+void saveJob(const PlacementJob& job, OutputFile& file, std::string_view name) {
+  const std::string text = savedJobText(job);
+  file.create(name);
+  file.write({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
+  file.close();
 }
 
 bool isSavedJobHeader(std::string_view line) {

@@ -19,6 +19,7 @@
 #include "job/placement_job.h"
 #include "jobfile/job_file_report.h"
 #include "jobfile/line_fields.h"
+#include "ports/output_file.h"
 
 namespace chipplan {
 
@@ -26,6 +27,9 @@ inline constexpr std::string_view SAVED_JOB_HEADER = "chip,x,y,typeCode,keyFlag"
 
 // The whole file for the job's count, base hole and chips.
 std::string savedJobText(const PlacementJob& job);
+
+// Writes that text to `name`, replacing the file whole at close.
+void saveJob(const PlacementJob& job, OutputFile& file, std::string_view name);
 
 // Whether a line is the header of a job file: its names in any case, with
 // blanks, hyphens and underscores anywhere, under any separator.

@@ -8,6 +8,7 @@
 #include "jobfile/read_job_file.h"
 #include "support/job_builder.h"
 #include "support/memory_input_file.h"
+#include "support/memory_output_file.h"
 
 namespace chipplan {
 namespace {
@@ -39,6 +40,15 @@ TEST(SavedJob, IsWrittenAsAHeaderAndARowForTheBaseHoleAndEachChip) {
             "0,-5,1e+38,0,0\n"
             "1,40,30,12,0\n"
             "2,250,0.1,998.5,1\n");
+}
+
+TEST(SavedJob, IsSavedWholeUnderItsName) {
+  const PlacementJob job = jobWithChips({{40, 30, 12, 0}}, {35, 16});
+  support::MemoryOutputFile file;
+  saveJob(job, file, "board.csv");
+  EXPECT_EQ(file.name, "board.csv");
+  EXPECT_TRUE(file.closed);
+  EXPECT_EQ(std::string(file.bytes.begin(), file.bytes.end()), savedJobText(job));
 }
 
 TEST(SavedJob, ReadsBackAsTheSameJob) {

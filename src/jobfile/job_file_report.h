@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,13 +21,18 @@ class JobFileReport {
   void note(std::string_view file, long line, std::string_view what);
 
   bool ok() const { return problemCount_ == 0; }
-  // Each without a line end; past MAX_LISTED_PROBLEMS, one last line counts
-  // the rest.
+  // Each without a line end, in the order of their lines and those of the
+  // whole file last; past MAX_LISTED_PROBLEMS, one last line counts the
+  // rest.
   std::vector<std::string> problems() const;
   const std::vector<std::string>& notes() const { return notes_; }
 
  private:
-  std::vector<std::string> problems_;
+  struct Problem {
+    long line;
+    std::string text;
+  };
+  std::vector<Problem> problems_;
   std::size_t problemCount_ = 0;
   std::vector<std::string> notes_;
 };

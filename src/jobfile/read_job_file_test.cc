@@ -137,13 +137,13 @@ TEST(ReadJobFile, ListsEveryProblemWithItsLineAndLeavesTheJobAlone) {
   const Read read =
       readFixture("problems.pos", {"--scale=1", "--types=types.csv", "--base-at=100,-100", "--base-hole=10,10"});
   EXPECT_THAT(read.problems,
-              ElementsAre("problems.pos:6: '12x.0000' is not a number (U4, X)",
-                          "problems.pos:8: 'middle' is no side, top or bottom (U6)",
-                          "problems.pos:4: U2 at 90° cannot be placed key up or key down",
+              ElementsAre("problems.pos:4: U2 at 90° cannot be placed key up or key down",
                           "problems.pos:5: U3 has no type code: no line of types.csv matches its value 'TL431' "
                           "or package 'SOT-23'",
+                          "problems.pos:6: '12x.0000' is not a number (U4, X)",
                           "problems.pos:7: U5 lands at (310, 60) on the table, outside 0..250 (move it with "
-                          "--base-hole or --base-at, or check --scale and --rotate)"));
+                          "--base-hole or --base-at, or check --scale and --rotate)",
+                          "problems.pos:8: 'middle' is no side, top or bottom (U6)"));
   EXPECT_EQ(read.job.chipCount, 0);
 }
 
@@ -186,6 +186,18 @@ TEST(ReadJobFile, SaysWhatTheOptionsLeaveOpen) {
   };
   for (const Case& c : cases)
     EXPECT_THAT(readFixture(c.file, c.options).problems, ElementsAreArray(c.problems)) << c.file;
+}
+
+TEST(ReadJobFile, ListsFiftyProblemsThenCountsTheRest) {
+  std::string text = "Ref,X,Y,Rot,Code\n";
+  for (int k = 1; k <= 60; ++k) text += "U" + std::to_string(k) + ",x,1,0,5\n";
+  MemoryInputFile file("bad.csv", text);
+  PlacementJob job;
+  const auto problems = readJobFile(file, optionsOf({"--scale=1"}), nullptr, job).problems();
+  ASSERT_EQ(problems.size(), 51u);
+  EXPECT_EQ(problems[0], "bad.csv:2: 'x' is not a number (U1, X)");
+  EXPECT_EQ(problems[49], "bad.csv:51: 'x' is not a number (U50, X)");
+  EXPECT_EQ(problems[50], "and 11 more problems");
 }
 
 TEST(ReadJobFile, RefusesAChipListedTwice) {

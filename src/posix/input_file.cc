@@ -1,6 +1,7 @@
 #include "posix/input_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,6 +19,10 @@ void PosixInputFile::open(std::string_view path) {
   do fd_ = ::open(name_.c_str(), O_RDONLY | O_CLOEXEC);
   while (fd_ < 0 && errno == EINTR);
   if (fd_ < 0) fatalStop(errno);
+  // A directory opens for reading; it fails here rather than at the first
+  // read, so every failure to get at the file shows at open.
+  struct stat status {};
+  if (::fstat(fd_, &status) == 0 && S_ISDIR(status.st_mode)) fatalStop(EISDIR);
 }
 
 PosixInputFile::~PosixInputFile() {

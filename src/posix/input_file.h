@@ -17,8 +17,8 @@ class PosixInputFile : public InputFile {
   PosixInputFile(const PosixInputFile&) = delete;
   PosixInputFile& operator=(const PosixInputFile&) = delete;
 
-  // A file that cannot be opened stops with the system's error number; a
-  // directory does so at the first read (EISDIR).
+  // A file that cannot be opened, or a directory (EISDIR), stops with the
+  // system's error number.
   void open(std::string_view path) override;
   std::string_view name() const override { return name_; }
   bool readLine(std::string& line) override;

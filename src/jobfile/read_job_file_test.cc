@@ -3,12 +3,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
+#include <filesystem>
 
 #include "jobfile/saved_job.h"
 #include "support/job_builder.h"
 #include "support/memory_input_file.h"
+#include "support/run_program.h"
 
 namespace chipplan {
 namespace {
@@ -19,11 +19,9 @@ using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 
 MemoryInputFile fixture(const std::string& name) {
-  std::ifstream in(std::string(CHIPPLAN_SOURCE_DIR) + "/src/jobfile/testdata/" + name, std::ios::binary);
-  EXPECT_TRUE(in) << name;
-  std::ostringstream text;
-  text << in.rdbuf();
-  return MemoryInputFile(name, text.str());
+  const std::filesystem::path path = std::filesystem::path(CHIPPLAN_SOURCE_DIR) / "src/jobfile/testdata" / name;
+  EXPECT_TRUE(std::filesystem::exists(path)) << name;
+  return MemoryInputFile(name, support::readFile(path));
 }
 
 MappingOptions optionsOf(const std::vector<std::string>& arguments) {

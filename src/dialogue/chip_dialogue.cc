@@ -1,9 +1,9 @@
-#include "run/chip_dialogue.h"
+#include "dialogue/chip_dialogue.h"
 
 #include <string>
 
-#include "run/ask_again.h"
-#include "run/dialogue_texts.h"
+#include "dialogue/ask_again.h"
+#include "dialogue/dialogue_texts.h"
 #include "text/number_format.h"
 
 namespace chipplan {

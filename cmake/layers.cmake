@@ -16,7 +16,7 @@ set(CHIPPLAN_LAYER_USES_snapshot text ports job)
 set(CHIPPLAN_LAYER_USES_display plot text ports job)
 # Job files: read into the job as the dialogue would fill it, written from it.
 set(CHIPPLAN_LAYER_USES_jobfile text ports job)
-set(CHIPPLAN_LAYER_USES_run dialogue planning program plot snapshot text ports job)
+set(CHIPPLAN_LAYER_USES_run dialogue jobfile planning program plot snapshot text ports job)
 # The adapters sit beside the driver and never meet it: only main.cc joins them.
 set(CHIPPLAN_LAYER_USES_posix display plot text ports job)
 

@@ -5,8 +5,10 @@
 #include <functional>
 
 #include "ports/console.h"
+#include "ports/diagnostics.h"
 #include "ports/external_program.h"
 #include "ports/graphics_screen.h"
+#include "ports/input_file.h"
 #include "ports/output_file.h"
 #include "run/run_options.h"
 
@@ -29,6 +31,12 @@ struct RunPorts {
   // Where the table program is saved; needed only when the options name a
   // file for it.
   OutputFile* programFile = nullptr;
+  // The files of --job and --types, where the job is saved, and the lines
+  // beside the console; each needed only when the options ask for it.
+  InputFile* jobFile = nullptr;
+  InputFile* typesFile = nullptr;
+  OutputFile* savedJobFile = nullptr;
+  Diagnostics* diagnostics = nullptr;
 };
 
 // Runs one job from start-up to its end and gives the process's exit code:

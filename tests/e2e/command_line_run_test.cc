@@ -16,6 +16,7 @@ namespace chipplan {
 namespace {
 
 namespace fs = std::filesystem;
+using support::plantMarkingProgram;
 using support::ProgramRun;
 using support::readFile;
 using support::runProgram;
@@ -25,13 +26,6 @@ const std::string JOB = support::TWO_CHIP_ANSWERS + "\n";
 
 ProgramRun runWith(const fs::path& directory, std::vector<std::string> arguments, const std::string& input = JOB) {
   return runProgram(directory, input, {.arguments = std::move(arguments)});
-}
-
-// An rk.com that leaves a mark each time it is started.
-void plantMarkingProgram(const fs::path& directory) {
-  const fs::path program = directory / "rk.com";
-  std::ofstream(program) << "#!/bin/sh\necho started >> started.txt\n";
-  fs::permissions(program, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
 }
 
 // The table program as the console shows it: its lines are the only ones

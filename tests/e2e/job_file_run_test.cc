@@ -2,6 +2,7 @@
 // given again with --job is the same run, a CAD placement file becomes the
 // same job, and a file that cannot be run stops before anything happens.
 #include <gtest/gtest.h>
+#include <termios.h>
 
 #include <filesystem>
 #include <fstream>
@@ -10,7 +11,10 @@
 
 #include "snapshot/snapshot.h"
 #include "support/dialogue_texts.h"
+#include "support/posix_test_io.h"
 #include "support/run_program.h"
+#include "support/terminal_session.h"
+#include "support/typed_job.h"
 #include "text/cp866.h"
 
 namespace chipplan {
@@ -77,6 +81,34 @@ TEST(JobFileRun, ATypedJobSavedAndReplayedIsTheSameRun) {
   EXPECT_EQ(replayed.errors, "");
   EXPECT_EQ(cp866ToUtf8(fromTheReviewTable(replayed.output)), cp866ToUtf8(fromTheReviewTable(original.output)));
   expectSameProducts(productsIn(second.path()), productsIn(first.path()));
+}
+
+// Typed at a terminal, saved, and the run ended with Ctrl-C at the report:
+// the job replays from a pipe as the same answers typed into one run.
+TEST(JobFileRun, AJobTypedAtATerminalIsSavedThroughAnInterruptAndReplays) {
+  const ScratchDirectory terminal;
+  {
+    support::TerminalSession session(terminal.path(), {.lflagCleared = ECHO, .arguments = {"--save-job=job.csv"}});
+    session.type(support::typedJob());
+    support::readUntil(session.master(), "press enter key to continue");
+    session.type("\x03");
+    EXPECT_EQ(session.exitCode(), 255);
+  }
+  EXPECT_EQ(readFile(terminal.path() / "job.csv"),
+            "# chipplan job: chip 0 is the base hole; x, y in table units; keyFlag 0 key up, 1 key down\n"
+            "chip,x,y,typeCode,keyFlag\n"
+            "0,35,16,0,0\n"
+            "1,45,50,7,1\n");
+
+  const ScratchDirectory typed;
+  const ProgramRun original = runWith(typed.path(), {"--program=program.txt"}, support::typedJob("\n\n"));
+  ASSERT_EQ(original.exitCode, 0);
+  const ScratchDirectory replay;
+  fs::copy_file(terminal.path() / "job.csv", replay.path() / "job.csv");
+  const ProgramRun replayed = runWith(replay.path(), {"--job=job.csv", "--program=program.txt"});
+  EXPECT_EQ(replayed.exitCode, 0);
+  EXPECT_EQ(fromTheReviewTable(replayed.output), fromTheReviewTable(original.output));
+  expectSameProducts(productsIn(replay.path()), productsIn(typed.path()));
 }
 
 TEST(JobFileRun, AnImportedJobSavedAndReplayedIsTheSameRun) {

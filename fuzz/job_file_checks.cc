@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,7 +12,13 @@
 #include "job/placement_job.h"
 #include "jobfile/read_job_file.h"
 #include "jobfile/saved_job.h"
+#include "plot/raster_screen.h"
+#include "run/run_job.h"
+#include "support/fake_console.h"
 #include "support/memory_input_file.h"
+#include "support/memory_output_file.h"
+#include "support/recording_diagnostics.h"
+#include "support/recording_programs.h"
 
 namespace chipplan::fuzz {
 
@@ -67,6 +76,71 @@ bool pointsIntoTheFile(const std::string& problem, long lines) {
   return line >= 1 && line <= lines && problem.compare(i, 2, ": ") == 0;
 }
 
+// A whole run with the job from `file`, saved and given a program file, with
+// nothing typed: the review's question reads as 0 and the waits end.
+struct JobRun {
+  int code = -1;
+  std::string console;
+  std::vector<std::string> lines;
+  std::optional<std::string> saved;
+  std::string program;
+};
+
+JobRun runWithJobFile(std::string_view file, const MappingOptions& mapping) {
+  support::FakeConsole console;
+  support::RecordingPrograms programs;
+  const auto screen = std::make_unique<RasterScreen>();
+  support::MemoryOutputFile snapshot, program, saved;
+  support::MemoryInputFile jobFile("", std::string(file)), types("", std::string(TYPES));
+  support::RecordingDiagnostics diagnostics;
+  RunOptions options;
+  options.jobFile = "board.pos";
+  options.mapping = mapping;
+  options.saveJobFile = "saved.csv";
+  options.programFile = "program.txt";
+  JobRun run;
+  run.code = runJob({.console = console,
+                     .programs = programs,
+                     .screen = *screen,
+                     .snapshotFile = snapshot,
+                     .programFile = &program,
+                     .jobFile = &jobFile,
+                     .typesFile = &types,
+                     .savedJobFile = &saved,
+                     .diagnostics = &diagnostics},
+                    options);
+  run.console = console.output();
+  run.lines = diagnostics.lines;
+  if (saved.closed) run.saved = std::string(saved.bytes.begin(), saved.bytes.end());
+  run.program.assign(program.bytes.begin(), program.bytes.end());
+  return run;
+}
+
+// The codes a run from a job file may end with: 65 for a refused file, and
+// those of the stages after the dialogue (a base hole far off, a count of
+// -32768).
+constexpr int RUN_CODES[] = {0, 65, 201, 205, 207, 215};
+
+std::string checkWholeRun(std::string_view file, const MappingOptions& mapping, bool accepted) {
+  const JobRun run = runWithJobFile(file, mapping);
+  if (std::find(std::begin(RUN_CODES), std::end(RUN_CODES), run.code) == std::end(RUN_CODES))
+    return "exit code " + std::to_string(run.code);
+  if ((run.code == 65) == accepted)
+    return "exit code " + std::to_string(run.code) + " for a file read as " + (accepted ? "accepted" : "refused");
+  if (run.code == 65) {
+    if (!run.console.empty() || run.saved) return "a refused file reached the console or saved a job";
+    if (run.lines.empty() || !run.lines.back().ends_with(" [65]")) return "a refusal without its line last";
+    return "";
+  }
+  if (run.code != 0 && !run.console.ends_with("Runtime error " + std::to_string(run.code) + " at 0000:0000.\n"))
+    return "the stop with code " + std::to_string(run.code) + " does not end the console with its line";
+  if (!run.saved) return "the reviewed job was not saved";
+  const JobRun replay = runWithJobFile(*run.saved, {});
+  if (replay.code != run.code || replay.console != run.console || replay.program != run.program)
+    return "the saved job replays to another run";
+  return "";
+}
+
 }  // namespace
 
 std::string checkJobFile(std::string_view file) {
@@ -83,6 +157,7 @@ std::string checkJobFile(std::string_view file) {
       const JobFileReport report = readJobFile(input, options, options.typesFile ? &types : nullptr, job);
       for (const std::string& problem : report.problems())
         if (!pointsIntoTheFile(problem, lines)) return where + "a problem that points nowhere: " + problem;
+      if (const std::string broken = checkWholeRun(file, options, report.ok()); !broken.empty()) return where + broken;
       if (!report.ok()) {
         if (job.chipCount != 0 || job.sites[0].x != 0) return where + "a refused file changed the job";
         continue;

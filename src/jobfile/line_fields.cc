@@ -32,52 +32,57 @@ Separator separatorOf(std::string_view header) {
 }
 
 bool splitFields(std::string_view line, Separator separator, std::vector<std::string>& fields) {
-  fields.clear();
+  // The strings of the last line are reused: a file is split line by line,
+  // and most fields fit the room they had.
+  std::size_t count = 0;
+  const auto nextField = [&]() -> std::string& {
+    if (count == fields.size()) fields.emplace_back();
+    std::string& field = fields[count++];
+    field.clear();
+    return field;
+  };
   const char split = separatorChar(separator);
   const bool blanks = separator == Separator::BLANKS;
+  const auto ends = [&](char c) { return blanks ? isBlankChar(c) : c == split; };
   // Blanks around a field go, except a tab that separates.
   const auto skipBlanks = [&](std::size_t i) {
     while (i < line.size() && isBlankChar(line[i]) && (blanks || line[i] != split)) ++i;
     return i;
   };
   std::size_t i = skipBlanks(0);
-  if (blanks && i == line.size()) return true;
-  for (;;) {
-    std::string field;
-    bool wasQuoted = false;
-    std::size_t trimmed = 0;  // the field's length without trailing blanks
-    while (i < line.size() && !(blanks ? isBlankChar(line[i]) : line[i] == split)) {
-      if (line[i] == '"' && !wasQuoted && field.empty()) {
-        wasQuoted = true;
-        for (++i;; ++i) {
-          if (i == line.size()) return false;
+  bool closed = true;
+  if (!(blanks && i == line.size())) {
+    for (;;) {
+      std::string& field = nextField();
+      if (i < line.size() && line[i] == '"') {
+        closed = false;
+        for (++i; i < line.size(); ++i) {
           if (line[i] != '"') {
             field += line[i];
           } else if (i + 1 < line.size() && line[i + 1] == '"') {
             field += '"';
             ++i;
           } else {
+            closed = true;
             ++i;
             break;
           }
         }
-        trimmed = field.size();
-        continue;
+        if (!closed) break;
       }
-      field += line[i];
-      if (!isBlankChar(line[i])) trimmed = field.size();
-      ++i;
-    }
-    field.resize(trimmed);
-    fields.push_back(std::move(field));
-    if (i == line.size()) return true;
-    if (blanks) {
-      i = skipBlanks(i);
-      if (i == line.size()) return true;
-    } else {
-      i = skipBlanks(i + 1);
+      // Unquoted text, or what follows a closing quote, up to the separator.
+      const std::size_t start = i;
+      while (i < line.size() && !ends(line[i])) ++i;
+      std::size_t end = i;
+      while (end > start && isBlankChar(line[end - 1])) --end;
+      field.append(line.substr(start, end - start));
+      if (i == line.size()) break;
+      i = skipBlanks(blanks ? i : i + 1);
+      if (blanks && i == line.size()) break;
     }
   }
+  fields.resize(count);
+  return closed;
 }
 
 std::string_view lineContent(std::string_view line, long number) {

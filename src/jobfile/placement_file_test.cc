@@ -10,7 +10,7 @@ using ::testing::ElementsAre;
 
 // The one chip of the row "U1 … 2 … 3 … 90" read under a header.
 std::optional<PlacedPart> chipUnder(std::string_view header, std::string_view row,
-                                    std::vector<std::string_view> preamble = {}) {
+                                    const std::vector<std::string_view>& preamble = {}) {
   const MappingOptions options;
   PlacementFile file("board.csv", options);
   for (const std::string_view line : preamble) file.preamble(line);

@@ -13,7 +13,6 @@
 namespace chipplan {
 namespace {
 
-using support::ChipAt;
 using support::MemoryInputFile;
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;

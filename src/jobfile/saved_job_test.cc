@@ -13,7 +13,6 @@
 namespace chipplan {
 namespace {
 
-using support::ChipAt;
 using support::jobWithChips;
 using ::testing::ElementsAre;
 

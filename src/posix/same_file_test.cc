@@ -14,7 +14,7 @@ namespace fs = std::filesystem;
 
 TEST(NamesSameFile, KnowsAFileByItsInodeAndANewOneByItsResolvedPath) {
   support::ScratchDirectory directory;
-  const fs::path top = directory.path();
+  const fs::path& top = directory.path();
   fs::create_directories(top / "out");
   std::ofstream(top / "job.csv") << "job";
   std::ofstream(top / "other.csv") << "other";

@@ -1,5 +1,7 @@
 #include "jobfile/line_fields.h"
 
+#include <cctype>
+
 namespace chipplan {
 
 namespace {
@@ -83,6 +85,14 @@ bool splitFields(std::string_view line, Separator separator, std::vector<std::st
   }
   fields.resize(count);
   return closed;
+}
+
+std::string comparedName(std::string_view text) {
+  std::string name;
+  for (const char c : text)
+    if (c != ' ' && c != '\t' && c != '-' && c != '_')
+      name += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return name;
 }
 
 std::string_view lineContent(std::string_view line, long number) {

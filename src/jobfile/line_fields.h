@@ -24,6 +24,11 @@ constexpr bool usesDecimalComma(Separator separator) {
 // quotes ("" inside quotes stands for one "). False for a quote left open.
 bool splitFields(std::string_view line, Separator separator, std::vector<std::string>& fields);
 
+// A name of a header or a value such as a side, as compared: in lower case,
+// without blanks, hyphens and underscores ("Mid X", "mid-x" and "MIDX" are
+// one name).
+std::string comparedName(std::string_view text);
+
 // Line `number` (from 1) of a file without a "\r" before its end and, on
 // the first line, without the byte order mark that some tools write.
 std::string_view lineContent(std::string_view line, long number);

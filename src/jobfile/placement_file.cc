@@ -9,33 +9,53 @@ namespace chipplan {
 
 namespace {
 
-// The header names of the field's tools, compared in lower case without
-// blanks, hyphens and underscores; a unit in brackets stands apart.
+// The header names of the field's tools, as compared (comparedName); a unit
+// in brackets stands apart.
 struct ColumnName {
   std::string_view name;
-  int column;
+  PlacementFile::Column column;
 };
-// In the order of PlacementFile::Column.
+using enum PlacementFile::Column;
 constexpr ColumnName COLUMN_NAMES[] = {
-    {"designator", 0}, {"ref", 0},         {"refdes", 0},   {"part", 0},    {"component", 0}, {"reference", 0},
-    {"x", 1},          {"midx", 1},        {"refx", 1},     {"posx", 1},    {"xloc", 1},      {"centerx", 1},
-    {"y", 2},          {"midy", 2},        {"refy", 2},     {"posy", 2},    {"yloc", 2},      {"centery", 2},
-    {"rotation", 3},   {"rot", 3},         {"rotate", 3},   {"layer", 4},   {"side", 4},      {"tb", 4},
-    {"top/bottom", 4}, {"value", 5},       {"val", 5},      {"comment", 5}, {"footprint", 6}, {"package", 6},
-    {"pattern", 6},    {"description", 6}, {"typecode", 7}, {"code", 7},
+    {"designator", DESIGNATOR},
+    {"ref", DESIGNATOR},
+    {"refdes", DESIGNATOR},
+    {"part", DESIGNATOR},
+    {"component", DESIGNATOR},
+    {"reference", DESIGNATOR},
+    {"x", X},
+    {"midx", X},
+    {"refx", X},
+    {"posx", X},
+    {"xloc", X},
+    {"centerx", X},
+    {"y", Y},
+    {"midy", Y},
+    {"refy", Y},
+    {"posy", Y},
+    {"yloc", Y},
+    {"centery", Y},
+    {"rotation", ROTATION},
+    {"rot", ROTATION},
+    {"rotate", ROTATION},
+    {"layer", SIDE},
+    {"side", SIDE},
+    {"tb", SIDE},
+    {"top/bottom", SIDE},
+    {"value", VALUE},
+    {"val", VALUE},
+    {"comment", VALUE},
+    {"footprint", PACKAGE},
+    {"package", PACKAGE},
+    {"pattern", PACKAGE},
+    {"description", PACKAGE},
+    {"typecode", CODE},
+    {"code", CODE},
 };
-
-std::string lowered(std::string_view text) {
-  std::string name;
-  for (const char c : text) name += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return name;
-}
 
 // The column a header field names, with the unit in its brackets.
-std::optional<int> columnNamed(std::string_view field, std::optional<LengthUnit>& unit) {
-  std::string name;
-  for (const char c : lowered(field))
-    if (c != ' ' && c != '-' && c != '_') name += c;
+std::optional<PlacementFile::Column> columnNamed(std::string_view field, std::optional<LengthUnit>& unit) {
+  std::string name = comparedName(field);
   const std::size_t open = name.find_first_of("([");
   if (open != std::string::npos && open > 0 && (name.back() == ')' || name.back() == ']')) {
     unit = unitNamed(std::string_view(name).substr(open + 1, name.size() - open - 2));
@@ -48,7 +68,7 @@ std::optional<int> columnNamed(std::string_view field, std::optional<LengthUnit>
 }
 
 std::optional<BoardSide> sideNamed(std::string_view text) {
-  const std::string side = lowered(text);
+  const std::string side = comparedName(text);
   for (const char* top : {"top", "t", "toplayer", "front", "f"})
     if (side == top) return BoardSide::TOP;
   for (const char* bottom : {"bottom", "b", "bottomlayer", "bot", "back"})
@@ -76,7 +96,7 @@ void PlacementFile::preamble(std::string_view text) {
     std::size_t end = i;
     while (end < text.size() && isLetter(text[end])) ++end;
     const std::string_view word = text.substr(i, end - i);
-    if (lowered(word) != "in") fileUnit_ = unitNamed(word);
+    if (comparedName(word) != "in") fileUnit_ = unitNamed(word);
     i = end;
   }
 }
@@ -91,9 +111,9 @@ bool PlacementFile::header(std::string_view text) {
   for (std::size_t i = 0; i < fields.size(); ++i) {
     std::optional<LengthUnit> unit;
     const auto column = columnNamed(fields[i], unit);
-    if (!column || columns[static_cast<std::size_t>(*column)]) continue;
-    columns[static_cast<std::size_t>(*column)] = i;
-    units[static_cast<std::size_t>(*column)] = unit;
+    if (!column || columns[*column]) continue;
+    columns[*column] = i;
+    units[*column] = unit;
   }
   if (!columns[DESIGNATOR] || !columns[X] || !columns[Y] || !columns[ROTATION]) return false;
   separator_ = separator;

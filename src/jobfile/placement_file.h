@@ -49,6 +49,8 @@ class PlacementFile {
   bool commentHeader();
   const std::string& fileName() const { return fileName_; }
 
+  enum Column { DESIGNATOR, X, Y, ROTATION, SIDE, VALUE, PACKAGE, CODE, COLUMNS };
+
   // A data row: a chip of the chosen side is kept, the base part noted, and
   // every other part counted as left out.
   void row(std::string_view text, long line, JobFileReport& report);
@@ -63,8 +65,6 @@ class PlacementFile {
   std::size_t otherSide() const { return otherSide_; }
 
  private:
-  enum Column { DESIGNATOR, X, Y, ROTATION, SIDE, VALUE, PACKAGE, CODE, COLUMNS };
-
   // The unit of a number without a suffix in the column.
   LengthUnit unitOf(Column column) const;
   // The number in the column of the current row, converted to millimetres

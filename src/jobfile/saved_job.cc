@@ -1,7 +1,6 @@
 #include "jobfile/saved_job.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstdint>
 
@@ -14,15 +13,6 @@ namespace {
 
 constexpr std::string_view COMMENT =
     "# chipplan job: chip 0 is the base hole; x, y in table units; keyFlag 0 key up, 1 key down\n";
-
-// A header name as compared: lower case, without blanks, hyphens and
-// underscores.
-std::string headerName(std::string_view field) {
-  std::string name;
-  for (const char c : field)
-    if (c != ' ' && c != '-' && c != '_') name += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return name;
-}
 
 std::string chipName(int chip) { return chip == 0 ? "base hole" : "chip " + std::to_string(chip); }
 
@@ -54,7 +44,7 @@ bool isSavedJobHeader(std::string_view line) {
   if (!splitFields(line, separatorOf(line), fields) || fields.size() != 5) return false;
   constexpr std::string_view NAMES[] = {"chip", "x", "y", "typecode", "keyflag"};
   for (std::size_t i = 0; i < fields.size(); ++i)
-    if (headerName(fields[i]) != NAMES[i]) return false;
+    if (comparedName(fields[i]) != NAMES[i]) return false;
   return true;
 }
 

@@ -10,6 +10,7 @@
 #include "posix/external_program.h"
 #include "posix/input_file.h"
 #include "posix/output_file.h"
+#include "posix/run_clock.h"
 #include "posix/same_file.h"
 #include "posix/window_loader.h"
 #include "run/command_line.h"
@@ -50,6 +51,17 @@ int main(int argc, char* argv[]) {
     case CommandLine::Action::RUN: break;
   }
 
+  // Only the sheet records the moment; a fixed one that cannot be read is
+  // refused before the first question.
+  chipplan::RunTime time;
+  if (commandLine.options.sheetFile) {
+    time = chipplan::runTime();
+    if (!time.error.empty()) {
+      writeAndExit(time.error + "\n", stderr, 0);
+      return chipplan::USAGE_EXIT_CODE;
+    }
+  }
+
   chipplan::PosixConsole console;
   chipplan::PosixExternalProgram programs;
   // While a window shows the picture, the screen hooks into the console's
@@ -65,6 +77,7 @@ int main(int argc, char* argv[]) {
   chipplan::PosixInputFile typesFile;
   chipplan::PosixOutputFile savedJobFile(chipplan::TargetRule::USER_PATH);
   chipplan::PosixDiagnostics diagnostics;
+  chipplan::PosixOutputFile sheetFile(chipplan::TargetRule::USER_PATH);
   return chipplan::runJob({.console = console,
                            .programs = programs,
                            .screen = screen,
@@ -73,6 +86,8 @@ int main(int argc, char* argv[]) {
                            .jobFile = &jobFile,
                            .typesFile = &typesFile,
                            .savedJobFile = &savedJobFile,
-                           .diagnostics = &diagnostics},
+                           .diagnostics = &diagnostics,
+                           .sheetFile = &sheetFile,
+                           .runTime = time.seconds},
                           options);
 }

@@ -8,7 +8,7 @@ namespace chipplan {
 
 namespace {
 
-enum LongOnly { ROUTE = 256, PROGRAM, SNAPSHOT, JOB, SAVE_JOB, MAPPING };
+enum LongOnly { ROUTE = 256, PROGRAM, SNAPSHOT, SHEET, JOB, SAVE_JOB, MAPPING };
 
 // The mapping options are parsed by the job file layer, by their names.
 constexpr option LONG_OPTIONS[] = {
@@ -17,6 +17,7 @@ constexpr option LONG_OPTIONS[] = {
     {"route", required_argument, nullptr, ROUTE},
     {"program", required_argument, nullptr, PROGRAM},
     {"snapshot", required_argument, nullptr, SNAPSHOT},
+    {"sheet", required_argument, nullptr, SHEET},
     {"job", required_argument, nullptr, JOB},
     {"save-job", required_argument, nullptr, SAVE_JOB},
     {"chips", required_argument, nullptr, MAPPING},
@@ -55,6 +56,7 @@ std::optional<std::string>& fileOption(RunOptions& options, int code) {
   switch (code) {
     case PROGRAM: return options.programFile;
     case SNAPSHOT: return options.snapshotFile;
+    case SHEET: return options.sheetFile;
     case JOB: return options.jobFile;
     default: return options.saveJobFile;
   }
@@ -88,6 +90,7 @@ CommandLine parseCommandLine(int argc, char* argv[]) {
       }
       case PROGRAM:
       case SNAPSHOT:
+      case SHEET:
       case JOB:
       case SAVE_JOB: {
         if (*optarg == '\0') return usageError("option '" + optionName(code, argv) + "' needs a file name");
@@ -126,6 +129,7 @@ std::vector<NamedFile> namedFiles(const RunOptions& options) {
   add("--save-job", options.saveJobFile);
   add("--program", options.programFile);
   add("--snapshot", options.snapshotFile);
+  add("--sheet", options.sheetFile);
   if (!options.snapshotFile) files.push_back({"the picture qorv.bmp", "qorv.bmp"});
   return files;
 }
@@ -146,6 +150,8 @@ std::string usageText() {
          "                       the provably shortest table travel\n"
          "      --program=FILE   also write the table program to FILE\n"
          "      --snapshot=FILE  save the picture to FILE instead of qorv.bmp\n"
+         "      --sheet=FILE     also write the job sheet, one HTML page with the board,\n"
+         "                       the numbered route and the program, to FILE\n"
          "      --job=FILE       take the job from FILE instead of asking: a job saved\n"
          "                       by --save-job, or a CAD tool's placement file\n"
          "      --save-job=FILE  save the job to FILE when the review ends\n"

@@ -23,6 +23,8 @@ struct RunOptions {
   MappingOptions mapping;
   // Where the job is saved when the review ends.
   std::optional<std::string> saveJobFile;
+  // Where the job sheet is written, if anywhere.
+  std::optional<std::string> sheetFile;
 };
 
 }  // namespace chipplan

@@ -186,6 +186,7 @@ TEST(JobFileRun, TwoOptionsNamingOneFileAreAUsageError) {
       {{"--job=job.csv", "--scale=1", "--types=link.csv"}, "--job=job.csv and --types=link.csv name the same file"},
       {{"--save-job=new.csv", "--program=new.csv"}, "--save-job=new.csv and --program=new.csv name the same file"},
       {{"--save-job=qorv.bmp"}, "--save-job=qorv.bmp and the picture qorv.bmp name the same file"},
+      {{"--sheet=new.csv", "--save-job=new.csv"}, "--save-job=new.csv and --sheet=new.csv name the same file"},
       {{"--scale=1"}, "option '--scale' maps a placement file: it needs --job=FILE"},
   };
   for (const auto& [arguments, error] : cases) {

@@ -50,10 +50,11 @@ double tableTravel(const SitePoint& baseHole, std::span<const SitePoint> chips, 
 ShortestTour findShortestTour(const SitePoint& baseHole, std::span<const SitePoint> chips,
                               long workBudget = SHORTEST_TOUR_BUDGET);
 
-// The two methods behind findShortestTour, each valid for any N: the subset
-// table (time and memory grow as 2^N) and the branch and bound with 1-tree
-// bounds.
+// The two methods behind findShortestTour. The subset table takes at most
+// TABLE_CHIP_LIMIT chips: it allocates 2^N·N entries, 384 KiB for 12 chips,
+// and twice that for each chip more.
 ShortestTour shortestTourByTable(const SitePoint& baseHole, std::span<const SitePoint> chips);
+// The branch and bound with 1-tree bounds, for any number of chips.
 ShortestTour shortestTourBySearch(const SitePoint& baseHole, std::span<const SitePoint> chips, long workBudget);
 
 }  // namespace chipplan

@@ -8,70 +8,56 @@
 #include "planning/first_tour.h"
 #include "planning/tie_rule.h"
 #include "planning/tour_costs.h"
+#include "planning/tour_on_a_line.h"
 #include "planning/tour_places.h"
 #include "planning/tour_search.h"
 
-// How the shortest tour is found and proved. Legs are whole millionths, so
-// every comparison is exact (tour_costs.h). Chips at one place merge into
-// one node (tour_places.h). A good first tour (first_tour.h) gives the limit
-// of a branch and bound over edges whose bounds are Held-Karp 1-trees,
-// raised by subgradient ascent and rounded up to the step that tour lengths
-// come in (tour_search.h). That yields a shortest tour and the proof that
-// none is shorter. Then the tie rule (tie_rule.h): chip by chip, each chip
-// below the next one of the current shortest tour is tried after the chips
-// fixed so far, by a search for a tour of the same length that starts so;
-// the first that has one is fixed. A far base hole is moved in first
-// (far_base_hole.h).
+// How the shortest tour is found and proved.
+//
+// Exact lengths. Every coordinate is taken in whole millionths, so legs and
+// tour lengths are whole numbers and every comparison is exact
+// (tour_costs.h). A far base hole is first moved in to one with the same
+// legs less a common shift, worked out without rounding (far_base_hole.h).
+//
+// Three methods, each giving the first shortest order by the tie rule:
+// - up to TABLE_CHIP_LIMIT chips the subset table, which weighs every order;
+// - chips on one line of the metric (a row, a column, a diagonal, all at one
+//   place) a formula for the least way on through a set of chips, with which
+//   the order is built position by position (tour_on_a_line.h);
+// - any other board a branch and bound. Chips at one place merge into one
+//   node (tour_places.h): by the triangle inequality a shortest tour of the
+//   places, each place's chips visited together, is a shortest tour of the
+//   chips. A good first tour (first_tour.h) gives the limit of a branch and
+//   bound over edges whose bounds are Held-Karp 1-trees, raised by
+//   subgradient ascent and rounded up to the step that tour lengths come in
+//   (tour_search.h): a shortest tour and the proof that none is shorter.
+//   Then the tie rule (tie_rule.h): position by position, each chip below
+//   the one the current tour has there is tried, by a search for a tour of
+//   the same length that starts so; the first that has one is fixed. The
+//   work budget bounds this method only; should it run out, the best tour
+//   found is given, unproved.
 namespace chipplan {
 
 using detail::Units;
 
 namespace {
 
-ShortestTour chipOrder(std::vector<int> tour, Units length, detail::Proof proof) {
+ShortestTour chipOrder(std::vector<int> tour, Units length, detail::Proof proof, double shift) {
   tour.erase(tour.begin());
-  return {std::move(tour), static_cast<double>(length) / detail::UNITS_PER_LENGTH, proof == detail::Proof::COMPLETE};
-}
-
-}  // namespace
-
-//=================================================================================================
-// Entry points.
-
-double tableTravel(const SitePoint& farBaseHole, std::span<const SitePoint> chips, std::span<const int> order) {
-  const detail::NearerBase nearer = detail::nearerBase(farBaseHole, chips);
-  const SitePoint& baseHole = nearer.base;
-  Units sum = 0;
-  SitePoint at = baseHole;
-  for (const int chip : order) {
-    const SitePoint& next = chips[static_cast<std::size_t>(chip - 1)];
-    sum += detail::legUnits(at, next);
-    at = next;
-  }
-  sum += detail::legUnits(at, baseHole);
-  return static_cast<double>(sum) / detail::UNITS_PER_LENGTH + 2 * nearer.shift;
-}
-
-ShortestTour findShortestTour(const SitePoint& baseHole, std::span<const SitePoint> chips, long workBudget) {
-  const detail::NearerBase nearer = detail::nearerBase(baseHole, chips);
-  ShortestTour tour = static_cast<int>(chips.size()) <= TABLE_CHIP_LIMIT
-                          ? shortestTourByTable(nearer.base, chips)
-                          : shortestTourBySearch(nearer.base, chips, workBudget);
-  tour.length += 2 * nearer.shift;
-  return tour;
+  return {std::move(tour), static_cast<double>(length) / detail::UNITS_PER_LENGTH + 2 * shift,
+          proof == detail::Proof::COMPLETE};
 }
 
 //=================================================================================================
 // The subset table.
 
-// Takes up to TABLE_CHIP_LIMIT chips; gives the first shortest tour. From
-// the last subset down, the least way on from each chip through the chips
-// not yet visited is one minimum over the next chip; then the tour is read
-// forwards, each time the lowest chip that keeps the least way, which is the
-// tie rule by construction.
-ShortestTour shortestTourByTable(const SitePoint& baseHole, std::span<const SitePoint> chips) {
-  const int n = static_cast<int>(chips.size());
-  const detail::Costs costs = detail::boardCosts(baseHole, chips);
+// Takes the costs of up to TABLE_CHIP_LIMIT chips; gives the first shortest
+// tour. From the last subset down, the least way on from each chip through
+// the chips not yet visited is one minimum over the next chip; then the tour
+// is read forwards, each time the lowest chip that keeps the least way,
+// which is the tie rule by construction.
+ShortestTour tourByTable(const detail::Costs& costs, double shift) {
+  const int n = costs.size() - 1;
   const std::size_t all = (std::size_t{1} << n) - 1;
   const auto at = [n](std::size_t visited, int j) {
     return visited * static_cast<std::size_t>(n) + static_cast<std::size_t>(j);
@@ -106,19 +92,18 @@ ShortestTour shortestTourByTable(const SitePoint& baseHole, std::span<const Site
       }
     }
   }
-  return chipOrder(std::move(tour), length, detail::Proof::COMPLETE);
+  return chipOrder(std::move(tour), length, detail::Proof::COMPLETE, shift);
 }
 
 //=================================================================================================
 // The search.
 
-// Takes any number of chips and a work budget; gives a shortest tour of the
-// board merged by place, proved unless the budget ran out, then the first
-// of the shortest by the tie rule. The first tour's length is the limit of
-// the search, so the search finds only what is shorter.
-ShortestTour shortestTourBySearch(const SitePoint& baseHole, std::span<const SitePoint> chips, long workBudget) {
-  const int n = static_cast<int>(chips.size());
-  const detail::Costs costs = detail::boardCosts(baseHole, chips);
+// Takes the costs of any number of chips and a work budget; gives a shortest
+// tour of the board merged by place, proved unless the budget ran out, then
+// the first of the shortest by the tie rule. The first tour's length is the
+// limit of the search, so the search finds only what is shorter.
+ShortestTour tourBySearch(const detail::Costs& costs, long workBudget, double shift) {
+  const int n = costs.size() - 1;
   const std::vector<int> place = detail::placesOf(costs);
   std::vector<int> nodes(static_cast<std::size_t>(n + 1));
   std::iota(nodes.begin(), nodes.end(), 0);
@@ -145,14 +130,55 @@ ShortestTour shortestTourBySearch(const SitePoint& baseHole, std::span<const Sit
   const std::vector<int> chipsInOrder = detail::chipsOfPlaceTour(places, tour);
   shortest.insert(shortest.end(), chipsInOrder.begin(), chipsInOrder.end());
   ShortestTour found = chipOrder(shortest, detail::tourCost(costs, shortest),
-                                 spent ? detail::Proof::BUDGET_SPENT : detail::Proof::COMPLETE);
+                                 spent ? detail::Proof::BUDGET_SPENT : detail::Proof::COMPLETE, shift);
   if (!spent && n > 1) {
     detail::FirstShortest first(costs, place, quantum, budget, std::move(shortest), places, pi);
     const detail::Proof proof = first.run();
-    found = chipOrder(first.tour(), first.length(), proof);
+    found = chipOrder(first.tour(), first.length(), proof, shift);
   }
   found.work = workBudget - budget;
   return found;
+}
+
+}  // namespace
+
+//=================================================================================================
+// Entry points.
+
+double tableTravel(const SitePoint& baseHole, std::span<const SitePoint> chips, std::span<const int> order) {
+  const detail::NearerBase nearer = detail::nearerBase(baseHole, chips);
+  Units sum = 0;
+  detail::UnitPoint at = nearer.base;
+  for (const int chip : order) {
+    const detail::UnitPoint next = detail::inUnits(chips[static_cast<std::size_t>(chip - 1)]);
+    sum += detail::legUnits(at, next);
+    at = next;
+  }
+  sum += detail::legUnits(at, nearer.base);
+  return static_cast<double>(sum) / detail::UNITS_PER_LENGTH + 2 * nearer.shift;
+}
+
+ShortestTour findShortestTour(const SitePoint& baseHole, std::span<const SitePoint> chips, long workBudget) {
+  const detail::NearerBase nearer = detail::nearerBase(baseHole, chips);
+  const detail::Costs costs = detail::boardCosts(nearer.base, chips);
+  if (static_cast<int>(chips.size()) <= TABLE_CHIP_LIMIT) return tourByTable(costs, nearer.shift);
+  if (std::optional<detail::LineTour> line = detail::shortestTourOnALine(costs)) {
+    ShortestTour found =
+        chipOrder(line->tour, detail::tourCost(costs, line->tour), detail::Proof::COMPLETE, nearer.shift);
+    found.work = line->work;
+    return found;
+  }
+  return tourBySearch(costs, workBudget, nearer.shift);
+}
+
+ShortestTour shortestTourByTable(const SitePoint& baseHole, std::span<const SitePoint> chips) {
+  const detail::NearerBase nearer = detail::nearerBase(baseHole, chips);
+  return tourByTable(detail::boardCosts(nearer.base, chips), nearer.shift);
+}
+
+ShortestTour shortestTourBySearch(const SitePoint& baseHole, std::span<const SitePoint> chips, long workBudget) {
+  const detail::NearerBase nearer = detail::nearerBase(baseHole, chips);
+  return tourBySearch(detail::boardCosts(nearer.base, chips), workBudget, nearer.shift);
 }
 
 }  // namespace chipplan

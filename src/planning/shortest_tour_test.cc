@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -11,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "planning/tour_costs.h"
+#include "planning/tour_on_a_line.h"
 #include "support/greedy_route.h"
 
 namespace chipplan {
@@ -263,6 +266,152 @@ TEST(ShortestTour, AFarBaseHoleKeepsTheOrderOfANearerOne) {
       EXPECT_EQ(far.order, near.order) << n << " chips, base " << c.base.x << "," << c.base.y;
       EXPECT_DOUBLE_EQ(far.length, near.length + 2 * c.move);
       EXPECT_EQ(tableTravel(c.base, chips, far.order), far.length);
+    }
+  }
+}
+
+// Boards an operator lays out, of up to 11 chips: lines of the metric
+// (which have a method of their own), rows, repeated points, fine grids and
+// clusters, in whole units and to six decimals, base holes whole and to six
+// decimals. Every method gives the subset table's order.
+TEST(ShortestTour, DegenerateBoardsGetTheFirstShortestOrder) {
+  std::mt19937 random(11);
+  // A whole number of units in 0..top.
+  const auto draw = [&](double unit, double top) {
+    return std::uniform_int_distribution<int>(0, static_cast<int>(std::lround(top / unit)))(random) * unit;
+  };
+  struct Shape {
+    const char* name;
+    bool onALine;
+    SitePoint (*chip)(std::size_t k, double unit, double drawn, double drawnToo);
+  };
+  const Shape shapes[] = {
+      {"diagonal", true,
+       [](std::size_t k, double unit, double, double) {
+         const double t = 8.0 * static_cast<double>(k) + unit;
+         return SitePoint{t, t};
+       }},
+      {"anti-diagonal", true,
+       [](std::size_t, double, double t, double) {
+         return SitePoint{t, 250 - t};
+       }},
+      {"line", true,
+       [](std::size_t, double, double t, double) {
+         return SitePoint{t, 120};
+       }},
+      {"two rows", false,
+       [](std::size_t k, double unit, double, double) {
+         return SitePoint{16.0 * static_cast<double>(k / 2) + static_cast<double>(k % 2) * unit, k % 2 ? 60.0 : 40.0};
+       }},
+      {"fine grid", false,
+       [](std::size_t k, double unit, double, double) {
+         return SitePoint{100 + unit * static_cast<double>(k % 3), 100 + unit * static_cast<double>(k / 3)};
+       }},
+      {"tight cluster", false,
+       [](std::size_t, double, double t, double u) {
+         return SitePoint{50 + std::fmod(t, 3), 70 + std::fmod(u, 3)};
+       }},
+  };
+  for (const Shape& shape : shapes)
+    for (const std::size_t n : {5u, 9u, 11u})
+      for (const double unit : {1.0, 0.000001})
+        for (const double baseUnit : {1.0, 0.000001}) {
+          Board b{std::string(shape.name) + ", " + std::to_string(n) + " chips in steps of " + std::to_string(unit) +
+                      ", base hole in steps of " + std::to_string(baseUnit),
+                  {draw(baseUnit, 250), draw(baseUnit, 250)},
+                  {}};
+          for (std::size_t k = 0; k < n; ++k) b.chips.push_back(shape.chip(k, unit, draw(unit, 250), draw(unit, 250)));
+          std::shuffle(b.chips.begin(), b.chips.end(), random);
+          // Points three times: every third chip again twice, at random places.
+          Board repeated{b.name + ", each place thrice", b.baseHole, {}};
+          for (std::size_t k = 0; k < n; ++k) repeated.chips.push_back(b.chips[k / 3]);
+          std::shuffle(repeated.chips.begin(), repeated.chips.end(), random);
+          for (const Board* board : {&b, &repeated}) {
+            const ShortestTour expected = bySubsets(*board);
+            expectBothMethods(*board, expected);
+            std::vector<int> tour{0};
+            tour.insert(tour.end(), expected.order.begin(), expected.order.end());
+            const auto line =
+                detail::shortestTourOnALine(detail::boardCosts(detail::inUnits(board->baseHole), board->chips));
+            if (board == &b && shape.onALine) {
+              EXPECT_TRUE(line.has_value()) << board->name;
+            }
+            if (line) {
+              EXPECT_EQ(line->tour, tour) << board->name << " (on a line)";
+            }
+          }
+        }
+}
+
+// Chips (1,6) (4,3) (5,0) (5,6) (0,1), base hole (10^30, 10^30): each leg to
+// the base hole is 10^30 less the smaller coordinate of its chip, so the
+// legs home differ by a few units in 10^30, which doubles cannot hold.
+TEST(ShortestTour, AFarBaseHoleIsComparedExactly) {
+  const Board b{"far on the diagonal", {1e30, 1e30}, {{1, 6}, {4, 3}, {5, 0}, {5, 6}, {0, 1}}};
+  const std::vector<int> order = {2, 3, 5, 1, 4};  // 2·10^30 + 9; 1 2 3 5 4 travels 2·10^30 + 10
+  EXPECT_EQ(findShortestTour(b.baseHole, b.chips).order, order);
+  EXPECT_EQ(shortestTourBySearch(b.baseHole, b.chips, SHORTEST_TOUR_BUDGET).order, order);
+}
+
+// Exhaustive search in exact arithmetic: coordinates in whole millionths,
+// the base hole's integral doubles converted without rounding, every leg and
+// sum in 128 bits; the first order of least travel.
+std::vector<int> exactlyShortest(const SitePoint& baseHole, const std::vector<std::array<std::int64_t, 2>>& chips) {
+  __extension__ typedef __int128 Exact;
+  const Exact base[] = {static_cast<Exact>(baseHole.x) * 1000000, static_cast<Exact>(baseHole.y) * 1000000};
+  const auto leg = [](Exact ax, Exact ay, Exact bx, Exact by) {
+    const Exact dx = ax > bx ? ax - bx : bx - ax, dy = ay > by ? ay - by : by - ay;
+    return dx > dy ? dx : dy;
+  };
+  std::vector<int> order = entryOrder(chips.size()), best;
+  Exact least = 0;
+  do {
+    Exact x = base[0], y = base[1], sum = 0;
+    for (const int k : order) {
+      const auto& chip = chips[static_cast<std::size_t>(k - 1)];
+      sum += leg(x, y, chip[0], chip[1]);
+      x = chip[0];
+      y = chip[1];
+    }
+    sum += leg(x, y, base[0], base[1]);
+    if (best.empty() || sum < least) {
+      least = sum;
+      best = order;
+    }
+  } while (std::next_permutation(order.begin(), order.end()));
+  return best;
+}
+
+TEST(ShortestTour, FarBaseHolesAgreeWithExactArithmetic) {
+  std::mt19937 random(1030);
+  std::vector<SitePoint> bases;
+  for (const double far : {1e4 + 3, 1e6, 123456789.0, 1e12 + 7, 1e20, 3e25, 1e30})
+    for (const int dx : {-1, 0, 1})
+      for (const int dy : {-1, 0, 1}) {
+        if (dx == 0 && dy == 0) continue;
+        // The next integral double: one more, or one ulp more where that is more.
+        const double nextX = std::max(far + 1, std::nextafter(far, 2 * far));
+        bases.push_back({dx * far, dy * far + 120});
+        bases.push_back({dx * far, dy * far});
+        bases.push_back({dx * nextX, dy * far});
+        bases.push_back({dx * far + 2, dy * (far - 3)});
+      }
+  for (int round = 0; round < 4; ++round) {
+    const std::size_t n = round % 2 ? 6 : 4;
+    const std::int64_t step = round < 2 ? 1000000 : 1;  // whole units, then millionths
+    std::vector<std::array<std::int64_t, 2>> exact;
+    std::vector<SitePoint> chips;
+    for (std::size_t k = 0; k < n; ++k) {
+      const auto coordinate = [&] { return std::uniform_int_distribution<std::int64_t>(0, 6)(random) * step; };
+      exact.push_back({coordinate(), coordinate()});
+      chips.push_back({static_cast<double>(exact.back()[0]) / 1e6, static_cast<double>(exact.back()[1]) / 1e6});
+    }
+    for (const SitePoint& base : bases) {
+      const std::vector<int> expected = exactlyShortest(base, exact);
+      const std::string what = std::to_string(n) + " chips, base hole " + std::to_string(base.x) + " " +
+                               std::to_string(base.y) + ", round " + std::to_string(round);
+      EXPECT_EQ(findShortestTour(base, chips).order, expected) << what;
+      EXPECT_EQ(shortestTourBySearch(base, chips, SHORTEST_TOUR_BUDGET).order, expected) << what << " (search)";
     }
   }
 }

@@ -3,28 +3,36 @@
 #include <cmath>
 #include <numeric>
 
-#include "planning/travel.h"
-
 namespace chipplan::detail {
 
-namespace {
-
-SitePoint inUnits(const SitePoint& p) {
-  return {std::round(p.x * UNITS_PER_LENGTH), std::round(p.y * UNITS_PER_LENGTH)};
+WideUnits millionthsOf(double v) {
+  // |v| = mantissa * 2^shift exactly, the mantissa a whole number below 2^53.
+  int exponent = 0;
+  const double fraction = std::frexp(std::fabs(v), &exponent);
+  const auto mantissa = static_cast<WideUnits>(std::ldexp(fraction, 53));
+  const int shift = exponent - 53;
+  const WideUnits scaled = mantissa * 1000000;
+  WideUnits units = 0;
+  if (shift >= 0) {
+    units = scaled << shift;
+  } else if (shift > -80) {  // scaled is below 2^73: from 2^-80 on, nothing is left
+    units = (scaled + (WideUnits{1} << (-shift - 1))) >> -shift;
+  }
+  return v < 0 ? -units : units;
 }
 
-}  // namespace
-
-Units legUnits(const SitePoint& a, const SitePoint& b) {
-  return static_cast<Units>(travelDistance(inUnits(a), inUnits(b)));
+UnitPoint inUnits(const SitePoint& p) {
+  return {static_cast<Units>(millionthsOf(p.x)), static_cast<Units>(millionthsOf(p.y))};
 }
 
-Costs boardCosts(const SitePoint& baseHole, std::span<const SitePoint> chips) {
+Costs boardCosts(const UnitPoint& baseHole, std::span<const SitePoint> chips) {
   const int n = static_cast<int>(chips.size());
-  const auto point = [&](int k) { return k == 0 ? baseHole : chips[static_cast<std::size_t>(k - 1)]; };
+  std::vector<UnitPoint> points{baseHole};
+  for (const SitePoint& chip : chips) points.push_back(inUnits(chip));
   Costs costs(n + 1);
-  for (int i = 0; i <= n; ++i)
-    for (int j = i + 1; j <= n; ++j) costs.set(i, j, legUnits(point(i), point(j)));
+  for (std::size_t i = 0; i < points.size(); ++i)
+    for (std::size_t j = i + 1; j < points.size(); ++j)
+      costs.set(static_cast<int>(i), static_cast<int>(j), legUnits(points[i], points[j]));
   return costs;
 }
 

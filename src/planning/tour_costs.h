@@ -11,12 +11,31 @@
 namespace chipplan::detail {
 
 using Units = std::int64_t;
+// Wide enough for a coordinate of up to 2^100 in millionths.
+__extension__ typedef __int128 WideUnits;
 
 inline constexpr double UNITS_PER_LENGTH = 1e6;
 
-// The leg between two points, their coordinates rounded to whole millionths
-// first, so that legs are whole numbers and keep the triangle inequality.
-Units legUnits(const SitePoint& a, const SitePoint& b);
+// The nearest whole number of millionths to v, halves away from zero,
+// computed from v's binary digits without rounding on the way; |v| < 2^100.
+WideUnits millionthsOf(double v);
+
+// A point in whole millionths; chips and a base hole near them (within
+// +-10^12) fit.
+struct UnitPoint {
+  Units x = 0;
+  Units y = 0;
+};
+
+UnitPoint inUnits(const SitePoint& p);
+
+// The Chebyshev leg between two points in millionths: a whole number, so legs
+// keep the triangle inequality and add up exactly.
+inline Units legUnits(const UnitPoint& a, const UnitPoint& b) {
+  const Units dx = a.x > b.x ? a.x - b.x : b.x - a.x;
+  const Units dy = a.y > b.y ? a.y - b.y : b.y - a.y;
+  return dx > dy ? dx : dy;
+}
 
 // Symmetric costs between nodes 0..size-1.
 class Costs {
@@ -37,7 +56,7 @@ class Costs {
 };
 
 // Node 0 is the base hole, node k chip k.
-Costs boardCosts(const SitePoint& baseHole, std::span<const SitePoint> chips);
+Costs boardCosts(const UnitPoint& baseHole, std::span<const SitePoint> chips);
 
 // The greatest common divisor of all costs: every tour length is a multiple
 // of it, so a lower bound may be rounded up to it.

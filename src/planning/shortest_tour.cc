@@ -29,8 +29,9 @@
 //   places, each place's chips visited together, is a shortest tour of the
 //   chips. A good first tour (first_tour.h) gives the limit of a branch and
 //   bound over edges whose bounds are Held-Karp 1-trees, raised by
-//   subgradient ascent and rounded up to the step that tour lengths come in
-//   (tour_search.h): a shortest tour and the proof that none is shorter.
+//   subgradient ascent and rounded up to the lengths that tours can have
+//   (tour_search.h, LengthGrid): a shortest tour and the proof that none is
+//   shorter.
 //   Then the tie rule (tie_rule.h): position by position, each chip below
 //   the one the current tour has there is tried, by a search for a tour of
 //   the same length that starts so; the first that has one is fixed. The
@@ -114,13 +115,12 @@ ShortestTour tourBySearch(const detail::Costs& costs, long workBudget, double sh
   std::iota(tour.begin(), tour.end(), 0);
   std::vector<Units> pi(static_cast<std::size_t>(size), 0);
   long budget = workBudget;
-  const Units quantum = detail::lengthQuantum(costs);
   bool spent = false;
   if (size > 2) {
     tour = detail::nearestNeighbourTour(places.costs);
     detail::shorten(places.costs, tour, 0);
     detail::kickAndShorten(places.costs, tour);
-    detail::TourSearch search(places.costs, quantum, budget);
+    detail::TourSearch search(places.costs, budget);
     if (const auto shorter = search.run(detail::Constraints(size), pi, detail::tourCost(places.costs, tour),
                                         detail::Goal::SHORTEST, detail::BOARD_ASCENT))
       tour = *shorter;
@@ -132,7 +132,7 @@ ShortestTour tourBySearch(const detail::Costs& costs, long workBudget, double sh
   ShortestTour found = chipOrder(shortest, detail::tourCost(costs, shortest),
                                  spent ? detail::Proof::BUDGET_SPENT : detail::Proof::COMPLETE, shift);
   if (!spent && n > 1) {
-    detail::FirstShortest first(costs, place, quantum, budget, std::move(shortest), places, pi);
+    detail::FirstShortest first(costs, place, budget, std::move(shortest), places, pi);
     const detail::Proof proof = first.run();
     found = chipOrder(first.tour(), first.length(), proof, shift);
   }

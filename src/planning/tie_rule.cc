@@ -8,11 +8,10 @@
 
 namespace chipplan::detail {
 
-FirstShortest::FirstShortest(const Costs& costs, const std::vector<int>& place, Units quantum, long& budget,
-                             std::vector<int> tour, const Places& places, const std::vector<Units>& pi)
+FirstShortest::FirstShortest(const Costs& costs, const std::vector<int>& place, long& budget, std::vector<int> tour,
+                             const Places& places, const std::vector<Units>& pi)
     : costs_(costs),
       place_(place),
-      quantum_(quantum),
       budget_(budget),
       tour_(std::move(tour)),
       length_(tourCost(costs_, tour_)),
@@ -24,7 +23,7 @@ FirstShortest::FirstShortest(const Costs& costs, const std::vector<int>& place, 
     for (const int node : places.members[i]) placeIndex_[static_cast<std::size_t>(node)] = static_cast<int>(i);
   // A tour of length_ is known, so a sound bound leaves one; should it
   // leave none, nothing is fixed out.
-  if (places.costs.size() > 2 && !TourSearch(places.costs, quantum_, budget_).narrow(usable_, pi_, length_ + 1))
+  if (places.costs.size() > 2 && !TourSearch(places.costs, budget_).narrow(usable_, pi_, length_ + 1))
     usable_ = Constraints(places.costs.size());
 }
 
@@ -91,7 +90,7 @@ std::optional<std::vector<int>> FirstShortest::shortestStartingWith(int k, int c
             !root.fixOut(i, j))
           return std::nullopt;
     }
-    TourSearch search(rest.costs, quantum_, budget_);
+    TourSearch search(rest.costs, budget_);
     if (search.ruledOut(root, pi, limit)) return std::nullopt;
     shorten(costs_, moved, k);
     if (tourCost(costs_, moved) == length_) return moved;

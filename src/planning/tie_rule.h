@@ -22,7 +22,7 @@ class FirstShortest {
  public:
   // `tour` (nodes from 0) is shortest; `pi` holds the multipliers of the
   // search over `places`, the board merged by place.
-  FirstShortest(const Costs& costs, const std::vector<int>& place, Units quantum, long& budget, std::vector<int> tour,
+  FirstShortest(const Costs& costs, const std::vector<int>& place, long& budget, std::vector<int> tour,
                 const Places& places, const std::vector<Units>& pi);
 
   // BUDGET_SPENT when the budget ran out first; the tour is shortest either
@@ -39,7 +39,6 @@ class FirstShortest {
 
   const Costs& costs_;
   const std::vector<int>& place_;
-  const Units quantum_;
   long& budget_;
   std::vector<int> tour_;
   const Units length_;

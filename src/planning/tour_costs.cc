@@ -1,9 +1,18 @@
 #include "planning/tour_costs.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numeric>
+#include <utility>
 
 namespace chipplan::detail {
+
+namespace {
+
+constexpr std::size_t MOST_OFFSETS = 16;
+
+}  // namespace
 
 WideUnits millionthsOf(double v) {
   // |v| = mantissa * 2^shift exactly, the mantissa a whole number below 2^53.
@@ -36,11 +45,34 @@ Costs boardCosts(const UnitPoint& baseHole, std::span<const SitePoint> chips) {
   return costs;
 }
 
-Units lengthQuantum(const Costs& costs) {
-  Units quantum = 0;
-  for (int i = 0; i < costs.size(); ++i)
-    for (int j = i + 1; j < costs.size(); ++j) quantum = std::gcd(quantum, costs(i, j));
-  return quantum == 0 ? 1 : quantum;
+LengthGrid::LengthGrid(const Costs& costs) {
+  Units away = 0;
+  for (int i = 1; i < costs.size(); ++i)
+    for (int j = i + 1; j < costs.size(); ++j) away = std::gcd(away, costs(i, j));
+  Units all = away;
+  for (int j = 1; j < costs.size(); ++j) all = std::gcd(all, costs(0, j));
+  step_ = all == 0 ? 1 : all;
+  offsets_ = {0};
+  if (away == 0 || away == step_) return;
+  // Many offsets would cost more to look through than they gain.
+  std::vector<Units> offsets;
+  for (int a = 1; a < costs.size(); ++a)
+    for (int b = a + 1; b < costs.size(); ++b) offsets.push_back((costs(0, a) + costs(0, b)) % away);
+  std::sort(offsets.begin(), offsets.end());
+  offsets.erase(std::unique(offsets.begin(), offsets.end()), offsets.end());
+  if (offsets.size() > MOST_OFFSETS) return;
+  step_ = away;
+  offsets_ = std::move(offsets);
+}
+
+Units LengthGrid::highestBelow(Units limit) const {
+  Units highest = std::numeric_limits<Units>::min();
+  for (const Units offset : offsets_) {
+    Units below = (limit - 1 - offset) % step_;
+    if (below < 0) below += step_;
+    highest = std::max(highest, limit - 1 - below);
+  }
+  return highest;
 }
 
 Units tourCost(const Costs& costs, const std::vector<int>& tour) {

@@ -58,9 +58,25 @@ class Costs {
 // Node 0 is the base hole, node k chip k.
 Costs boardCosts(const UnitPoint& baseHole, std::span<const SitePoint> chips);
 
-// The greatest common divisor of all costs: every tour length is a multiple
-// of it, so a lower bound may be rounded up to it.
-Units lengthQuantum(const Costs& costs);
+// The lengths a tour of the costs can have, or a few more: every tour has
+// two legs at node 0 and the others away from it, so its length is
+// costs(0, a) + costs(0, b) for some a and b plus a multiple of the greatest
+// common divisor of the legs away from node 0. A bound below a limit with no
+// such length between the two rules out every tour below the limit. When
+// only the base hole is measured to six decimals, say, the lengths of a
+// board in whole units lie a few millionths off whole units, so a bound
+// rounded up to them closes what a bound rounded up to millionths cannot.
+class LengthGrid {
+ public:
+  explicit LengthGrid(const Costs& costs);
+
+  // The greatest length on the grid below `limit`.
+  Units highestBelow(Units limit) const;
+
+ private:
+  Units step_ = 1;
+  std::vector<Units> offsets_;  // the distinct remainders modulo step_, at least one
+};
 
 // `tour` lists nodes from 0 and closes back to 0.
 Units tourCost(const Costs& costs, const std::vector<int>& tour);

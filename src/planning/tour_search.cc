@@ -18,16 +18,12 @@ constexpr std::size_t STRONG_BRANCHING = 8;
 
 }  // namespace
 
-TourSearch::TourSearch(const Costs& costs, Units quantum, long& budget)
-    : costs_(costs),
-      quantum_(quantum),
-      budget_(budget),
-      size_(static_cast<std::size_t>(costs.size())),
-      builder_(costs) {}
+TourSearch::TourSearch(const Costs& costs, long& budget)
+    : costs_(costs), grid_(costs), budget_(budget), size_(static_cast<std::size_t>(costs.size())), builder_(costs) {}
 
 std::optional<std::vector<int>> TourSearch::run(const Constraints& root, std::vector<Units>& pi, Units limit, Goal goal,
                                                 const Ascent& ascent) {
-  limit_ = limit;
+  setLimit(limit);
   goal_ = goal;
   best_.reset();
   stopped_ = false;
@@ -39,11 +35,11 @@ std::optional<std::vector<int>> TourSearch::run(const Constraints& root, std::ve
 
 bool TourSearch::ruledOut(const Constraints& constraints, const std::vector<Units>& pi, Units limit) {
   OneTree tree;
-  return spend() && (!builder_.build(constraints, pi, tree) || roundUp(tree.value) >= limit);
+  return spend() && (!builder_.build(constraints, pi, tree) || tree.value > grid_.highestBelow(limit));
 }
 
 bool TourSearch::narrow(Constraints& constraints, const std::vector<Units>& pi, Units limit) {
-  limit_ = limit;
+  setLimit(limit);
   Evaluation evaluation;
   evaluation.pi = pi;
   if (!spend()) return true;
@@ -56,10 +52,10 @@ bool TourSearch::spend() {
   return true;
 }
 
-// The least multiple of the quantum not below the bound.
-Units TourSearch::roundUp(Units bound) const {
-  const Units rest = bound % quantum_;
-  return rest == 0 ? bound : bound > 0 ? bound + quantum_ - rest : bound - rest;
+// A bound above the ceiling leaves no length on the grid below the limit.
+void TourSearch::setLimit(Units limit) {
+  limit_ = limit;
+  ceiling_ = grid_.highestBelow(limit);
 }
 
 //=================================================================================================
@@ -121,7 +117,7 @@ bool TourSearch::measure(const Constraints& constraints, const std::vector<Units
     best.tree = tree_;
     best.pi = pi;
   }
-  best.pruned = roundUp(best.tree.value) >= limit_;
+  best.pruned = best.tree.value > ceiling_;
   return !best.pruned && !best.tree.isTour();
 }
 
@@ -157,7 +153,7 @@ std::optional<int> TourSearch::eliminate(Constraints& constraints, const Evaluat
     for (int j = i + 1; j < size; ++j) {
       if (constraints.state(i, j) != Edge::FREE) continue;
       const Units replaced = i == 0 ? dearestAtZero : dearest_[at(i, j)];
-      if (replaced != NO_BOUND && roundUp(tree.value + multipliedCost(costs_, evaluation.pi, i, j) - replaced) < limit_)
+      if (replaced != NO_BOUND && tree.value + multipliedCost(costs_, evaluation.pi, i, j) - replaced <= ceiling_)
         continue;
       if (!constraints.fixOut(i, j)) return std::nullopt;
       ++excluded;
@@ -186,7 +182,7 @@ void TourSearch::explore(Constraints constraints, Evaluation evaluation, std::ve
   }
   if (evaluation.tree.isTour()) {
     best_ = evaluation.tree.tour();
-    limit_ = evaluation.tree.value;
+    setLimit(evaluation.tree.value);
     stopped_ = stopped_ || goal_ == Goal::ANY_TOUR;
     return;
   }
@@ -230,7 +226,7 @@ void TourSearch::depthFirst(Constraints root, Evaluation evaluation) {
   while (!pending.empty() && !stopped_) {
     Child child = std::move(pending.back());
     pending.pop_back();
-    if (roundUp(child.evaluation.tree.value) < limit_)
+    if (child.evaluation.tree.value <= ceiling_)
       explore(std::move(child.constraints), std::move(child.evaluation), pending);
   }
 }

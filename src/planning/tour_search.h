@@ -38,13 +38,13 @@ struct Evaluation {
 // Each search node's 1-tree bound is raised by subgradient steps on the node
 // multipliers, edges whose forcing would lift the bound to the limit are
 // fixed out, and a node branches at a node of degree above 2 on two of its
-// free tree edges (both in; one in and one out; the first out). Every bound
-// is rounded up to the quantum that tour lengths come in, so a branch is cut
-// only when no tour in it is below the limit. All work is drawn from the
+// free tree edges (both in; one in and one out; the first out). A branch is
+// cut when its bound leaves no length of the costs' LengthGrid below the
+// limit, so only when no tour in it is below the limit. All work is drawn from the
 // shared budget, one unit per search node and per 1-tree.
 class TourSearch {
  public:
-  TourSearch(const Costs& costs, Units quantum, long& budget);
+  TourSearch(const Costs& costs, long& budget);
 
   // Takes the fixed edges of `root` and multipliers to start from; gives a
   // tour (nodes from 0) cheaper than `limit` that keeps the fixed edges —
@@ -72,7 +72,7 @@ class TourSearch {
   };
 
   bool spend();
-  Units roundUp(Units bound) const;
+  void setLimit(Units limit);
   Evaluation evaluate(const Constraints& constraints, std::vector<Units> pi, const Ascent& ascent);
   bool measure(const Constraints& constraints, const std::vector<Units>& pi, Evaluation& best);
   std::optional<int> eliminate(Constraints& constraints, const Evaluation& evaluation);
@@ -81,11 +81,12 @@ class TourSearch {
   std::vector<Child> branchAt(const Constraints& constraints, const Evaluation& evaluation, int v);
 
   const Costs& costs_;
-  const Units quantum_;
+  const LengthGrid grid_;
   long& budget_;
   const std::size_t size_;
   OneTreeBuilder builder_;
   Units limit_ = 0;
+  Units ceiling_ = 0;  // the greatest length on the grid below the limit
   Goal goal_ = Goal::SHORTEST;
   bool stopped_ = false;
   std::optional<std::vector<int>> best_;

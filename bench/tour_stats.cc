@@ -1,17 +1,17 @@
-// Solve times, work and peak memory of the shortest tour on the benchmark
-// boards (bench/tour_boards.h), one line per family, and the table travel
-// of the greedy route that a run plans from the origin against the
-// shortest, each closed at the base hole.
+// Solve times (processor time of the solving thread), work and peak memory
+// of the shortest tour on the benchmark boards (bench/tour_boards.h), one
+// line per family, and the table travel of the greedy route that a run plans
+// from the origin against the shortest, each closed at the base hole.
 //   tour_stats [--boards] [--markdown]
 //     --boards: one line per board as well; --markdown: the family table as
 //     a Markdown table, for bench/tour_figures.md
 #include <sys/resource.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -32,13 +32,20 @@ struct Outcome {
   double shortest;
 };
 
+// The processor time of this thread: on a machine that others share it
+// moves far less from run to run than the wall time.
+double threadMilliseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) * 1e-6;
+}
+
 Outcome solve(const TourBoard& board) {
-  const auto start = std::chrono::steady_clock::now();
+  const double start = threadMilliseconds();
   const chipplan::ShortestTour tour = chipplan::findShortestTour(board.baseHole, board.chips);
-  const std::chrono::duration<double, std::milli> spent = std::chrono::steady_clock::now() - start;
+  const double spent = threadMilliseconds() - start;
   const std::vector<int> greedy = chipplan::support::greedyRoute(board.chips);
-  return {spent.count(), tour.proved, tour.work, chipplan::tableTravel(board.baseHole, board.chips, greedy),
-          tour.length};
+  return {spent, tour.proved, tour.work, chipplan::tableTravel(board.baseHole, board.chips, greedy), tour.length};
 }
 
 // The smallest value that `share` of the values do not exceed (nearest rank).
@@ -105,10 +112,10 @@ int main(int argc, char** argv) {
   std::printf("Shortest tour of %d chips: %zu boards in %zu families; work budget %ld\n", chipplan::bench::BOARD_CHIPS,
               all.size(), families.size(), chipplan::SHORTEST_TOUR_BUDGET);
   if (markdown) {
-    std::printf("\n| family | boards | p50 ms | p99 ms | slowest ms | most work | budget spent |\n");
+    std::printf("\n| family | boards | p50 | p99 | slowest | most work | budget spent |\n");
     std::printf("|---|---:|---:|---:|---:|---:|---:|\n");
   } else {
-    std::printf("  %-34s %6s %8s %8s %8s %9s %6s\n", "family (solve time in ms)", "boards", "p50", "p99", "slowest",
+    std::printf("  %-34s %6s %8s %8s %8s %9s %6s\n", "family (solve, CPU ms)", "boards", "p50", "p99", "slowest",
                 "most work", "spent");
   }
   for (std::size_t k = 0; k < families.size(); ++k) printFamily(families[k].name, outcomes[k], markdown);

@@ -16,7 +16,8 @@ constexpr int KICKS = 20;
 // tour[0..fixed] in place; false when there is none.
 bool shortenOnce(const Costs& costs, std::vector<int>& tour, int fixed) {
   const int size = static_cast<int>(tour.size());
-  const auto at = [&](int p) { return tour[static_cast<std::size_t>(p % size)]; };
+  // Positions run at most one round past the end; a division would cost more than the rest.
+  const auto at = [&](int p) { return tour[static_cast<std::size_t>(p < size ? p : p - size)]; };
   for (int i = fixed + 1; i < size - 1; ++i)
     for (int j = i + 1; j < size; ++j)
       if (costs(at(i - 1), at(j)) + costs(at(i), at(j + 1)) < costs(at(i - 1), at(i)) + costs(at(j), at(j + 1))) {

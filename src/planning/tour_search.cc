@@ -8,7 +8,7 @@ namespace chipplan::detail {
 
 namespace {
 
-constexpr double LEAST_SCALE = 1.0 / 1024;
+constexpr double LEAST_SCALE = 1.0 / 128;
 // A degree of excess in the ascent's direction, and the tenths of the
 // previous direction kept in the next, against zigzag.
 constexpr Units DEGREE = 1024;

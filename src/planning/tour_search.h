@@ -14,17 +14,19 @@ namespace chipplan::detail {
 // `scale` times Polyak's step, the scale halved after `patience` steps in a
 // row without a better bound, and the ascent over once the scale falls below
 // a least scale, where the bound hardly moves any more. Boards of many equal
-// legs (a grid, a line, clusters) need the long patience of the ascent over
-// the whole board; subproblems and branches start from multipliers that are
-// nearly right.
+// legs (grids, clusters) need the long patience of the ascent over the whole
+// board; subproblems and branches start from multipliers that are nearly
+// right. Chosen on the benchmark boards for the least work at the 99th
+// percentile with no board near the budget; a patience of 30 at the board
+// leaves a grid to spend it.
 struct Ascent {
   int steps;
   int patience;
   double scale;
 };
-inline constexpr Ascent BOARD_ASCENT = {3000, 100, 1.0};
-inline constexpr Ascent REST_ASCENT = {300, 30, 1.0};
-inline constexpr Ascent BRANCH_ASCENT = {8, 8, 0.5};
+inline constexpr Ascent BOARD_ASCENT = {3000, 50, 1.0};
+inline constexpr Ascent REST_ASCENT = {300, 10, 1.0};
+inline constexpr Ascent BRANCH_ASCENT = {4, 4, 0.5};
 
 // What a search is after below its limit.
 enum class Goal { SHORTEST, ANY_TOUR };

@@ -18,21 +18,31 @@ bool shortenOnce(const Costs& costs, std::vector<int>& tour, int fixed) {
   const int size = static_cast<int>(tour.size());
   // Positions run at most one round past the end; a division would cost more than the rest.
   const auto at = [&](int p) { return tour[static_cast<std::size_t>(p < size ? p : p - size)]; };
-  for (int i = fixed + 1; i < size - 1; ++i)
-    for (int j = i + 1; j < size; ++j)
-      if (costs(at(i - 1), at(j)) + costs(at(i), at(j + 1)) < costs(at(i - 1), at(i)) + costs(at(j), at(j + 1))) {
+  for (int i = fixed + 1; i < size - 1; ++i) {
+    const int before = at(i - 1), first = at(i);
+    const Units* const costsOfBefore = costs.row(before);
+    const Units* const costsOfFirst = costs.row(first);
+    const Units kept = costsOfBefore[first];
+    for (int j = i + 1; j < size; ++j) {
+      const int last = at(j), after = at(j + 1);
+      if (costsOfBefore[last] + costsOfFirst[after] < kept + costs(last, after)) {
         std::reverse(tour.begin() + i, tour.begin() + j + 1);
         return true;
       }
+    }
+  }
   for (int length = 1; length <= 3; ++length)
     for (int i = fixed + 1; i + length <= size; ++i) {
       const int first = at(i), last = at(i + length - 1);
+      const Units* const costsOfFirst = costs.row(first);
+      const Units* const costsOfLast = costs.row(last);
       const Units gain = costs(at(i - 1), first) + costs(last, at(i + length)) - costs(at(i - 1), at(i + length));
       for (int p = fixed; p < size; ++p) {
         if (p >= i - 1 && p < i + length) continue;
         const int a = at(p), b = at(p + 1);
-        const Units forward = costs(a, first) + costs(last, b) - costs(a, b);
-        const Units backward = costs(a, last) + costs(first, b) - costs(a, b);
+        const Units between = costs(a, b);
+        const Units forward = costsOfFirst[a] + costsOfLast[b] - between;
+        const Units backward = costsOfLast[a] + costsOfFirst[b] - between;
         if (std::min(forward, backward) < gain) {
           moveSegment(tour, i, length, p, backward < forward ? Turn::REVERSED : Turn::KEPT);
           return true;

@@ -50,8 +50,9 @@ WideUnits excessDifference(const Axis& x, const Axis& y, bool wide, WideUnits bo
 }  // namespace
 
 NearerBase nearerBase(const SitePoint& base, std::span<const SitePoint> chips) {
-  if (chips.empty() || (std::fabs(base.x) <= FAR_BASE_HOLE && std::fabs(base.y) <= FAR_BASE_HOLE))
-    return {inUnits(base)};
+  // Without chips the tour stays at the base hole, wherever it is.
+  if (chips.empty()) return {};
+  if (std::fabs(base.x) <= FAR_BASE_HOLE && std::fabs(base.y) <= FAR_BASE_HOLE) return {inUnits(base)};
   UnitPoint low = inUnits(chips[0]);
   UnitPoint high = low;
   for (const SitePoint& chip : chips) {

@@ -102,6 +102,7 @@ TEST(ShortestTour, SmallBoardsWorkedByHand) {
   };
   const Case cases[] = {
       {{"no chips", {5, 5}, {}}, {}, 0},
+      {{"no chips, the base hole far out", {1e35, -1e35}, {}}, {}, 0},
       {{"one chip", {100, 100}, {{30, 40}}}, {1}, 140},
       {{"one chip at the base hole", {7, 7}, {{7, 7}}}, {1}, 0},
       {{"two chips at one place", {0, 0}, {{9, 3}, {9, 3}}}, {1, 2}, 18},
@@ -385,7 +386,7 @@ std::vector<int> exactlyShortest(const SitePoint& baseHole, const std::vector<st
 TEST(ShortestTour, FarBaseHolesAgreeWithExactArithmetic) {
   std::mt19937 random(1030);
   std::vector<SitePoint> bases;
-  for (const double far : {1e4 + 3, 1e6, 123456789.0, 1e12 + 7, 1e20, 3e25, 1e30})
+  for (const double far : {1e4 + 3, 1e6, 123456789.0, 1e12 + 7, 1e20, 3e25, 1e30, 5e31})
     for (const int dx : {-1, 0, 1})
       for (const int dy : {-1, 0, 1}) {
         if (dx == 0 && dy == 0) continue;

@@ -26,7 +26,7 @@ struct Ascent {
 };
 inline constexpr Ascent BOARD_ASCENT = {3000, 50, 1.0};
 inline constexpr Ascent REST_ASCENT = {300, 10, 1.0};
-inline constexpr Ascent BRANCH_ASCENT = {4, 4, 0.5};
+inline constexpr Ascent BRANCH_ASCENT = {4, 4, 1.0};
 
 // What a search is after below its limit.
 enum class Goal { SHORTEST, ANY_TOUR };

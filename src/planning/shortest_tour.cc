@@ -17,26 +17,30 @@
 // Exact lengths. Every coordinate is taken in whole millionths, so legs and
 // tour lengths are whole numbers and every comparison is exact
 // (tour_costs.h). A far base hole is first moved in to one with the same
-// legs less a common shift, worked out without rounding (far_base_hole.h).
+// legs less a common shift, worked out without rounding (far_base_hole.h),
+// so the orders of least travel are those of the entered base hole.
 //
 // Three methods, each giving the first shortest order by the tie rule:
 // - up to TABLE_CHIP_LIMIT chips the subset table, which weighs every order;
 // - chips on one line of the metric (a row, a column, a diagonal, all at one
 //   place) a formula for the least way on through a set of chips, with which
-//   the order is built position by position (tour_on_a_line.h);
+//   the order is built position by position (tour_on_a_line.h). Such boards
+//   have a great many shortest tours, and no bound short of the optimum to
+//   the millionth would tell them apart;
 // - any other board a branch and bound. Chips at one place merge into one
 //   node (tour_places.h): by the triangle inequality a shortest tour of the
 //   places, each place's chips visited together, is a shortest tour of the
 //   chips. A good first tour (first_tour.h) gives the limit of a branch and
-//   bound over edges whose bounds are Held-Karp 1-trees, raised by
-//   subgradient ascent and rounded up to the lengths that tours can have
-//   (tour_search.h, LengthGrid): a shortest tour and the proof that none is
-//   shorter.
-//   Then the tie rule (tie_rule.h): position by position, each chip below
-//   the one the current tour has there is tried, by a search for a tour of
-//   the same length that starts so; the first that has one is fixed. The
-//   work budget bounds this method only; should it run out, the best tour
-//   found is given, unproved.
+//   bound over edges whose bounds are Held-Karp 1-trees (tour_search.h):
+//   every 1-tree under any multipliers costs no more than every tour that
+//   keeps its fixed edges, computed in whole numbers, so a branch is cut
+//   only when no length a tour can have (LengthGrid) lies between its bound
+//   and the limit. What is left when the search ends is a shortest tour and
+//   the proof that none is shorter. Then the tie rule (tie_rule.h): position
+//   by position, each chip below the one the current tour has there is
+//   tried, by a search for a tour of the same length that starts so; the
+//   first that has one is fixed. The work budget bounds this method only;
+//   should it run out, the best tour found is given, unproved.
 namespace chipplan {
 
 using detail::Units;

@@ -16,14 +16,25 @@ constexpr Units SMOOTHING = 7;
 // How many nodes a search for any tour below its limit weighs to branch at.
 constexpr std::size_t STRONG_BRANCHING = 8;
 
+Costs finer(const Costs& costs) {
+  Costs scaled(costs.size());
+  for (int i = 0; i < costs.size(); ++i)
+    for (int j = i + 1; j < costs.size(); ++j) scaled.set(i, j, costs(i, j) * FINER);
+  return scaled;
+}
+
 }  // namespace
 
 TourSearch::TourSearch(const Costs& costs, long& budget)
-    : costs_(costs), grid_(costs), budget_(budget), size_(static_cast<std::size_t>(costs.size())), builder_(costs) {}
+    : costs_(finer(costs)),
+      grid_(costs_),
+      budget_(budget),
+      size_(static_cast<std::size_t>(costs.size())),
+      builder_(costs_) {}
 
 std::optional<std::vector<int>> TourSearch::run(const Constraints& root, std::vector<Units>& pi, Units limit, Goal goal,
                                                 const Ascent& ascent) {
-  setLimit(limit);
+  setLimit(limit * FINER);
   goal_ = goal;
   best_.reset();
   stopped_ = false;
@@ -35,11 +46,11 @@ std::optional<std::vector<int>> TourSearch::run(const Constraints& root, std::ve
 
 bool TourSearch::ruledOut(const Constraints& constraints, const std::vector<Units>& pi, Units limit) {
   OneTree tree;
-  return spend() && (!builder_.build(constraints, pi, tree) || tree.value > grid_.highestBelow(limit));
+  return spend() && (!builder_.build(constraints, pi, tree) || tree.value > grid_.highestBelow(limit * FINER));
 }
 
 bool TourSearch::narrow(Constraints& constraints, const std::vector<Units>& pi, Units limit) {
-  setLimit(limit);
+  setLimit(limit * FINER);
   Evaluation evaluation;
   evaluation.pi = pi;
   if (!spend()) return true;

@@ -47,7 +47,11 @@ TerminalSession::TerminalSession(const std::filesystem::path& directory, const T
   std::vector<char*> envp;
   for (std::string& e : environment) envp.push_back(e.data());
   envp.push_back(nullptr);
-  char* argv[] = {const_cast<char*>(CHIPPLAN_BINARY), nullptr};
+  std::vector<std::string> arguments = {CHIPPLAN_BINARY};
+  arguments.insert(arguments.end(), options.arguments.begin(), options.arguments.end());
+  std::vector<char*> argv;
+  for (std::string& argument : arguments) argv.push_back(argument.data());
+  argv.push_back(nullptr);
 
   pid_ = fork();
   if (pid_ == 0) {
@@ -61,7 +65,7 @@ TerminalSession::TerminalSession(const std::filesystem::path& directory, const T
     sigaction(SIGHUP, &hangup, nullptr);
     close(master);
     if (chdir(directory.c_str()) == 0 && login_tty(slave) == 0 && (options.input.empty() || readsFile(options.input)))
-      execve(CHIPPLAN_BINARY, argv, envp.data());
+      execve(CHIPPLAN_BINARY, argv.data(), envp.data());
     _exit(127);
   }
   close(slave);

@@ -8,7 +8,7 @@ namespace chipplan {
 
 namespace {
 
-enum LongOnly { ROUTE = 256, PROGRAM, SNAPSHOT };
+enum LongOnly { ROUTE = 256, PROGRAM, SNAPSHOT, CHARSET };
 
 constexpr option LONG_OPTIONS[] = {
     {"help", no_argument, nullptr, 'h'},
@@ -16,6 +16,7 @@ constexpr option LONG_OPTIONS[] = {
     {"route", required_argument, nullptr, ROUTE},
     {"program", required_argument, nullptr, PROGRAM},
     {"snapshot", required_argument, nullptr, SNAPSHOT},
+    {"charset", required_argument, nullptr, CHARSET},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -69,6 +70,14 @@ CommandLine parseCommandLine(int argc, char* argv[]) {
         (code == PROGRAM ? line.options.programFile : line.options.snapshotFile) = optarg;
         break;
       }
+      case CHARSET: {
+        const std::string_view value = optarg;
+        line.options.charset = terminalCharsetNamed(value);
+        if (!line.options.charset && value != "auto")
+          return usageError("invalid charset '" + std::string(value) +
+                            "' (auto, utf-8, koi8-r, cp1251, iso-8859-5 or cp866)");
+        break;
+      }
       case ':': return usageError("option '" + optionName(optopt, argv) + "' requires an argument");
       default:
         if (optopt != 0) return usageError(std::string("invalid option -- '") + static_cast<char>(optopt) + "'");
@@ -91,6 +100,9 @@ std::string usageText() {
          "                       the provably shortest table travel\n"
          "      --program=FILE   also write the table program to FILE\n"
          "      --snapshot=FILE  save the picture to FILE instead of qorv.bmp\n"
+         "      --charset=NAME   write the console's texts in NAME: auto (the default:\n"
+         "                       the terminal's locale, code page 866 into a pipe or\n"
+         "                       file), utf-8, koi8-r, cp1251, iso-8859-5 or cp866\n"
          "\n"
          "Exit status: 0 when the run ends normally, 64 for a wrong command line,\n"
          "255 after Ctrl-C, and otherwise the run-time error code of the stop.\n";

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "text/terminal_charset.h"
+
 namespace chipplan {
 
 enum class RouteChoice { GREEDY, SHORTEST };
@@ -15,6 +17,9 @@ struct RunOptions {
   std::optional<std::string> programFile;
   // Where the picture goes instead of qorv.bmp.
   std::optional<std::string> snapshotFile;
+  // The console's output whatever it goes to; without it the terminal's
+  // locale decides, and a pipe or file gets CP866.
+  std::optional<TerminalCharset> charset;
 };
 
 }  // namespace chipplan

@@ -1,6 +1,8 @@
 #include "text/terminal_charset.h"
 
+#include <algorithm>
 #include <array>
+#include <utility>
 
 #include "text/cp866.h"
 
@@ -145,6 +147,22 @@ TerminalCharset terminalCharsetFor(std::string_view localeName, std::string_view
   if (name == "ISO88595") return TerminalCharset::ISO_8859_5;
   if (name == "CP866" || name == "IBM866") return TerminalCharset::CP866;
   return TerminalCharset::UTF_8;
+}
+
+std::optional<TerminalCharset> terminalCharsetNamed(std::string_view name) {
+  constexpr std::pair<std::string_view, TerminalCharset> NAMES[] = {
+      {"UTF-8", TerminalCharset::UTF_8},   {"KOI8-R", TerminalCharset::KOI8_R},
+      {"CP1251", TerminalCharset::CP1251}, {"ISO-8859-5", TerminalCharset::ISO_8859_5},
+      {"CP866", TerminalCharset::CP866},
+  };
+  for (const auto& [known, charset] : NAMES) {
+    const bool same =
+        known.size() == name.size() && std::equal(known.begin(), known.end(), name.begin(), [](char k, char c) {
+          return k == (c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c);
+        });
+    if (same) return charset;
+  }
+  return std::nullopt;
 }
 
 std::string cp866ToTerminal(std::string_view cp866, TerminalCharset charset) {

@@ -1,0 +1,300 @@
+#include "posix/line_editor.h"
+
+#ifdef CHIPPLAN_LIBEDIT_SONAME
+
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <histedit.h>
+#include <langinfo.h>
+#include <locale.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cwchar>
+#include <exception>
+#include <type_traits>
+#include <utility>
+
+#include "text/terminal_charset.h"
+
+namespace chipplan {
+
+namespace {
+
+// The calls the editor makes, looked up in the library once it is loaded.
+struct Libedit {
+  decltype(&el_init_fd) initFd;
+  decltype(&el_end) end;
+  decltype(&el_set) set;
+  decltype(&el_get) get;
+  decltype(&el_gets) gets;
+  decltype(&el_wline) wline;
+  decltype(&el_insertstr) insertString;
+  decltype(&el_push) push;
+  decltype(&el_resize) resize;
+  decltype(&el_beep) beep;
+  decltype(&history_init) historyInit;
+  decltype(&history_end) historyEnd;
+  decltype(&history) historyCall;
+};
+
+// Null where the library is missing or lacks a call. A library that loaded
+// stays loaded for the rest of the process.
+const Libedit* libedit() {
+  static const std::optional<Libedit> loaded = []() -> std::optional<Libedit> {
+    void* library = dlopen(CHIPPLAN_LIBEDIT_SONAME, RTLD_NOW | RTLD_LOCAL);
+    if (library == nullptr) return std::nullopt;
+    Libedit calls{};
+    bool complete = true;
+    const auto find = [&](auto& call, const char* name) {
+      call = reinterpret_cast<std::remove_reference_t<decltype(call)>>(dlsym(library, name));
+      complete = complete && call != nullptr;
+    };
+    find(calls.initFd, "el_init_fd");
+    find(calls.end, "el_end");
+    find(calls.set, "el_set");
+    find(calls.get, "el_get");
+    find(calls.gets, "el_gets");
+    find(calls.wline, "el_wline");
+    find(calls.insertString, "el_insertstr");
+    find(calls.push, "el_push");
+    find(calls.resize, "el_resize");
+    find(calls.beep, "el_beep");
+    find(calls.historyInit, "history_init");
+    find(calls.historyEnd, "history_end");
+    find(calls.historyCall, "history");
+    if (!complete) return std::nullopt;
+    return calls;
+  }();
+  return loaded ? &*loaded : nullptr;
+}
+
+// libedit decodes the keys and measures the prompt in the process's locale;
+// the rest of the run keeps the "C" one.
+class LocaleScope {
+ public:
+  explicit LocaleScope(const std::string& name) : previous_(setlocale(LC_CTYPE, nullptr)) {
+    setlocale(LC_CTYPE, name.c_str());
+  }
+  ~LocaleScope() { setlocale(LC_CTYPE, previous_.c_str()); }
+  LocaleScope(const LocaleScope&) = delete;
+  LocaleScope& operator=(const LocaleScope&) = delete;
+
+ private:
+  std::string previous_;
+};
+
+struct EditorLocale {
+  std::string name;
+  TerminalCharset charset;
+};
+
+// The environment's locale where the console shows its texts in that
+// locale's own character set, else C.UTF-8, since the console then shows
+// UTF-8; nothing where neither loads.
+std::optional<EditorLocale> editorLocale() {
+  const std::string previous = setlocale(LC_CTYPE, nullptr);
+  std::optional<EditorLocale> chosen;
+  if (const char* name = setlocale(LC_CTYPE, ""); name != nullptr) {
+    const std::string_view codeset = nl_langinfo(CODESET);
+    const TerminalCharset charset = terminalCharsetFor(name, codeset);
+    if (charset != TerminalCharset::UTF_8 || codeset == "UTF-8") chosen = EditorLocale{name, charset};
+  }
+  if (!chosen && setlocale(LC_CTYPE, "C.UTF-8") != nullptr) chosen = EditorLocale{"C.UTF-8", TerminalCharset::UTF_8};
+  setlocale(LC_CTYPE, previous.c_str());
+  return chosen;
+}
+
+// The keys a shell's editor has that libedit's emacs map binds otherwise or
+// leaves to the terminal's description.
+constexpr std::pair<const char*, const char*> KEY_BINDINGS[] = {
+    {"^D", "ed-delete-next-char"},  // never the end of the input
+    {"^U", "vi-kill-line-prev"},    // up to the cursor, as in a shell
+    {"^W", "ed-delete-prev-word"}, {"\\e[3~", "ed-delete-next-char"}, {"\\e[H", "ed-move-to-beg"},
+    {"\\e[1~", "ed-move-to-beg"},  {"\\e[7~", "ed-move-to-beg"},      {"\\eOH", "ed-move-to-beg"},
+    {"\\e[F", "ed-move-to-end"},   {"\\e[4~", "ed-move-to-end"},      {"\\e[8~", "ed-move-to-end"},
+    {"\\eOF", "ed-move-to-end"},
+};
+
+constexpr const char* INSERT_FUNCTION = "chipplan-insert";
+// To the start of the cursor's row, and clear from there to the end of the screen.
+constexpr const char* REDRAW_FROM_ROW_START = "\r\x1b[J";
+constexpr int HISTORY_SIZE = 100;
+
+class LibeditLineEditor : public LineEditor {
+ public:
+  LibeditLineEditor(const Libedit& lib, EditorLocale locale, FILE* terminal, FILE* errors, int inputFd,
+                    NextByte nextByte)
+      : lib_(lib), locale_(std::move(locale)), terminal_(terminal), errors_(errors), nextByte_(std::move(nextByte)) {
+    const LocaleScope scope(locale_.name);
+    // No el_source: ~/.editrc and $EDITRC stay unread, so every operator has
+    // the same keys, and the history lives in memory only.
+    editLine_ = lib_.initFd("chipplan", stdin, terminal_, errors_, inputFd, fileno(terminal_), fileno(errors_));
+    history_ = lib_.historyInit();
+    if (editLine_ == nullptr || history_ == nullptr) return;
+    HistEvent event{};
+    lib_.historyCall(history_, &event, H_SETSIZE, HISTORY_SIZE);
+    lib_.historyCall(history_, &event, H_SETUNIQUE, 1);
+    lib_.set(editLine_, EL_CLIENTDATA, this);
+    lib_.set(editLine_, EL_EDITOR, "emacs");
+    // Off: the console's own handlers see the interrupt key and a resize.
+    lib_.set(editLine_, EL_SIGNAL, 0);
+    lib_.set(editLine_, EL_HIST, lib_.historyCall, history_);
+    lib_.set(editLine_, EL_PROMPT, &LibeditLineEditor::promptOf);
+    lib_.set(editLine_, EL_GETCFN, &LibeditLineEditor::keyOf);
+    for (const auto& [keys, function] : KEY_BINDINGS) lib_.set(editLine_, EL_BIND, keys, function, nullptr);
+    lib_.set(editLine_, EL_ADDFN, INSERT_FUNCTION, "Insert the key unless the line is full",
+             &LibeditLineEditor::insertKey);
+    for (char key = ' '; key <= '~'; ++key) {
+      // The key names of a binding give '\' and '^' a meaning of their own.
+      const char name[] = {key == '\\' || key == '^' ? '\\' : key, key == '\\' || key == '^' ? key : '\0', '\0'};
+      lib_.set(editLine_, EL_BIND, name, INSERT_FUNCTION, nullptr);
+    }
+  }
+
+  ~LibeditLineEditor() override {
+    if (editLine_ != nullptr) {
+      const LocaleScope scope(locale_.name);
+      lib_.end(editLine_);
+    }
+    if (history_ != nullptr) lib_.historyEnd(history_);
+    std::fclose(terminal_);
+    std::fclose(errors_);
+  }
+  LibeditLineEditor(const LibeditLineEditor&) = delete;
+  LibeditLineEditor& operator=(const LibeditLineEditor&) = delete;
+
+  bool ready() const { return editLine_ != nullptr && history_ != nullptr; }
+
+  std::optional<std::string> readLine(std::string_view prompt, std::string_view initial) override {
+    const LocaleScope scope(locale_.name);
+    prompt_ = cp866ToTerminal(prompt, locale_.charset);
+    decoding_ = {};
+    failure_ = nullptr;
+    // The terminal stops echoing before the prompt is drawn: a key typed
+    // once it shows is the editor's, never the terminal's. The prompt goes
+    // over the console's own copy of it.
+    lib_.set(editLine_, EL_PREP_TERM, 1);
+    std::fputc('\r', terminal_);
+    if (!initial.empty()) lib_.push(editLine_, std::string(initial).c_str());
+    int count = 0;
+    const char* typed = lib_.gets(editLine_, &count);
+    if (failure_) std::rethrow_exception(failure_);
+    if (typed == nullptr || count <= 0) return std::nullopt;
+    std::string line(typed, static_cast<std::size_t>(count));
+    if (line.ends_with('\n')) line.pop_back();
+    if (line.find_first_not_of(" \t") != std::string::npos) {
+      HistEvent event{};
+      lib_.historyCall(history_, &event, H_ENTER, line.c_str());
+    }
+    return line;
+  }
+
+ private:
+  static LibeditLineEditor& editorOf(EditLine* editLine) {
+    void* editor = nullptr;
+    libedit()->get(editLine, EL_CLIENTDATA, &editor);
+    return *static_cast<LibeditLineEditor*>(editor);
+  }
+
+  static char* promptOf(EditLine* editLine) { return editorOf(editLine).prompt_.data(); }
+
+  static int keyOf(EditLine* editLine, wchar_t* key) { return editorOf(editLine).nextKey(*key); }
+
+  static unsigned char insertKey(EditLine* editLine, int key) {
+    LibeditLineEditor& editor = editorOf(editLine);
+    if (editor.lineFull()) return CC_ERROR;  // libedit rings the bell
+    const char text[] = {static_cast<char>(key), '\0'};
+    editor.lib_.insertString(editLine, text);
+    return CC_REFRESH;
+  }
+
+  bool lineFull() const {
+    const LineInfoW* line = lib_.wline(editLine_);
+    return line->lastchar - line->buffer >= MAX_LINE_CHARACTERS;
+  }
+
+  // 1 and the key, 0 at the end of the input, -1 when reading failed.
+  int nextKey(wchar_t& key) {
+    for (;;) {
+      int byte = INPUT_ENDED;
+      try {
+        byte = nextByte_();
+      } catch (...) {
+        failure_ = std::current_exception();
+        return -1;
+      }
+      if (byte == INPUT_ENDED) return 0;
+      if (byte == RESIZED) {
+        // libedit redraws from where it thinks the prompt starts; the
+        // terminal may have moved the row when it rewrapped it.
+        lib_.resize(editLine_);
+        std::fputs(REDRAW_FROM_ROW_START, terminal_);
+        lib_.set(editLine_, EL_REFRESH);
+        continue;
+      }
+      const char c = static_cast<char>(byte);
+      const std::size_t decoded = std::mbrtowc(&key, &c, 1, &decoding_);
+      if (decoded == static_cast<std::size_t>(-2)) continue;
+      if (decoded == static_cast<std::size_t>(-1)) {
+        decoding_ = {};
+        continue;
+      }
+      // Keys below 0x80 that insert come through insertKey; the others are
+      // held to the line's length here.
+      if (key >= 0x80 && lineFull()) {
+        lib_.beep(editLine_);
+        continue;
+      }
+      return 1;
+    }
+  }
+
+  const Libedit& lib_;
+  EditorLocale locale_;
+  FILE* terminal_;
+  FILE* errors_;
+  NextByte nextByte_;
+  EditLine* editLine_ = nullptr;
+  History* history_ = nullptr;
+  std::string prompt_;
+  std::mbstate_t decoding_{};
+  std::exception_ptr failure_;
+};
+
+}  // namespace
+
+std::unique_ptr<LineEditor> LineEditor::open(int inputFd, NextByte nextByte) {
+  const Libedit* lib = libedit();
+  const std::optional<EditorLocale> locale = editorLocale();
+  const char* device = ttyname(inputFd);
+  if (lib == nullptr || !locale || device == nullptr) return nullptr;
+  // The terminal typed at takes the editor's drawing whatever the output is.
+  const int terminalFd = ::open(device, O_WRONLY | O_NOCTTY | O_CLOEXEC);
+  FILE* terminal = terminalFd >= 0 ? fdopen(terminalFd, "w") : nullptr;
+  if (terminal == nullptr) {
+    if (terminalFd >= 0) close(terminalFd);
+    return nullptr;
+  }
+  // What libedit would say about the terminal's description goes nowhere.
+  FILE* errors = std::fopen("/dev/null", "we");
+  if (errors == nullptr) {
+    std::fclose(terminal);
+    return nullptr;
+  }
+  auto editor = std::make_unique<LibeditLineEditor>(*lib, *locale, terminal, errors, inputFd, std::move(nextByte));
+  if (!editor->ready()) return nullptr;
+  return editor;
+}
+
+}  // namespace chipplan
+
+#else
+
+namespace chipplan {
+
+std::unique_ptr<LineEditor> LineEditor::open(int, NextByte) { return nullptr; }
+
+}  // namespace chipplan
+
+#endif

@@ -30,10 +30,14 @@ constexpr int HOOK_SLICE_MS = 20;
 volatile sig_atomic_t interruptPending = 0;
 volatile sig_atomic_t interruptFromTerminalKey = 0;
 volatile sig_atomic_t resizePending = 0;
+// While the editor reads a line the terminal echoes nothing, "^C" included.
+volatile sig_atomic_t editorHoldsTerminal = 0;
+volatile sig_atomic_t interruptWhileEditing = 0;
 
 // Only flags: the console acts on them at its next read or write.
 void onInterrupt(int, siginfo_t* info, void*) {
   interruptFromTerminalKey = info->si_code == SI_KERNEL;
+  interruptWhileEditing = editorHoldsTerminal;
   interruptPending = 1;
 }
 
@@ -162,7 +166,8 @@ void PosixConsole::throwIfInterrupted() {
   if (interruptPending == 0) return;
   if (!interruptShown_) {
     interruptShown_ = true;
-    const bool echoed = outputIsTerminal_ && interruptFromTerminalKey != 0 && echoesControlKeys(outputFd_);
+    const bool echoed = outputIsTerminal_ && interruptFromTerminalKey != 0 && interruptWhileEditing == 0 &&
+                        echoesControlKeys(outputFd_);
     writeIgnoringFailure(outputFd_, echoed ? "\n" : "^C\n");
   }
   throw Interrupted{};
@@ -304,7 +309,17 @@ bool PosixConsole::editing() {
 
 int PosixConsole::readEditedByte() {
   if (editedPosition_ == editedLine_.size()) {
-    std::optional<std::string> line = editor_->readLine(shownLine_, nextLineStart_);
+    // A key pressed before the editor takes the terminal was the terminal's.
+    throwIfInterrupted();
+    struct Holding {
+      Holding() { editorHoldsTerminal = 1; }
+      ~Holding() { editorHoldsTerminal = 0; }
+    };
+    std::optional<std::string> line;
+    {
+      const Holding holding;
+      line = editor_->readLine(shownLine_, nextLineStart_);
+    }
     nextLineStart_.clear();
     if (!line) return END_OF_INPUT;
     // Enter has ended the row the prompt was on.

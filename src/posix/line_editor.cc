@@ -7,6 +7,7 @@
 #include <histedit.h>
 #include <langinfo.h>
 #include <locale.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -121,15 +122,32 @@ constexpr const char* INSERT_FUNCTION = "chipplan-insert";
 constexpr const char* REDRAW_FROM_ROW_START = "\r\x1b[J";
 constexpr int HISTORY_SIZE = 100;
 
+using File = std::unique_ptr<FILE, int (*)(FILE*)>;
+
+File openFile(int fd, const char* mode) {
+  FILE* file = fd >= 0 ? fdopen(fd, mode) : nullptr;
+  if (file == nullptr && fd >= 0) close(fd);
+  return File(file, std::fclose);
+}
+
 class LibeditLineEditor : public LineEditor {
  public:
-  LibeditLineEditor(const Libedit& lib, EditorLocale locale, FILE* terminal, FILE* errors, int inputFd,
-                    NextByte nextByte)
-      : lib_(lib), locale_(std::move(locale)), terminal_(terminal), errors_(errors), nextByte_(std::move(nextByte)) {
+  LibeditLineEditor(const Libedit& lib, EditorLocale locale, File input, File terminal, File errors, NextByte nextByte)
+      : lib_(lib),
+        locale_(std::move(locale)),
+        input_(std::move(input)),
+        terminal_(std::move(terminal)),
+        errors_(std::move(errors)),
+        nextByte_(std::move(nextByte)) {
     const LocaleScope scope(locale_.name);
+    // libedit sets up the terminal as it likes it at once; the terminal gets
+    // its own settings back before anything is typed.
+    termios own{};
+    const bool ownKnown = tcgetattr(fileno(input_.get()), &own) == 0;
     // No el_source: ~/.editrc and $EDITRC stay unread, so every operator has
     // the same keys, and the history lives in memory only.
-    editLine_ = lib_.initFd("chipplan", stdin, terminal_, errors_, inputFd, fileno(terminal_), fileno(errors_));
+    editLine_ = lib_.initFd("chipplan", input_.get(), terminal_.get(), errors_.get(), fileno(input_.get()),
+                            fileno(terminal_.get()), fileno(errors_.get()));
     history_ = lib_.historyInit();
     if (editLine_ == nullptr || history_ == nullptr) return;
     HistEvent event{};
@@ -139,6 +157,10 @@ class LibeditLineEditor : public LineEditor {
     lib_.set(editLine_, EL_EDITOR, "emacs");
     // Off: the console's own handlers see the interrupt key and a resize.
     lib_.set(editLine_, EL_SIGNAL, 0);
+    // Between lines the terminal has exactly its own settings back, not
+    // libedit's idea of a cooked terminal.
+    lib_.set(editLine_, EL_SETTY, "-x", "icrnl", "inlcr", "igncr", "opost", "onlcr", "onlret", "isig", "icanon", "echo",
+             "echoe", "echoctl", "iexten", "noflsh", "echonl", "extproc", "flusho", nullptr);
     lib_.set(editLine_, EL_HIST, lib_.historyCall, history_);
     lib_.set(editLine_, EL_PROMPT, &LibeditLineEditor::promptOf);
     lib_.set(editLine_, EL_GETCFN, &LibeditLineEditor::keyOf);
@@ -150,6 +172,7 @@ class LibeditLineEditor : public LineEditor {
       const char name[] = {key == '\\' || key == '^' ? '\\' : key, key == '\\' || key == '^' ? key : '\0', '\0'};
       lib_.set(editLine_, EL_BIND, name, INSERT_FUNCTION, nullptr);
     }
+    if (ownKnown) tcsetattr(fileno(input_.get()), TCSANOW, &own);
   }
 
   ~LibeditLineEditor() override {
@@ -158,8 +181,6 @@ class LibeditLineEditor : public LineEditor {
       lib_.end(editLine_);
     }
     if (history_ != nullptr) lib_.historyEnd(history_);
-    std::fclose(terminal_);
-    std::fclose(errors_);
   }
   LibeditLineEditor(const LibeditLineEditor&) = delete;
   LibeditLineEditor& operator=(const LibeditLineEditor&) = delete;
@@ -175,7 +196,7 @@ class LibeditLineEditor : public LineEditor {
     // once it shows is the editor's, never the terminal's. The prompt goes
     // over the console's own copy of it.
     lib_.set(editLine_, EL_PREP_TERM, 1);
-    std::fputc('\r', terminal_);
+    std::fputc('\r', terminal_.get());
     if (!initial.empty()) lib_.push(editLine_, std::string(initial).c_str());
     int count = 0;
     const char* typed = lib_.gets(editLine_, &count);
@@ -229,7 +250,7 @@ class LibeditLineEditor : public LineEditor {
         // libedit redraws from where it thinks the prompt starts; the
         // terminal may have moved the row when it rewrapped it.
         lib_.resize(editLine_);
-        std::fputs(REDRAW_FROM_ROW_START, terminal_);
+        std::fputs(REDRAW_FROM_ROW_START, terminal_.get());
         lib_.set(editLine_, EL_REFRESH);
         continue;
       }
@@ -252,8 +273,9 @@ class LibeditLineEditor : public LineEditor {
 
   const Libedit& lib_;
   EditorLocale locale_;
-  FILE* terminal_;
-  FILE* errors_;
+  File input_;
+  File terminal_;
+  File errors_;
   NextByte nextByte_;
   EditLine* editLine_ = nullptr;
   History* history_ = nullptr;
@@ -269,20 +291,16 @@ std::unique_ptr<LineEditor> LineEditor::open(int inputFd, NextByte nextByte) {
   const std::optional<EditorLocale> locale = editorLocale();
   const char* device = ttyname(inputFd);
   if (lib == nullptr || !locale || device == nullptr) return nullptr;
-  // The terminal typed at takes the editor's drawing whatever the output is.
-  const int terminalFd = ::open(device, O_WRONLY | O_NOCTTY | O_CLOEXEC);
-  FILE* terminal = terminalFd >= 0 ? fdopen(terminalFd, "w") : nullptr;
-  if (terminal == nullptr) {
-    if (terminalFd >= 0) close(terminalFd);
-    return nullptr;
-  }
-  // What libedit would say about the terminal's description goes nowhere.
-  FILE* errors = std::fopen("/dev/null", "we");
-  if (errors == nullptr) {
-    std::fclose(terminal);
-    return nullptr;
-  }
-  auto editor = std::make_unique<LibeditLineEditor>(*lib, *locale, terminal, errors, inputFd, std::move(nextByte));
+  // libedit takes a terminal for its input file, though the console reads
+  // the keys; the terminal typed at takes the editor's drawing whatever the
+  // output is; what libedit would say about the terminal's description goes
+  // nowhere.
+  File input = openFile(fcntl(inputFd, F_DUPFD_CLOEXEC, 0), "r");
+  File terminal = openFile(::open(device, O_WRONLY | O_NOCTTY | O_CLOEXEC), "w");
+  File errors(std::fopen("/dev/null", "we"), std::fclose);
+  if (!input || !terminal || !errors) return nullptr;
+  auto editor = std::make_unique<LibeditLineEditor>(*lib, *locale, std::move(input), std::move(terminal),
+                                                    std::move(errors), std::move(nextByte));
   if (!editor->ready()) return nullptr;
   return editor;
 }

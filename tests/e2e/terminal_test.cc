@@ -89,6 +89,9 @@ TEST(TerminalRun, ClearsShowsUtf8AndShowsCtrlCOnceWhateverTheEcho) {
     // The echo of the driver and the program's own line end may arrive in
     // either order; together they are one "^C" and one line end.
     std::string tail = run.screen.substr(prompt + COUNT_PROMPT.size());
+    // A line editor that has taken the terminal draws the prompt again.
+    if (const auto redrawn = tail.find("\r" + COUNT_PROMPT); redrawn != std::string::npos)
+      tail.erase(redrawn, COUNT_PROMPT.size() + 1);
     EXPECT_EQ(countOf(tail, "^C"), 1) << tail;
     std::erase(tail, '\x03');
     tail.erase(tail.find("^C"), 2);

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstring>
 #include <stdexcept>
+#include <thread>
 
 extern char** environ;
 
@@ -66,6 +67,20 @@ TerminalSession::~TerminalSession() {
   if (ended_) return;
   kill(pid_, SIGKILL);
   exitCode();
+}
+
+std::string TerminalSession::awaitEditor(std::string_view prompt) const {
+  std::string shown = readUntil(master(), prompt);
+  awaitNonCanonical(master());
+  return shown;
+}
+
+void awaitNonCanonical(int fd) {
+  const auto deadline = std::chrono::steady_clock::now() + 5s;
+  termios settings{};
+  while (tcgetattr(fd, &settings) == 0 && (settings.c_lflag & ICANON) != 0 &&
+         std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(2ms);
 }
 
 int TerminalSession::exitCode() {

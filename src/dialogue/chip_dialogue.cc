@@ -1,10 +1,10 @@
-#include "run/chip_dialogue.h"
+#include "dialogue/chip_dialogue.h"
 
 #include <optional>
 #include <string>
 
-#include "run/ask_again.h"
-#include "run/dialogue_texts.h"
+#include "dialogue/ask_again.h"
+#include "dialogue/dialogue_texts.h"
 #include "text/number_format.h"
 #include "text/round_trip_text.h"
 

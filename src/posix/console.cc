@@ -3,8 +3,10 @@
 #include <langinfo.h>
 #include <locale.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <termios.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -76,6 +78,20 @@ bool terminalTypeClears() {
 bool neverBlocks(int fd) {
   struct stat status {};
   return ::fstat(fd, &status) == 0 && (S_ISREG(status.st_mode) || S_ISCHR(status.st_mode));
+}
+
+// A pipe's reader such as tee may show what the console wrote on the very
+// terminal the editor draws on. The editor's prompt goes over that copy, so
+// it waits until the reader has taken the bytes and a moment more for it to
+// write them out, a fifth of a second at most.
+void awaitPipeReader(int fd) {
+  struct stat status {};
+  if (::fstat(fd, &status) != 0 || !S_ISFIFO(status.st_mode)) return;
+  constexpr timespec STEP{0, 2'000'000};
+  int unread = 0;
+  for (int step = 0; step < 100 && ioctl(fd, FIONREAD, &unread) == 0 && unread > 0; ++step) nanosleep(&STEP, nullptr);
+  constexpr timespec WRITING{0, 20'000'000};
+  nanosleep(&WRITING, nullptr);
 }
 
 // Best effort: the run is ending and nothing could report a failure. A
@@ -307,6 +323,7 @@ bool PosixConsole::editing() {
 
 int PosixConsole::readEditedByte() {
   if (editedPosition_ == editedLine_.size()) {
+    if (!outputIsTerminal_) awaitPipeReader(outputFd_);
     // A key pressed before the editor takes the terminal was the terminal's.
     throwIfInterrupted();
     struct Holding {

@@ -21,7 +21,7 @@ using support::ScratchDirectory;
 // so the program's tables are checked against tables it does not share;
 // nothing where the system lacks one of the two sets.
 std::optional<std::string> iconvFromCp866(const std::string& cp866, const char* charset) {
-  const iconv_t converter = iconv_open(charset, "CP866");
+  iconv_t converter = iconv_open(charset, "CP866");
   if (converter == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
   std::string in = cp866;
   std::string out(in.size() * 4, '\0');

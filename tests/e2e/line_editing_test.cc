@@ -6,6 +6,7 @@
 #include <termios.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@ namespace chipplan {
 namespace {
 
 using namespace support;
+namespace fs = std::filesystem;
 
 #ifndef CHIPPLAN_LINE_EDITOR
 #define SKIP_WITHOUT_EDITOR() GTEST_SKIP() << "built without libedit"
@@ -133,45 +135,87 @@ TEST(LineEditing, ACorrectionStartsFromTheCurrentValues) {
       << edited.screen;
 }
 
-// What the operator sees of the line being edited, in a tmux pane 100
-// columns wide whose wrapped rows are joined again.
+// A run in a tmux pane 100 columns wide, whose wrapped rows are joined
+// again: what the operator sees of the line being edited.
+class PaneRun {
+ public:
+  explicit PaneRun(const std::vector<std::string>& command) : tmux_(directory_.path()) {
+    if (!tmux_.run({"-V"})) return;
+    std::vector<std::string> start = {"new-session", "-d", "-s", "run", "-x",
+                                      "100",         "-y", "30", "-c",  directory_.path().string()};
+    start.insert(start.end(), command.begin(), command.end());
+    started_ = tmux_.run(start).has_value();
+  }
+
+  bool started() const { return started_; }
+  const fs::path& directory() const { return directory_.path(); }
+  std::string screen() const { return tmux_.run(CAPTURE).value_or(""); }
+
+  // True once the last row shows `row`, and then the editor reads the line.
+  bool showsRow(const std::string& row) const {
+    const std::string wanted = withoutTrailingBlanks(row);
+    const auto shown = [&](const std::string& screen) { return lastRow(screen) == wanted; };
+    const bool shows = shown(tmux_.waitFor(CAPTURE, shown));
+    tmux_.awaitEditor("run");
+    return shows;
+  }
+  void type(const std::string& keys) const { tmux_.run({"send-keys", "-t", "run", "-l", keys}); }
+  void enter() const { tmux_.run({"send-keys", "-t", "run", "Enter"}); }
+  void answer(const std::string& prompt, const std::string& keys) const {
+    EXPECT_TRUE(showsRow(prompt)) << prompt;
+    type(keys);
+    enter();
+  }
+
+ private:
+  inline static const std::vector<std::string> CAPTURE = {"capture-pane", "-p", "-J", "-t", "run"};
+  ScratchDirectory directory_;
+  TmuxServer tmux_;
+  bool started_ = false;
+};
+
+const std::vector<std::string> PROGRAM = {"env", "LC_ALL=C.UTF-8", "TERM=xterm", CHIPPLAN_BINARY};
+
 TEST(LineEditing, TheOperatorSeesAtMost126CharactersAndACorrectionsCurrentValues) {
   SKIP_WITHOUT_EDITOR();
-  const ScratchDirectory directory;
-  const TmuxServer tmux(directory.path());
-  if (!tmux.run({"-V"})) GTEST_SKIP() << "tmux is not available";
-  ASSERT_TRUE(tmux.run({"new-session", "-d", "-s", "run", "-x", "100", "-y", "30", "-c", directory.path().string(),
-                        "env", "LC_ALL=C.UTF-8", "TERM=xterm", CHIPPLAN_BINARY}));
-  const std::vector<std::string> capture = {"capture-pane", "-p", "-J", "-t", "run"};
-  const auto showsRow = [&](const std::string& row) {
-    const std::string wanted = withoutTrailingBlanks(row);
-    return lastRow(tmux.waitFor(capture, [&](const std::string& screen) { return lastRow(screen) == wanted; })) ==
-           wanted;
-  };
-  const auto answer = [&](const std::string& prompt, const std::string& keys) {
-    EXPECT_TRUE(showsRow(prompt)) << prompt;
-    tmux.awaitEditor("run");
-    tmux.run({"send-keys", "-t", "run", "-l", keys});
-    tmux.run({"send-keys", "-t", "run", "Enter"});
-  };
-  answer(COUNT_PROMPT, "1");
-  answer(BASE_PROMPT, "10 10");
-  EXPECT_TRUE(showsRow(xPrompt(1)));
-  tmux.awaitEditor("run");
-  tmux.run({"send-keys", "-t", "run", "-l", std::string(130, '0')});
-  EXPECT_TRUE(showsRow(xPrompt(1) + std::string(126, '0')));
-  tmux.run({"send-keys", "-t", "run", "Enter"});
-  answer(yPrompt(1), "12.3");
-  answer(CODE_PROMPT, "7");
-  answer(KEY_PROMPT, "1");
-  answer(REVIEW_QUESTION, "1");
-  answer(CORRECTION_PROMPT, "1");
+  const PaneRun pane(PROGRAM);
+  if (!pane.started()) GTEST_SKIP() << "tmux is not available";
+  pane.answer(COUNT_PROMPT, "1");
+  pane.answer(BASE_PROMPT, "10 10");
+  EXPECT_TRUE(pane.showsRow(xPrompt(1)));
+  pane.type(std::string(130, '0'));
+  EXPECT_TRUE(pane.showsRow(xPrompt(1) + std::string(126, '0')));
+  pane.enter();
+  pane.answer(yPrompt(1), "12.3");
+  pane.answer(CODE_PROMPT, "7");
+  pane.answer(KEY_PROMPT, "1");
+  pane.answer(REVIEW_QUESTION, "1");
+  pane.answer(CORRECTION_PROMPT, "1");
   for (const std::string& row : {xPrompt(1) + "0", yPrompt(1) + "12.3", CODE_PROMPT + "7", KEY_PROMPT + "1"}) {
-    EXPECT_TRUE(showsRow(row)) << row;
-    tmux.run({"send-keys", "-t", "run", "Enter"});
+    EXPECT_TRUE(pane.showsRow(row)) << row;
+    pane.enter();
   }
-  EXPECT_TRUE(showsRow(REVIEW_QUESTION));
-  EXPECT_EQ(countOf(tmux.run(capture).value_or(""), "    1         0       12      7       ключ вниз\n"), 2);
+  EXPECT_TRUE(pane.showsRow(REVIEW_QUESTION));
+  EXPECT_EQ(countOf(pane.screen(), "    1         0       12      7       ключ вниз\n"), 2);
+}
+
+// Standard output into tee, which shows it on the same terminal: the
+// editor's line is drawn over tee's copy of the prompt, and the log holds
+// what the console wrote, in UTF-8.
+TEST(LineEditing, IntoTeeEachPromptShowsOnceAndTheLogIsReadable) {
+  SKIP_WITHOUT_EDITOR();
+  std::vector<std::string> command = PROGRAM;
+  command.back() = std::string(CHIPPLAN_BINARY) + " --charset=utf-8 | tee log.txt";
+  command.insert(command.end() - 1, {"sh", "-c"});
+  const PaneRun pane(command);
+  if (!pane.started()) GTEST_SKIP() << "tmux is not available";
+  pane.answer(COUNT_PROMPT, "1");
+  pane.answer(BASE_PROMPT, "10 10");
+  pane.answer(xPrompt(1), "2\x1b[D1");
+  EXPECT_TRUE(pane.showsRow(yPrompt(1)));
+  EXPECT_TRUE(pane.screen().starts_with(COUNT_PROMPT + "1\n" + BASE_PROMPT + "10 10\n" + xPrompt(1) + "12\n"))
+      << pane.screen();
+  EXPECT_TRUE(readFile(pane.directory() / "log.txt").starts_with(COUNT_PROMPT + BASE_PROMPT + xPrompt(1)));
 }
 
 bool sameSettings(const termios& a, const termios& b) {

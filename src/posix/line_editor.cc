@@ -27,6 +27,7 @@ struct Libedit {
   decltype(&el_init_fd) initFd;
   decltype(&el_end) end;
   decltype(&el_set) set;
+  decltype(&el_wset) wideSet;
   decltype(&el_get) get;
   decltype(&el_gets) gets;
   decltype(&el_wline) wline;
@@ -54,6 +55,7 @@ const Libedit* libedit() {
     find(calls.initFd, "el_init_fd");
     find(calls.end, "el_end");
     find(calls.set, "el_set");
+    find(calls.wideSet, "el_wset");
     find(calls.get, "el_get");
     find(calls.gets, "el_gets");
     find(calls.wline, "el_wline");
@@ -118,6 +120,9 @@ constexpr std::pair<const char*, const char*> KEY_BINDINGS[] = {
 };
 
 constexpr const char* INSERT_FUNCTION = "chipplan-insert";
+// Wide, so libedit keeps these instead of copies it never frees.
+constexpr const wchar_t* INSERT_FUNCTION_WIDE = L"chipplan-insert";
+constexpr const wchar_t* INSERT_HELP = L"Insert the key unless the line is full";
 // To the start of the cursor's row, and clear from there to the end of the screen.
 constexpr const char* REDRAW_FROM_ROW_START = "\r\x1b[J";
 constexpr int HISTORY_SIZE = 100;
@@ -165,8 +170,7 @@ class LibeditLineEditor : public LineEditor {
     lib_.set(editLine_, EL_PROMPT, &LibeditLineEditor::promptOf);
     lib_.set(editLine_, EL_GETCFN, &LibeditLineEditor::keyOf);
     for (const auto& [keys, function] : KEY_BINDINGS) lib_.set(editLine_, EL_BIND, keys, function, nullptr);
-    lib_.set(editLine_, EL_ADDFN, INSERT_FUNCTION, "Insert the key unless the line is full",
-             &LibeditLineEditor::insertKey);
+    lib_.wideSet(editLine_, EL_ADDFN, INSERT_FUNCTION_WIDE, INSERT_HELP, &LibeditLineEditor::insertKey);
     for (char key = ' '; key <= '~'; ++key) {
       // The key names of a binding give '\' and '^' a meaning of their own.
       const char name[] = {key == '\\' || key == '^' ? '\\' : key, key == '\\' || key == '^' ? key : '\0', '\0'};

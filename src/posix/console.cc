@@ -309,7 +309,9 @@ void PosixConsole::startNextLineWith(std::string_view text) {
 bool PosixConsole::editing() {
   if (editorWanted_) {
     editorWanted_ = false;
-    editor_ = LineEditor::open(inputFd_, [this] { return nextKey(); });
+    // The terminal shows what the console writes there, else its locale's set.
+    editor_ =
+        LineEditor::open(inputFd_, outputIsTerminal_ ? outputCharset_ : localeCharset(), [this] { return nextKey(); });
     if (editor_) {
       resizePending = 0;
       struct sigaction action {};

@@ -5,17 +5,18 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <histedit.h>
-#include <langinfo.h>
 #include <locale.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cwchar>
 #include <exception>
 #include <type_traits>
 #include <utility>
 
+#include "text/cp866.h"
 #include "text/terminal_charset.h"
 
 namespace chipplan {
@@ -72,13 +73,14 @@ const Libedit* libedit() {
   return loaded ? &*loaded : nullptr;
 }
 
-// libedit decodes the keys and measures the prompt in the process's locale;
-// the rest of the run keeps the "C" one.
+// libedit works in characters, decoding and encoding them in the process's
+// locale: it always has C.UTF-8, and the editor converts to and from the
+// terminal's own set. The rest of the run keeps the "C" locale.
+constexpr const char* EDITOR_LOCALE = "C.UTF-8";
+
 class LocaleScope {
  public:
-  explicit LocaleScope(const std::string& name) : previous_(setlocale(LC_CTYPE, nullptr)) {
-    setlocale(LC_CTYPE, name.c_str());
-  }
+  LocaleScope() : previous_(setlocale(LC_CTYPE, nullptr)) { setlocale(LC_CTYPE, EDITOR_LOCALE); }
   ~LocaleScope() { setlocale(LC_CTYPE, previous_.c_str()); }
   LocaleScope(const LocaleScope&) = delete;
   LocaleScope& operator=(const LocaleScope&) = delete;
@@ -87,25 +89,70 @@ class LocaleScope {
   std::string previous_;
 };
 
-struct EditorLocale {
-  std::string name;
+bool editorLocaleLoads() {
+  const std::string previous = setlocale(LC_CTYPE, nullptr);
+  const bool loads = setlocale(LC_CTYPE, EDITOR_LOCALE) != nullptr;
+  setlocale(LC_CTYPE, previous.c_str());
+  return loads;
+}
+
+using File = std::unique_ptr<FILE, int (*)(FILE*)>;
+
+File openFile(int fd, const char* mode) {
+  FILE* file = fd >= 0 ? fdopen(fd, mode) : nullptr;
+  if (file == nullptr && fd >= 0) close(fd);
+  return File(file, std::fclose);
+}
+
+// What libedit writes, in UTF-8, as a terminal of one byte a character
+// shows it; a sequence cut by the stream's buffer waits for its end.
+struct TerminalWriter {
+  int fd;
   TerminalCharset charset;
+  std::string pending;
+
+  static ssize_t write(void* cookie, const char* bytes, std::size_t size) {
+    auto& writer = *static_cast<TerminalWriter*>(cookie);
+    writer.pending.append(bytes, size);
+    std::string out;
+    std::size_t pos = 0;
+    while (pos < writer.pending.size()) {
+      const auto lead = static_cast<unsigned char>(writer.pending[pos]);
+      const std::size_t length = lead < 0xC0 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+      if (pos + length > writer.pending.size()) break;
+      char32_t character = lead;
+      if (lead >= 0x80) {
+        character = lead < 0xC0 ? 0 : lead & (0x7Fu >> length);
+        for (std::size_t i = 1; i < length; ++i)
+          character = (character << 6) | (static_cast<unsigned char>(writer.pending[pos + i]) & 0x3Fu);
+      }
+      out += terminalByte(character, writer.charset);
+      pos += length;
+    }
+    writer.pending.erase(0, pos);
+    for (std::string_view rest = out; !rest.empty();) {
+      const ssize_t n = ::write(writer.fd, rest.data(), rest.size());
+      if (n < 0 && errno != EINTR) return -1;
+      if (n > 0) rest.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return static_cast<ssize_t>(size);
+  }
+
+  static int close(void* cookie) {
+    auto* writer = static_cast<TerminalWriter*>(cookie);
+    const int closed = ::close(writer->fd);
+    delete writer;
+    return closed;
+  }
 };
 
-// The environment's locale where the console shows its texts in that
-// locale's own character set, else C.UTF-8, since the console then shows
-// UTF-8; nothing where neither loads.
-std::optional<EditorLocale> editorLocale() {
-  const std::string previous = setlocale(LC_CTYPE, nullptr);
-  std::optional<EditorLocale> chosen;
-  if (const char* name = setlocale(LC_CTYPE, ""); name != nullptr) {
-    const std::string_view codeset = nl_langinfo(CODESET);
-    const TerminalCharset charset = terminalCharsetFor(name, codeset);
-    if (charset != TerminalCharset::UTF_8 || codeset == "UTF-8") chosen = EditorLocale{name, charset};
-  }
-  if (!chosen && setlocale(LC_CTYPE, "C.UTF-8") != nullptr) chosen = EditorLocale{"C.UTF-8", TerminalCharset::UTF_8};
-  setlocale(LC_CTYPE, previous.c_str());
-  return chosen;
+// The terminal as libedit's output: UTF-8 passes, another set is converted.
+File terminalFile(int fd, TerminalCharset charset) {
+  if (charset == TerminalCharset::UTF_8 || fd < 0) return openFile(fd, "w");
+  auto* writer = new TerminalWriter{fd, charset, {}};
+  FILE* file = fopencookie(writer, "w", {nullptr, &TerminalWriter::write, nullptr, &TerminalWriter::close});
+  if (file == nullptr) TerminalWriter::close(writer);
+  return File(file, std::fclose);
 }
 
 // The keys a shell's editor has that libedit's emacs map binds otherwise or
@@ -127,32 +174,26 @@ constexpr const wchar_t* INSERT_HELP = L"Insert the key unless the line is full"
 constexpr const char* REDRAW_FROM_ROW_START = "\r\x1b[J";
 constexpr int HISTORY_SIZE = 100;
 
-using File = std::unique_ptr<FILE, int (*)(FILE*)>;
-
-File openFile(int fd, const char* mode) {
-  FILE* file = fd >= 0 ? fdopen(fd, mode) : nullptr;
-  if (file == nullptr && fd >= 0) close(fd);
-  return File(file, std::fclose);
-}
-
 class LibeditLineEditor : public LineEditor {
  public:
-  LibeditLineEditor(const Libedit& lib, EditorLocale locale, File input, File terminal, File errors, NextByte nextByte)
+  // `terminal` writes to terminalFd, converting what libedit writes.
+  LibeditLineEditor(const Libedit& lib, TerminalCharset charset, File input, File terminal, int terminalFd, File errors,
+                    NextByte nextByte)
       : lib_(lib),
-        locale_(std::move(locale)),
+        charset_(charset),
         input_(std::move(input)),
         terminal_(std::move(terminal)),
         errors_(std::move(errors)),
         nextByte_(std::move(nextByte)) {
-    const LocaleScope scope(locale_.name);
+    const LocaleScope scope;
     // libedit sets up the terminal as it likes it at once; the terminal gets
     // its own settings back before anything is typed.
     termios own{};
     const bool ownKnown = tcgetattr(fileno(input_.get()), &own) == 0;
     // No el_source: ~/.editrc and $EDITRC stay unread, so every operator has
     // the same keys, and the history lives in memory only.
-    editLine_ = lib_.initFd("chipplan", input_.get(), terminal_.get(), errors_.get(), fileno(input_.get()),
-                            fileno(terminal_.get()), fileno(errors_.get()));
+    editLine_ = lib_.initFd("chipplan", input_.get(), terminal_.get(), errors_.get(), fileno(input_.get()), terminalFd,
+                            fileno(errors_.get()));
     history_ = lib_.historyInit();
     if (editLine_ == nullptr || history_ == nullptr) return;
     HistEvent event{};
@@ -181,7 +222,7 @@ class LibeditLineEditor : public LineEditor {
 
   ~LibeditLineEditor() override {
     if (editLine_ != nullptr) {
-      const LocaleScope scope(locale_.name);
+      const LocaleScope scope;
       lib_.end(editLine_);
     }
     if (history_ != nullptr) lib_.historyEnd(history_);
@@ -192,8 +233,8 @@ class LibeditLineEditor : public LineEditor {
   bool ready() const { return editLine_ != nullptr && history_ != nullptr; }
 
   std::optional<std::string> readLine(std::string_view prompt, std::string_view initial) override {
-    const LocaleScope scope(locale_.name);
-    prompt_ = cp866ToTerminal(prompt, locale_.charset);
+    const LocaleScope scope;
+    prompt_ = cp866ToUtf8(prompt);
     decoding_ = {};
     failure_ = nullptr;
     // The terminal stops echoing before the prompt is drawn: a key typed
@@ -258,12 +299,17 @@ class LibeditLineEditor : public LineEditor {
         lib_.set(editLine_, EL_REFRESH);
         continue;
       }
-      const char c = static_cast<char>(byte);
-      const std::size_t decoded = std::mbrtowc(&key, &c, 1, &decoding_);
-      if (decoded == static_cast<std::size_t>(-2)) continue;
-      if (decoded == static_cast<std::size_t>(-1)) {
-        decoding_ = {};
-        continue;
+      if (charset_ != TerminalCharset::UTF_8) {
+        key = static_cast<wchar_t>(terminalCodePoint(static_cast<unsigned char>(byte), charset_));
+        if (key == 0 && byte != 0) continue;
+      } else {
+        const char c = static_cast<char>(byte);
+        const std::size_t decoded = std::mbrtowc(&key, &c, 1, &decoding_);
+        if (decoded == static_cast<std::size_t>(-2)) continue;
+        if (decoded == static_cast<std::size_t>(-1)) {
+          decoding_ = {};
+          continue;
+        }
       }
       // Keys below 0x80 that insert come through insertKey; the others are
       // held to the line's length here.
@@ -276,7 +322,7 @@ class LibeditLineEditor : public LineEditor {
   }
 
   const Libedit& lib_;
-  EditorLocale locale_;
+  TerminalCharset charset_;
   File input_;
   File terminal_;
   File errors_;
@@ -290,20 +336,20 @@ class LibeditLineEditor : public LineEditor {
 
 }  // namespace
 
-std::unique_ptr<LineEditor> LineEditor::open(int inputFd, NextByte nextByte) {
+std::unique_ptr<LineEditor> LineEditor::open(int inputFd, TerminalCharset charset, NextByte nextByte) {
   const Libedit* lib = libedit();
-  const std::optional<EditorLocale> locale = editorLocale();
   const char* device = ttyname(inputFd);
-  if (lib == nullptr || !locale || device == nullptr) return nullptr;
+  if (lib == nullptr || !editorLocaleLoads() || device == nullptr) return nullptr;
   // libedit takes a terminal for its input file, though the console reads
   // the keys; the terminal typed at takes the editor's drawing whatever the
   // output is; what libedit would say about the terminal's description goes
   // nowhere.
   File input = openFile(fcntl(inputFd, F_DUPFD_CLOEXEC, 0), "r");
-  File terminal = openFile(::open(device, O_WRONLY | O_NOCTTY | O_CLOEXEC), "w");
+  const int terminalFd = ::open(device, O_WRONLY | O_NOCTTY | O_CLOEXEC);
+  File terminal = terminalFile(terminalFd, charset);
   File errors(std::fopen("/dev/null", "we"), std::fclose);
   if (!input || !terminal || !errors) return nullptr;
-  auto editor = std::make_unique<LibeditLineEditor>(*lib, *locale, std::move(input), std::move(terminal),
+  auto editor = std::make_unique<LibeditLineEditor>(*lib, charset, std::move(input), std::move(terminal), terminalFd,
                                                     std::move(errors), std::move(nextByte));
   if (!editor->ready()) return nullptr;
   return editor;
@@ -315,7 +361,7 @@ std::unique_ptr<LineEditor> LineEditor::open(int inputFd, NextByte nextByte) {
 
 namespace chipplan {
 
-std::unique_ptr<LineEditor> LineEditor::open(int, NextByte) { return nullptr; }
+std::unique_ptr<LineEditor> LineEditor::open(int, TerminalCharset, NextByte) { return nullptr; }
 
 }  // namespace chipplan
 

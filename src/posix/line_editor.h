@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "text/terminal_charset.h"
+
 namespace chipplan {
 
 class LineEditor {
@@ -26,10 +28,10 @@ class LineEditor {
   // the terminal has its own settings back before the exception goes on.
   using NextByte = std::function<int()>;
 
-  // An editor for the terminal that `inputFd` reads, or null where this
-  // build or this system has no libedit, or no locale for the terminal's
-  // characters.
-  static std::unique_ptr<LineEditor> open(int inputFd, NextByte nextByte);
+  // An editor for the terminal that `inputFd` reads and that shows
+  // `charset`, or null where this build or this system has no libedit or
+  // no C.UTF-8 locale.
+  static std::unique_ptr<LineEditor> open(int inputFd, TerminalCharset charset, NextByte nextByte);
 
   virtual ~LineEditor() = default;
   // The line typed after `prompt` (CP866, drawn from the start of the

@@ -23,6 +23,12 @@ TerminalCharset terminalCharsetFor(std::string_view localeName, std::string_view
 // "iso-8859-5" or "cp866" in any case; nothing for another name.
 std::optional<TerminalCharset> terminalCharsetNamed(std::string_view name);
 
+// The character that `byte` stands for in a set of one byte a character
+// (all but UTF-8), or 0 where it stands for none.
+char32_t terminalCodePoint(unsigned char byte, TerminalCharset charset);
+// The byte of `codePoint` in such a set, or '?' where the set lacks it.
+char terminalByte(char32_t codePoint, TerminalCharset charset);
+
 // CP866 text in the terminal's character set. A character the set lacks
 // (box drawing outside KOI8-R, "№" in KOI8-R, ...) becomes '?'.
 std::string cp866ToTerminal(std::string_view cp866, TerminalCharset charset);

@@ -15,6 +15,8 @@
 #include "support/run_program.h"
 #include "support/terminal_session.h"
 #include "support/tmux_server.h"
+#include "text/cp866.h"
+#include "text/terminal_charset.h"
 
 namespace chipplan {
 namespace {
@@ -216,6 +218,18 @@ TEST(LineEditing, IntoTeeEachPromptShowsOnceAndTheLogIsReadable) {
   EXPECT_TRUE(pane.screen().starts_with(COUNT_PROMPT + "1\n" + BASE_PROMPT + "10 10\n" + xPrompt(1) + "12\n"))
       << pane.screen();
   EXPECT_TRUE(readFile(pane.directory() / "log.txt").starts_with(COUNT_PROMPT + BASE_PROMPT + xPrompt(1)));
+}
+
+// The editor draws in the set the console writes in, also one that the
+// terminal's locale does not name, and takes the keys typed in it.
+TEST(LineEditing, TheLineIsDrawnInTheCharsetAskedFor) {
+  SKIP_WITHOUT_EDITOR();
+  const ScratchDirectory directory;
+  TerminalSession session(directory.path(), {.arguments = {"--charset=koi8-r"}});
+  const auto koi8 = [](const std::string& utf8) { return cp866ToTerminal(utf8ToCp866(utf8), TerminalCharset::KOI8_R); };
+  session.awaitEditor(koi8(COUNT_PROMPT));
+  session.type("1\r");
+  EXPECT_NE(session.awaitEditor(koi8(BASE_PROMPT)).find("\r" + koi8(COUNT_PROMPT)), std::string::npos);
 }
 
 bool sameSettings(const termios& a, const termios& b) {

@@ -43,7 +43,11 @@ TerminalSession::TerminalSession(const std::filesystem::path& directory, const T
   std::vector<char*> envp;
   for (std::string& e : environment) envp.push_back(e.data());
   envp.push_back(nullptr);
-  char* argv[] = {const_cast<char*>(CHIPPLAN_BINARY), nullptr};
+  std::vector<std::string> words = {CHIPPLAN_BINARY};
+  words.insert(words.end(), options.arguments.begin(), options.arguments.end());
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
 
   pid_ = fork();
   if (pid_ == 0) {
@@ -56,7 +60,7 @@ TerminalSession::TerminalSession(const std::filesystem::path& directory, const T
     hangup.sa_handler = options.ignoreHangup ? SIG_IGN : SIG_DFL;
     sigaction(SIGHUP, &hangup, nullptr);
     close(master);
-    if (chdir(directory.c_str()) == 0 && login_tty(slave) == 0) execve(CHIPPLAN_BINARY, argv, envp.data());
+    if (chdir(directory.c_str()) == 0 && login_tty(slave) == 0) execve(CHIPPLAN_BINARY, argv.data(), envp.data());
     _exit(127);
   }
   close(slave);

@@ -18,11 +18,14 @@ endfunction()
 # then compressed at most and without a time stamp, as Debian wants it. They
 # are made in STAGE_DIR of the build tree and installed from there, so their
 # modes and those of the directories come from the rules, not the umask.
+# Each place installed to stages in a folder of its own: two package builds
+# may run at once from one build tree.
 #   chipplan_install_docs(DOCDIR MANDIR GZIP STAGE_DIR), the directories as configured
-function(chipplan_install_docs docdir mandir gzip stage_dir)
+function(chipplan_install_docs docdir mandir gzip stage_parent)
   cmake_path(ABSOLUTE_PATH docdir BASE_DIRECTORY "${CMAKE_INSTALL_PREFIX}")
   cmake_path(ABSOLUTE_PATH mandir BASE_DIRECTORY "${CMAKE_INSTALL_PREFIX}")
-  file(REMOVE_RECURSE "${stage_dir}")
+  string(SHA1 stage_name "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}")
+  set(stage_dir "${stage_parent}/${stage_name}")
   chipplan_write_docs("${docdir}" "${stage_dir}" "${stage_dir}")
   execute_process(COMMAND "${gzip}" -9nf "${stage_dir}/chipplan.1" COMMAND_ERROR_IS_FATAL ANY)
   set(file_mode FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
@@ -30,4 +33,5 @@ function(chipplan_install_docs docdir mandir gzip stage_dir)
                      WORLD_READ WORLD_EXECUTE)
   file(INSTALL "${stage_dir}/chipplan.1.gz" DESTINATION "${mandir}/man1" ${file_mode} ${directory_mode})
   file(INSTALL "${stage_dir}/guide.md" DESTINATION "${docdir}" ${file_mode} ${directory_mode})
+  file(REMOVE_RECURSE "${stage_dir}")
 endfunction()

@@ -114,11 +114,12 @@ if(BUILD_TESTING)
                    $<TARGET_EXISTS:chipplan_window>)
   add_test(NAME Install.DebianPackagePassesLintian
            COMMAND bash ${PROJECT_SOURCE_DIR}/tests/install/lintian_test.sh
-                   ${CMAKE_CPACK_COMMAND} ${PROJECT_BINARY_DIR}/CPackConfig.cmake)
+                   ${CMAKE_CPACK_COMMAND} ${PROJECT_BINARY_DIR}/CPackConfig.cmake $<BOOL:${CHIPPLAN_HARDENING}>)
   add_test(NAME Install.EveryOptionIsDocumented
            COMMAND bash ${PROJECT_SOURCE_DIR}/tests/install/options_documented_test.sh $<TARGET_FILE:chipplan>
                    ${PROJECT_SOURCE_DIR}/docs/chipplan.1.in ${PROJECT_SOURCE_DIR}/docs/guide.md)
   # 77: a tool the check needs is not installed.
   set_tests_properties(Install.ManPageRendersWithoutWarnings Install.DebianPackageInstallsAndRuns
                        Install.DebianPackagePassesLintian PROPERTIES SKIP_RETURN_CODE 77 LABELS install)
+  set_tests_properties(Install.EveryOptionIsDocumented PROPERTIES LABELS install)
 endif()

@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -41,9 +42,9 @@ struct EditedRun {
 };
 
 // Types each answer's keys once the editor reads the line after its prompt.
-EditedRun typeAnswers(const std::vector<Answer>& answers) {
+EditedRun typeAnswers(const std::vector<Answer>& answers, const TerminalOptions& options = {}) {
   const ScratchDirectory directory;
-  TerminalSession session(directory.path());
+  TerminalSession session(directory.path(), options);
   EditedRun run;
   for (const Answer& answer : answers) {
     run.screen += session.awaitEditor(answer.prompt);
@@ -218,6 +219,23 @@ TEST(LineEditing, IntoTeeEachPromptShowsOnceAndTheLogIsReadable) {
   EXPECT_TRUE(pane.screen().starts_with(COUNT_PROMPT + "1\n" + BASE_PROMPT + "10 10\n" + xPrompt(1) + "12\n"))
       << pane.screen();
   EXPECT_TRUE(readFile(pane.directory() / "log.txt").starts_with(COUNT_PROMPT + BASE_PROMPT + xPrompt(1)));
+}
+
+// An editrc that would make every key a vi command changes nothing, and
+// the home directory holds nothing new after the run.
+TEST(LineEditing, TheHomeDirectoryIsNeitherReadNorWritten) {
+  SKIP_WITHOUT_EDITOR();
+  const ScratchDirectory home;
+  const fs::path editrc = home.path() / ".editrc";
+  std::ofstream(editrc) << "bind -v\n";
+  const EditedRun run = typeAnswers(
+      oneChip("20\x1b[D1\r"),
+      {.environment = {"LC_ALL=C.UTF-8", "TERM=xterm", "HOME=" + home.path().string(), "EDITRC=" + editrc.string()}});
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_NE(run.screen.find(rowWithX("210")), std::string::npos) << run.screen;
+  std::vector<fs::path> files;
+  for (const auto& entry : fs::directory_iterator(home.path())) files.push_back(entry.path().filename());
+  EXPECT_EQ(files, std::vector<fs::path>{".editrc"});
 }
 
 // The editor draws in the set the console writes in, also one that the

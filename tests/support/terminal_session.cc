@@ -34,10 +34,15 @@ TerminalSession::TerminalSession(const std::filesystem::path& directory, const T
   settings.c_lflag &= ~options.lflagCleared;
   tcsetattr(slave, TCSANOW, &settings);
 
+  const auto setHere = [&](const char* entry) {
+    for (const std::string& own : options.environment)
+      if (startsWith(entry, own.substr(0, own.find('=') + 1))) return true;
+    return false;
+  };
   std::vector<std::string> environment;
   for (char** e = environ; *e; ++e)
     if (!startsWith(*e, "LC_") && !startsWith(*e, "LANG=") && !startsWith(*e, "LOCPATH=") && !startsWith(*e, "TERM=") &&
-        !startsWith(*e, "DISPLAY=") && !startsWith(*e, "WAYLAND_DISPLAY="))
+        !startsWith(*e, "DISPLAY=") && !startsWith(*e, "WAYLAND_DISPLAY=") && !setHere(*e))
       environment.emplace_back(*e);
   environment.insert(environment.end(), options.environment.begin(), options.environment.end());
   std::vector<char*> envp;

@@ -21,7 +21,7 @@ struct TerminalOptions {
   // screen holds only what the program wrote.
   tcflag_t lflagCleared = 0;
   // Takes the place of every LANG, LC_*, LOCPATH and TERM of this process's
-  // environment ("NAME=value").
+  // environment, and of the variables it names itself ("NAME=value").
   std::vector<std::string> environment = {"LC_ALL=C.UTF-8", "TERM=xterm"};
   // As nohup starts it: a hangup then only ends the input.
   bool ignoreHangup = false;

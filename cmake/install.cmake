@@ -33,8 +33,8 @@ set(CHIPPLAN_DATA_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 
 install(TARGETS chipplan RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT chipplan)
 file(GLOB example_jobs CONFIGURE_DEPENDS examples/*.txt)
-# The guide shows the example's picture, so it travels with the guide.
-install(FILES docs/six-chips.png ${example_jobs} ${PROJECT_BINARY_DIR}/docs/copyright
+# The guide shows the example's picture and sheet, so they travel with it.
+install(FILES docs/six-chips.png docs/six-chip-sheet.png ${example_jobs} ${PROJECT_BINARY_DIR}/docs/copyright
         DESTINATION ${CMAKE_INSTALL_DOCDIR} PERMISSIONS ${CHIPPLAN_DATA_PERMISSIONS} COMPONENT chipplan)
 # Compressed at most and without a time stamp, as Debian wants it, so the
 # same sources make the same files.

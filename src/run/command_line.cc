@@ -8,7 +8,7 @@ namespace chipplan {
 
 namespace {
 
-enum LongOnly { ROUTE = 256, PROGRAM, SNAPSHOT, CHARSET };
+enum LongOnly { ROUTE = 256, PROGRAM, SNAPSHOT, SHEET, CHARSET };
 
 constexpr option LONG_OPTIONS[] = {
     {"help", no_argument, nullptr, 'h'},
@@ -16,6 +16,7 @@ constexpr option LONG_OPTIONS[] = {
     {"route", required_argument, nullptr, ROUTE},
     {"program", required_argument, nullptr, PROGRAM},
     {"snapshot", required_argument, nullptr, SNAPSHOT},
+    {"sheet", required_argument, nullptr, SHEET},
     {"charset", required_argument, nullptr, CHARSET},
     {nullptr, 0, nullptr, 0},
 };
@@ -65,9 +66,12 @@ CommandLine parseCommandLine(int argc, char* argv[]) {
         break;
       }
       case PROGRAM:
-      case SNAPSHOT: {
+      case SNAPSHOT:
+      case SHEET: {
         if (*optarg == '\0') return usageError("option '" + optionName(code, argv) + "' needs a file name");
-        (code == PROGRAM ? line.options.programFile : line.options.snapshotFile) = optarg;
+        (code == PROGRAM    ? line.options.programFile
+         : code == SNAPSHOT ? line.options.snapshotFile
+                            : line.options.sheetFile) = optarg;
         break;
       }
       case CHARSET: {
@@ -100,6 +104,8 @@ std::string usageText() {
          "                       the provably shortest table travel\n"
          "      --program=FILE   also write the table program to FILE\n"
          "      --snapshot=FILE  save the picture to FILE instead of qorv.bmp\n"
+         "      --sheet=FILE     also write the job sheet, one HTML page with the board,\n"
+         "                       the numbered route and the program, to FILE\n"
          "      --charset=NAME   write the console's texts in NAME: auto (the default:\n"
          "                       the terminal's locale, code page 866 into a pipe or\n"
          "                       file), utf-8, koi8-r, cp1251, iso-8859-5 or cp866\n"

@@ -28,9 +28,9 @@ TEST(CommandLine, NoArgumentsIsThePlainRun) {
 
 TEST(CommandLine, ReadsEveryOptionInBothSpellings) {
   const std::vector<const char*> spellings[] = {
-      {"--route=shortest", "--program=p.txt", "--snapshot=s.bmp", "--charset=koi8-r"},
-      {"--route", "shortest", "--program", "p.txt", "--snapshot", "s.bmp", "--charset", "KOI8-R"},
-      {"--rou=shortest", "--prog=p.txt", "--snap=s.bmp", "--char=Koi8-R"},
+      {"--route=shortest", "--program=p.txt", "--snapshot=s.bmp", "--sheet=j.html", "--charset=koi8-r"},
+      {"--route", "shortest", "--program", "p.txt", "--snapshot", "s.bmp", "--sheet", "j.html", "--charset", "KOI8-R"},
+      {"--rou=shortest", "--prog=p.txt", "--snap=s.bmp", "--she=j.html", "--char=Koi8-R"},
   };
   for (const auto& arguments : spellings) {
     const CommandLine line = parse(arguments);
@@ -38,6 +38,7 @@ TEST(CommandLine, ReadsEveryOptionInBothSpellings) {
     EXPECT_EQ(line.options.route, RouteChoice::SHORTEST);
     EXPECT_EQ(line.options.programFile, "p.txt");
     EXPECT_EQ(line.options.snapshotFile, "s.bmp");
+    EXPECT_EQ(line.options.sheetFile, "j.html");
     EXPECT_EQ(line.options.charset, TerminalCharset::KOI8_R);
   }
   // auto is the default: the console decides by what its output is.
@@ -61,6 +62,7 @@ TEST(CommandLine, UsageErrorsSayWhatIsWrong) {
       {{"--route"}, "chipplan: option '--route' requires an argument"},
       {{"--program"}, "chipplan: option '--program' requires an argument"},
       {{"--snapshot="}, "chipplan: option '--snapshot' needs a file name"},
+      {{"--sheet="}, "chipplan: option '--sheet' needs a file name"},
       {{"job.txt"}, "chipplan: extra operand 'job.txt'"},
       {{"--bogus", "--help"}, "chipplan: unrecognized option '--bogus'"},
   };

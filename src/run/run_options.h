@@ -17,6 +17,8 @@ struct RunOptions {
   std::optional<std::string> programFile;
   // Where the picture goes instead of qorv.bmp.
   std::optional<std::string> snapshotFile;
+  // Where the job sheet is written, if anywhere.
+  std::optional<std::string> sheetFile;
   // The console's output whatever it goes to; without it the terminal's
   // locale decides, and a pipe or file gets CP866.
   std::optional<TerminalCharset> charset;

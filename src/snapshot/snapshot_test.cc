@@ -112,6 +112,18 @@ TEST(WriteSnapshot, ReadsEveryPixelOnceInFileOrderThenShowsTheMessageWaitsAndClo
   EXPECT_EQ(console.output(), "");
 }
 
+TEST(WriteSnapshot, WhatIsSavedBesideThePictureComesOnceItIsSavedBeforeTheMessage) {
+  RecordingScreen screen;
+  MemoryOutputFile file;
+  FakeConsole console;
+  ConsoleReader reader(console);
+  writeSnapshot(screen, file, reader, "board.bmp", [&] {
+    EXPECT_TRUE(file.closed);
+    screen.log.push_back("beside");
+  });
+  EXPECT_EQ(screen.log, (std::vector<std::string>{"beside", "text 40 40 " + support::SNAPSHOT_MESSAGE, "close"}));
+}
+
 TEST(WriteSnapshot, TheMessageIsOnTheScreenButNotInTheFile) {
   RasterScreen screen;
   screen.open();

@@ -8,8 +8,9 @@ namespace chipplan {
 
 namespace {
 
-enum LongOnly { ROUTE = 256, PROGRAM, SNAPSHOT, SHEET, CHARSET };
+enum LongOnly { ROUTE = 256, PROGRAM, SNAPSHOT, SHEET, JOB, SAVE_JOB, MAPPING, CHARSET };
 
+// The mapping options are parsed by the job file layer, by their names.
 constexpr option LONG_OPTIONS[] = {
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, 'V'},
@@ -17,6 +18,18 @@ constexpr option LONG_OPTIONS[] = {
     {"program", required_argument, nullptr, PROGRAM},
     {"snapshot", required_argument, nullptr, SNAPSHOT},
     {"sheet", required_argument, nullptr, SHEET},
+    {"job", required_argument, nullptr, JOB},
+    {"save-job", required_argument, nullptr, SAVE_JOB},
+    {"chips", required_argument, nullptr, MAPPING},
+    {"side", required_argument, nullptr, MAPPING},
+    {"scale", required_argument, nullptr, MAPPING},
+    {"base-ref", required_argument, nullptr, MAPPING},
+    {"base-at", required_argument, nullptr, MAPPING},
+    {"base-hole", required_argument, nullptr, MAPPING},
+    {"rotate", required_argument, nullptr, MAPPING},
+    {"types", required_argument, nullptr, MAPPING},
+    {"bottom-x", required_argument, nullptr, MAPPING},
+    {"skip-unplaceable", no_argument, nullptr, MAPPING},
     {"charset", required_argument, nullptr, CHARSET},
     {nullptr, 0, nullptr, 0},
 };
@@ -32,11 +45,22 @@ CommandLine usageError(std::string error) {
 }
 
 std::string optionName(int code, char* argv[]) {
+  // The mapping options share one code; only their text tells them apart.
   for (const option& o : LONG_OPTIONS)
-    if (o.name != nullptr && o.val == code) return std::string("--") + o.name;
+    if (o.name != nullptr && o.val == code && code != MAPPING) return std::string("--") + o.name;
   // getopt keeps the unknown text in argv; optind has already moved past it
   // when it stood alone.
   return argv[optind - 1];
+}
+
+std::optional<std::string>& fileOption(RunOptions& options, int code) {
+  switch (code) {
+    case PROGRAM: return options.programFile;
+    case SNAPSHOT: return options.snapshotFile;
+    case SHEET: return options.sheetFile;
+    case JOB: return options.jobFile;
+    default: return options.saveJobFile;
+  }
 }
 
 }  // namespace
@@ -67,11 +91,16 @@ CommandLine parseCommandLine(int argc, char* argv[]) {
       }
       case PROGRAM:
       case SNAPSHOT:
-      case SHEET: {
+      case SHEET:
+      case JOB:
+      case SAVE_JOB: {
         if (*optarg == '\0') return usageError("option '" + optionName(code, argv) + "' needs a file name");
-        (code == PROGRAM    ? line.options.programFile
-         : code == SNAPSHOT ? line.options.snapshotFile
-                            : line.options.sheetFile) = optarg;
+        fileOption(line.options, code) = optarg;
+        break;
+      }
+      case MAPPING: {
+        const auto error = setMappingOption(line.options.mapping, LONG_OPTIONS[index].name, optarg ? optarg : "");
+        if (error) return usageError(*error);
         break;
       }
       case CHARSET: {
@@ -84,12 +113,38 @@ CommandLine parseCommandLine(int argc, char* argv[]) {
       }
       case ':': return usageError("option '" + optionName(optopt, argv) + "' requires an argument");
       default:
+        // A long-only option given a value: the flag --skip-unplaceable.
+        if (optopt >= ROUTE) {
+          const std::string_view given = argv[optind - 1];
+          return usageError("option '" + std::string(given.substr(0, given.find('='))) + "' doesn't allow an argument");
+        }
         if (optopt != 0) return usageError(std::string("invalid option -- '") + static_cast<char>(optopt) + "'");
         return usageError("unrecognized option '" + std::string(argv[optind - 1]) + "'");
     }
   }
   if (optind < argc) return usageError("extra operand '" + std::string(argv[optind]) + "'");
+  if (!line.options.mapping.given.empty() && !line.options.jobFile)
+    return usageError("option '" + line.options.mapping.given.front() + "' maps a placement file: it needs --job=FILE");
   return line;
+}
+
+std::vector<NamedFile> namedFiles(const RunOptions& options) {
+  std::vector<NamedFile> files;
+  const auto add = [&files](const char* option, const std::optional<std::string>& path) {
+    if (path) files.push_back({std::string(option) + "=" + *path, *path});
+  };
+  add("--job", options.jobFile);
+  add("--types", options.mapping.typesFile);
+  add("--save-job", options.saveJobFile);
+  add("--program", options.programFile);
+  add("--snapshot", options.snapshotFile);
+  add("--sheet", options.sheetFile);
+  if (!options.snapshotFile) files.push_back({"the picture qorv.bmp", "qorv.bmp"});
+  return files;
+}
+
+CommandLine sameFileError(const NamedFile& first, const NamedFile& second) {
+  return usageError(first.spelling + " and " + second.spelling + " name the same file");
 }
 
 std::string usageText() {
@@ -106,12 +161,29 @@ std::string usageText() {
          "      --snapshot=FILE  save the picture to FILE instead of qorv.bmp\n"
          "      --sheet=FILE     also write the job sheet, one HTML page with the board,\n"
          "                       the numbered route and the program, to FILE\n"
+         "      --job=FILE       take the job from FILE instead of asking: a job saved\n"
+         "                       by --save-job, or a CAD tool's placement file\n"
+         "      --save-job=FILE  save the job to FILE when the review ends\n"
          "      --charset=NAME   write the console's texts in NAME: auto (the default:\n"
          "                       the terminal's locale, code page 866 into a pipe or\n"
          "                       file), utf-8, koi8-r, cp1251, iso-8859-5 or cp866\n"
          "\n"
+         "A placement file is mapped onto the table by:\n"
+         "      --scale=UNITS    table units per millimetre (required)\n"
+         "      --chips=PATTERN[,PATTERN...]\n"
+         "                       the designators that are chips (default: U1, U2, ...)\n"
+         "      --side=SIDE      top (the default) or bottom\n"
+         "      --base-ref=REF   the part at the base position, such as a mounting hole\n"
+         "      --base-at=X,Y    the base position in the file's units (default 0,0)\n"
+         "      --base-hole=X,Y  the base hole on the table, in table units (default 0,0)\n"
+         "      --rotate=DEGREES the board turned on the table: 0, 90, 180 or 270\n"
+         "      --types=FILE     type codes: lines PATTERN,CODE[,ROTATION]\n"
+         "      --bottom-x=negated  the file wrote bottom parts' X negated\n"
+         "      --skip-unplaceable  leave out the chips that cannot be placed\n"
+         "\n"
          "Exit status: 0 when the run ends normally, 64 for a wrong command line,\n"
-         "255 after Ctrl-C, and otherwise the run-time error code of the stop.\n";
+         "65 for a job file that cannot be run, 255 after Ctrl-C, and otherwise the\n"
+         "run-time error code of the stop.\n";
 }
 
 std::string versionText() { return "chipplan " CHIPPLAN_VERSION "\n"; }

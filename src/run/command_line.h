@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "run/run_options.h"
 
@@ -19,6 +20,17 @@ struct CommandLine {
 };
 
 CommandLine parseCommandLine(int argc, char* argv[]);
+
+// A file that the options name, with how the command line named it.
+struct NamedFile {
+  std::string spelling;  // such as "--job=board.pos"
+  std::string path;
+};
+// The files of a run that must be different files: those the options name,
+// and qorv.bmp when the picture goes there.
+std::vector<NamedFile> namedFiles(const RunOptions& options);
+// The usage error for two of them that are one file.
+CommandLine sameFileError(const NamedFile& first, const NamedFile& second);
 
 // The texts for standard output and standard error, each ending in a line end.
 std::string usageText();

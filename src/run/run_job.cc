@@ -2,6 +2,7 @@
 
 #include "dialogue/chip_dialogue.h"
 #include "job/placement_job.h"
+#include "jobfile/saved_job.h"
 #include "planning/route_planner.h"
 #include "planning/shortest_route.h"
 #include "planning/travel.h"
@@ -9,6 +10,7 @@
 #include "program/program_file.h"
 #include "program/results_report.h"
 #include "program/table_program.h"
+#include "run/job_from_file.h"
 #include "run/route_report.h"
 #include "run/sheet_facts.h"
 #include "snapshot/snapshot.h"
@@ -57,7 +59,12 @@ void runStages(PlacementJob& job, const RunPorts& ports, const RunOptions& optio
 
   ports.programs.startExternalProgram(EXTERNAL_PROGRAM_FILE);
   console.clearScreen();
-  chipDialogue(job, reader);
+  if (options.jobFile)
+    reviewChips(job, reader);
+  else
+    chipDialogue(job, reader);
+  // The operator's work is kept at once, whatever stops the run later.
+  if (options.saveJobFile) saveJob(job, *ports.savedJobFile, *options.saveJobFile);
   done(DIALOGUE);
 
   measureTravel(job);
@@ -104,6 +111,8 @@ void runStages(PlacementJob& job, const RunPorts& ports, const RunOptions& optio
 int runJob(const RunPorts& ports, const RunOptions& options) {
   PlacementJob job;
   try {
+    // A job file is judged whole before anything starts.
+    if (options.jobFile && !readJobFromFile(job, ports, options)) return JOB_FILE_REFUSED;
     runStages(job, ports, options);
     return 0;
   } catch (const FatalStop& stop) {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "jobfile/mapping_options.h"
 #include "text/terminal_charset.h"
 
 namespace chipplan {
@@ -17,6 +18,12 @@ struct RunOptions {
   std::optional<std::string> programFile;
   // Where the picture goes instead of qorv.bmp.
   std::optional<std::string> snapshotFile;
+  // The job from this file instead of the dialogue's questions; `mapping`
+  // places a CAD tool's placement file on the table.
+  std::optional<std::string> jobFile;
+  MappingOptions mapping;
+  // Where the job is saved when the review ends.
+  std::optional<std::string> saveJobFile;
   // Where the job sheet is written, if anywhere.
   std::optional<std::string> sheetFile;
   // The console's output whatever it goes to; without it the terminal's

@@ -48,10 +48,10 @@ TerminalSession::TerminalSession(const std::filesystem::path& directory, const T
   std::vector<char*> envp;
   for (std::string& e : environment) envp.push_back(e.data());
   envp.push_back(nullptr);
-  std::vector<std::string> words = {CHIPPLAN_BINARY};
-  words.insert(words.end(), options.arguments.begin(), options.arguments.end());
+  std::vector<std::string> arguments = {CHIPPLAN_BINARY};
+  arguments.insert(arguments.end(), options.arguments.begin(), options.arguments.end());
   std::vector<char*> argv;
-  for (std::string& word : words) argv.push_back(word.data());
+  for (std::string& argument : arguments) argv.push_back(argument.data());
   argv.push_back(nullptr);
 
   pid_ = fork();

@@ -1,0 +1,15 @@
+// Whether two paths of the command line name one file, so that one option
+// would read or overwrite what another one means.
+#pragma once
+
+#include <string>
+
+namespace chipplan {
+
+// By device and inode where both exist (links and other spellings
+// included); otherwise by the paths with their existing directories
+// resolved, so "out/../job.csv" and "job.csv" are one file before either
+// is made.
+bool namesSameFile(const std::string& a, const std::string& b);
+
+}  // namespace chipplan

@@ -159,15 +159,16 @@ void PosixConsole::writeBytes(std::string_view bytes) {
   }
 }
 
-// The console can no longer show why the run stops, so standard error says
-// it, once, even when the stop line fails the same way after it.
+// The stop line cannot show on a failed output, so the reason names it for
+// the driver's line on standard error.
 void PosixConsole::outputFailed(int error) {
-  if (!outputFailureShown_) {
-    outputFailureShown_ = true;
-    const std::string line = std::string("chipplan: standard output: ") + std::strerror(error) + "\n";
-    writeIgnoringFailure(errorFd_, line);
-  }
-  fatalStop(error);
+  fatalStop(error, std::string("standard output: ") + std::strerror(error));
+}
+
+// Nothing is allocated: the line may tell that memory ran out.
+void PosixConsole::writeDiagnostic(std::string_view line) {
+  writeIgnoringFailure(errorFd_, line);
+  writeIgnoringFailure(errorFd_, "\n");
 }
 
 bool PosixConsole::fillBuffer() {
@@ -193,7 +194,7 @@ bool PosixConsole::fillBuffer() {
     } else if (errno == EIO && inputIsTerminal_) {
       inputEnded_ = true;
     } else if (errno != EINTR && errno != EAGAIN) {
-      fatalStop(errno);
+      fatalStop(errno, std::string("standard input: ") + std::strerror(errno));
     }
   }
   return false;
@@ -237,7 +238,9 @@ bool PosixConsole::waitUntilReady(int fd, short events) {
     }
   }
   pthread_sigmask(SIG_SETMASK, &previous, nullptr);
-  if (failure != 0) fatalStop(failure);
+  if (failure != 0)
+    fatalStop(failure,
+              std::string(events == POLLIN ? "standard input: " : "standard output: ") + std::strerror(failure));
   throwIfInterrupted();
   return lineEnd;
 }

@@ -15,7 +15,7 @@ namespace chipplan {
 
 class PosixConsole : public Console {
  public:
-  // errorFd takes the one line that tells why the output itself failed.
+  // errorFd takes the lines for standard error.
   explicit PosixConsole(int inputFd = 0, int outputFd = 1, int errorFd = 2);
   ~PosixConsole() override;
   PosixConsole(const PosixConsole&) = delete;
@@ -26,6 +26,7 @@ class PosixConsole : public Console {
   int readByte() override;
   bool isInteractive() const override { return inputIsTerminal_; }
   void notice(std::string_view text) override;
+  void writeDiagnostic(std::string_view line) override;
   void setInputWaitHook(InputWaitHook* hook) override { inputWaitHook_ = hook; }
 
  private:
@@ -52,7 +53,6 @@ class PosixConsole : public Console {
   TerminalCharset outputCharset_;
   bool inputEnded_ = false;
   bool interruptShown_ = false;
-  bool outputFailureShown_ = false;
   InputWaitHook* inputWaitHook_ = nullptr;
   struct sigaction previousInterrupt_ {};
   struct sigaction previousPipe_ {};

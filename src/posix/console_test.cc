@@ -217,7 +217,7 @@ struct BrokenOutput {
   std::function<Fd()> open;
 };
 
-TEST(PosixConsoleOutput, FailingOutputIsAFatalStopWithItsErrorSaidOnceOnTheErrorOutput) {
+TEST(PosixConsoleOutput, FailingOutputIsAFatalStopThatNamesTheOutputAndItsReason) {
   // As in a shell; an inherited SIG_IGN would hide a console that leaves
   // SIGPIPE alone.
   struct sigaction fallback {};
@@ -237,18 +237,17 @@ TEST(PosixConsoleOutput, FailingOutputIsAFatalStopWithItsErrorSaidOnceOnTheError
     Pipe errors = makePipe();
     {
       PosixConsole console(STDIN_FILENO, broken.get(), errors.write.get());
-      // The second stands for the stop line that follows the failure.
-      for (int attempt = 0; attempt < 2; ++attempt) {
-        try {
-          console.write("x");
-          ADD_FAILURE() << "the write succeeded";
-        } catch (const FatalStop& stop) {
-          EXPECT_EQ(stop.code, output.error);
-        }
+      try {
+        console.write("x");
+        ADD_FAILURE() << "the write succeeded";
+      } catch (const FatalStop& stop) {
+        EXPECT_EQ(stop.code, output.error);
+        EXPECT_EQ(stop.reason, std::string("standard output: ") + output.reason);
       }
     }
+    // The reason is the driver's to write, as the run's last line.
     errors.write.reset();
-    EXPECT_EQ(readToEnd(errors.read.get()), std::string("chipplan: standard output: ") + output.reason + "\n");
+    EXPECT_EQ(readToEnd(errors.read.get()), "");
   }
   sigaction(SIGPIPE, &saved, nullptr);
 }

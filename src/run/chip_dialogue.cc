@@ -4,6 +4,7 @@
 
 #include "run/ask_again.h"
 #include "run/dialogue_texts.h"
+#include "run/input_reasons.h"
 #include "text/number_format.h"
 
 namespace chipplan {
@@ -24,52 +25,62 @@ constexpr AcceptedValues REVIEW_ANSWERS{0, 1, true, ZERO_OR_ONE_VALUES};
 bool typedAtTerminal(ConsoleReader& reader) { return reader.console().isInteractive(); }
 
 // A whole-number answer; a scripted run takes any 16-bit value.
-Int16 askWhole(ConsoleReader& reader, std::string_view prompt, const AcceptedValues& accepted,
+Int16 askWhole(ConsoleReader& reader, std::string_view prompt, const Question& question, const AcceptedValues& accepted,
                EndOfInput atEnd = EndOfInput::STOPS) {
-  if (typedAtTerminal(reader)) {
-    double value = 0;
-    askAgainUntilAccepted(reader, prompt, ItemType::WHOLE, accepted, {&value, 1}, atEnd);
-    return static_cast<Int16>(value);
-  }
-  reader.console().write(prompt);
-  NumericRequest request(reader, atEnd);
-  const Int16 value = request.intItem();
-  request.finish();
-  return value;
+  return withInputReasons(reader, question, [&] {
+    if (typedAtTerminal(reader)) {
+      double value = 0;
+      askAgainUntilAccepted(reader, prompt, ItemType::WHOLE, accepted, {&value, 1}, atEnd);
+      return static_cast<Int16>(value);
+    }
+    reader.console().write(prompt);
+    NumericRequest request(reader, atEnd);
+    const Int16 value = request.intItem();
+    request.finish();
+    return value;
+  });
 }
 
 // One of a chip's answers. In a scripted run it is stored (and the chip
 // number checked) before the rest of the line is dropped, then tested.
+// A value asked again in a script is said on standard error: the script's
+// next lines now answer the wrong questions.
 template <typename Store>
-void askChipAnswer(ConsoleReader& reader, std::string_view prompt, const AcceptedValues& accepted, Store store) {
-  if (typedAtTerminal(reader)) {
-    double value = 0;
-    askAgainUntilAccepted(reader, prompt, ItemType::REAL, accepted, {&value, 1});
-    store(value);
-    return;
-  }
-  for (;;) {
-    reader.console().write(prompt);
-    NumericRequest request(reader);
-    const double value = request.realItem();
-    store(value);
-    request.finish();
-    if (accepted.contains(value)) return;
-  }
+void askChipAnswer(ConsoleReader& reader, std::string_view prompt, const Question& question,
+                   const AcceptedValues& accepted, Store store) {
+  withInputReasons(reader, question, [&] {
+    if (typedAtTerminal(reader)) {
+      double value = 0;
+      askAgainUntilAccepted(reader, prompt, ItemType::REAL, accepted, {&value, 1});
+      store(value);
+      return;
+    }
+    for (;;) {
+      reader.console().write(prompt);
+      NumericRequest request(reader);
+      const double value = request.realItem();
+      store(value);
+      request.finish();
+      if (accepted.contains(value)) return;
+      reader.console().writeDiagnostic(askedAgainNote(reader, question, accepted));
+    }
+  });
 }
 
 SitePoint askBaseHole(ConsoleReader& reader) {
   double hole[2] = {};
-  if (typedAtTerminal(reader)) {
-    askAgainUntilAccepted(reader, BASE_HOLE_PROMPT, ItemType::REAL, BASE_HOLE_COORDINATES, hole);
-  } else {
+  withInputReasons(reader, {"base hole"}, [&] {
+    if (typedAtTerminal(reader)) {
+      askAgainUntilAccepted(reader, BASE_HOLE_PROMPT, ItemType::REAL, BASE_HOLE_COORDINATES, hole);
+      return;
+    }
     // Any real, on one line or on two.
     reader.console().write(BASE_HOLE_PROMPT);
     NumericRequest request(reader);
     hole[0] = request.realItem();
     hole[1] = request.realItem();
     request.finish();
-  }
+  });
   return {hole[0], hole[1]};
 }
 
@@ -83,10 +94,10 @@ void enterChip(PlacementJob& job, ConsoleReader& reader, Int16 k) {
   Text yPrompt(CHIP_PROMPT);
   yPrompt += number;
   yPrompt += Y_PROMPT_END;
-  askChipAnswer(reader, xPrompt, COORDINATES, [&](double v) { job.sites[k].x = v; });
-  askChipAnswer(reader, yPrompt, COORDINATES, [&](double v) { job.sites[k].y = v; });
-  askChipAnswer(reader, CODE_PROMPT, TYPE_CODES, [&](double v) { job.setups[k].typeCode = v; });
-  askChipAnswer(reader, KEY_PROMPT, KEY_FLAGS, [&](double v) { job.setups[k].keyFlag = v; });
+  askChipAnswer(reader, xPrompt, {"X", k}, COORDINATES, [&](double v) { job.sites[k].x = v; });
+  askChipAnswer(reader, yPrompt, {"Y", k}, COORDINATES, [&](double v) { job.sites[k].y = v; });
+  askChipAnswer(reader, CODE_PROMPT, {"type code", k}, TYPE_CODES, [&](double v) { job.setups[k].typeCode = v; });
+  askChipAnswer(reader, KEY_PROMPT, {"key", k}, KEY_FLAGS, [&](double v) { job.setups[k].keyFlag = v; });
 }
 
 // The table goes out in one write: every console write costs system calls.
@@ -118,14 +129,14 @@ void correctChip(PlacementJob& job, ConsoleReader& reader) {
   line += formatInt(job.chipCount, 0);
   line += ".";
   const AcceptedValues chipNumbers{0, static_cast<double>(job.chipCount), false, line};
-  enterChip(job, reader, askWhole(reader, CORRECTION_PROMPT, chipNumbers));
+  enterChip(job, reader, askWhole(reader, CORRECTION_PROMPT, {"chip to correct"}, chipNumbers));
 }
 
 }  // namespace
 
 void chipDialogue(PlacementJob& job, ConsoleReader& reader) {
   Console& out = reader.console();
-  job.chipCount = askWhole(reader, COUNT_PROMPT, CHIP_COUNTS);
+  job.chipCount = askWhole(reader, COUNT_PROMPT, {"chip count"}, CHIP_COUNTS);
   job.sites[0] = askBaseHole(reader);
 
   for (Int16 k = 1; k <= job.chipCount; ++k) enterChip(job, reader, k);
@@ -133,7 +144,7 @@ void chipDialogue(PlacementJob& job, ConsoleReader& reader) {
   for (;;) {
     reviewTable(job, out);
     // A job file may end with the table: no error then.
-    if (askWhole(reader, ERROR_QUESTION, REVIEW_ANSWERS, EndOfInput::READS_AS_ZERO) == 0) return;
+    if (askWhole(reader, ERROR_QUESTION, {"error question"}, REVIEW_ANSWERS, EndOfInput::READS_AS_ZERO) == 0) return;
     correctChip(job, reader);
   }
 }

@@ -1,5 +1,10 @@
 #include "run/run_job.h"
 
+#include <exception>
+#include <new>
+#include <optional>
+#include <string>
+
 #include "job/placement_job.h"
 #include "planning/route_planner.h"
 #include "planning/shortest_route.h"
@@ -9,27 +14,12 @@
 #include "program/results_report.h"
 #include "program/table_program.h"
 #include "run/chip_dialogue.h"
+#include "run/stop_report.h"
 #include "snapshot/snapshot.h"
-#include "text/number_format.h"
 
 namespace chipplan {
 
 namespace {
-
-// "Runtime error 201 at 0000:0000." The location names no real address.
-void writeFatalStopLine(Console& console, int code) {
-  Text line("Runtime error ");
-  Text digits = formatInt(code, 3);
-  zeroFill(digits);
-  line += digits;
-  line += " at 0000:0000.\n";
-  try {
-    console.write(line);
-  } catch (const FatalStop&) {
-    // The console itself has failed; the exit code still tells.
-  } catch (const Interrupted&) {
-  }
-}
 
 void runStages(PlacementJob& job, const RunPorts& ports, const RunOptions& options) {
   const auto done = [&](RunStage stage) {
@@ -64,14 +54,28 @@ void runStages(PlacementJob& job, const RunPorts& ports, const RunOptions& optio
 
 int runJob(const RunPorts& ports, const RunOptions& options) {
   PlacementJob job;
+  // A stop comes in the stage after the last one that ended.
+  std::optional<RunStage> lastEnded;
+  RunPorts watched = ports;
+  watched.afterStage = [&](RunStage stage, const PlacementJob& ended) {
+    lastEnded = stage;
+    if (ports.afterStage) ports.afterStage(stage, ended);
+  };
   try {
-    runStages(job, ports, options);
+    runStages(job, watched, options);
     return 0;
   } catch (const FatalStop& stop) {
-    writeFatalStopLine(ports.console, stop.code);
+    writeStopLines(ports.console, stop.code,
+                   stop.reason.empty() ? stageStopReason(lastEnded, stop.code, job) : stop.reason);
     return stop.code;
   } catch (const Interrupted&) {
     return INTERRUPT_EXIT_CODE;
+  } catch (const std::bad_alloc&) {
+    writeStopLines(ports.console, OUT_OF_MEMORY, "out of memory");
+    return OUT_OF_MEMORY;
+  } catch (const std::exception& fault) {
+    writeStopLines(ports.console, INTERNAL_ERROR, std::string("internal error: ") + fault.what());
+    return INTERNAL_ERROR;
   }
 }
 

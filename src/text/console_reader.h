@@ -2,8 +2,10 @@
 // input line across every request of the run.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 #include "ports/console.h"
 
@@ -21,16 +23,21 @@ class ConsoleReader {
   // True when the last item read found the input ended before it; that
   // item read as 0.
   bool endedBeforeItem() const { return endedBeforeItem_; }
+  // The last item as it was typed, and the input line it began on
+  // (counted from 1), for the lines that say which answer was wrong.
+  std::string_view lastItem() const { return {item_.data(), itemLength_}; }
+  int lastItemLine() const { return itemLine_; }
   // Drops the rest of the current line, or the next whole line when nothing
   // of the current one is pending.
   void discardLine();
 
   Console& console() { return console_; }
+  const Console& console() const { return console_; }
 
  private:
   int peek();
   void take();
-  std::string_view readItem(char* buffer, std::size_t maxLength);
+  std::string_view readItem(std::size_t maxLength);
 
   Console& console_;
   int pending_ = NONE;
@@ -38,6 +45,11 @@ class ConsoleReader {
   // has not.
   bool insideLine_ = false;
   bool endedBeforeItem_ = false;
+  int linesEnded_ = 0;
+  int itemLine_ = 0;
+  static constexpr std::size_t MAX_ITEM_LENGTH = 64;
+  std::array<char, MAX_ITEM_LENGTH> item_;
+  std::size_t itemLength_ = 0;
   static constexpr int NONE = -2;
 };
 

@@ -2,16 +2,20 @@
 #include <cerrno>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "display/windowed_screen.h"
 #include "posix/console.h"
 #include "posix/external_program.h"
 #include "posix/output_file.h"
+#include "posix/same_file.h"
 #include "posix/window_loader.h"
 #include "run/command_line.h"
 #include "run/run_job.h"
 
 namespace {
+
+using chipplan::CommandLine;
 
 // Help and version go out before any console is set up; a failed write
 // gives the system's error number like every failed console write.
@@ -20,11 +24,22 @@ int writeAndExit(const std::string& text, std::FILE* stream, int exitCode) {
   return exitCode;
 }
 
+// Two outputs that lead to one file would overwrite each other: a wrong
+// command line, found before anything is done.
+CommandLine checkedForSameFiles(CommandLine commandLine) {
+  if (commandLine.action != CommandLine::Action::RUN) return commandLine;
+  const std::vector<chipplan::NamedOutput> outputs = chipplan::outputsOf(commandLine.options);
+  for (std::size_t i = 0; i < outputs.size(); ++i)
+    for (std::size_t j = i + 1; j < outputs.size(); ++j)
+      if (chipplan::namesSameFile(outputs[i].path, outputs[j].path))
+        return chipplan::sameFileError(outputs[i], outputs[j]);
+  return commandLine;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  using chipplan::CommandLine;
-  const CommandLine commandLine = chipplan::parseCommandLine(argc, argv);
+  const CommandLine commandLine = checkedForSameFiles(chipplan::parseCommandLine(argc, argv));
   switch (commandLine.action) {
     case CommandLine::Action::HELP: return writeAndExit(chipplan::usageText(), stdout, 0);
     case CommandLine::Action::VERSION: return writeAndExit(chipplan::versionText(), stdout, 0);

@@ -14,6 +14,10 @@ class OutputFile {
  public:
   virtual ~OutputFile() = default;
 
+  // Stops, as create would, when the file plainly cannot be written there,
+  // so that a bad name is found before the operator types a job. Only
+  // advice: what create meets later still decides.
+  virtual void check(std::string_view name) { (void)name; }
   // Creates the file, or empties an existing one.
   virtual void create(std::string_view name) = 0;
   // Bytes may be buffered, so a failure may show only at a later write or

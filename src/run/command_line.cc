@@ -4,6 +4,8 @@
 
 #include <string_view>
 
+#include "snapshot/snapshot.h"
+
 namespace chipplan {
 
 namespace {
@@ -77,6 +79,22 @@ CommandLine parseCommandLine(int argc, char* argv[]) {
   }
   if (optind < argc) return usageError("extra operand '" + std::string(argv[optind]) + "'");
   return line;
+}
+
+std::vector<NamedOutput> outputsOf(const RunOptions& options) {
+  std::vector<NamedOutput> outputs;
+  if (options.programFile) outputs.push_back({"--program", *options.programFile});
+  if (options.snapshotFile)
+    outputs.push_back({"--snapshot", *options.snapshotFile});
+  else
+    outputs.push_back({"", std::string(SNAPSHOT_FILE_NAME)});
+  return outputs;
+}
+
+CommandLine sameFileError(const NamedOutput& first, const NamedOutput& second) {
+  if (second.namedBy.empty()) return usageError(first.namedBy + " names the picture's own file '" + second.path + "'");
+  return usageError(first.namedBy + " and " + second.namedBy + " name the same file ('" + first.path + "', '" +
+                    second.path + "')");
 }
 
 std::string usageText() {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "run/run_options.h"
 
@@ -19,6 +20,20 @@ struct CommandLine {
 };
 
 CommandLine parseCommandLine(int argc, char* argv[]);
+
+// A file the run writes, and the option that names it; empty for a file of
+// the program's own name.
+struct NamedOutput {
+  std::string namedBy;
+  std::string path;
+};
+
+// Every file a run with these options writes, each once.
+std::vector<NamedOutput> outputsOf(const RunOptions& options);
+
+// The usage error of two outputs that lead to one file, which would
+// overwrite each other.
+CommandLine sameFileError(const NamedOutput& first, const NamedOutput& second);
 
 // The texts for standard output and standard error, each ending in a line end.
 std::string usageText();

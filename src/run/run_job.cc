@@ -15,6 +15,7 @@
 #include "program/table_program.h"
 #include "run/chip_dialogue.h"
 #include "run/stop_report.h"
+#include "run/target_checks.h"
 #include "snapshot/snapshot.h"
 
 namespace chipplan {
@@ -28,6 +29,7 @@ void runStages(PlacementJob& job, const RunPorts& ports, const RunOptions& optio
   ConsoleReader reader(ports.console);
   ports.programs.startExternalProgram(EXTERNAL_PROGRAM_FILE);
   ports.console.clearScreen();
+  checkTargets(ports, options);
   chipDialogue(job, reader);
   done(RunStage::DIALOGUE);
   measureTravel(job);
@@ -38,7 +40,15 @@ void runStages(PlacementJob& job, const RunPorts& ports, const RunOptions& optio
     planRoute(job, ports.console);
   done(RunStage::ROUTE);
   buildTableProgram(job);
-  if (options.programFile) saveTableProgram(job, *ports.programFile, *options.programFile);
+  if (options.programFile) {
+    try {
+      saveTableProgram(job, *ports.programFile, *options.programFile);
+    } catch (const FatalStop&) {
+      // The operator keeps what was planned: the report first, then the stop.
+      printResultsReport(job, reader);
+      throw;
+    }
+  }
   done(RunStage::PROGRAM);
   printResultsReport(job, reader);
   done(RunStage::REPORT);

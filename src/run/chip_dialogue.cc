@@ -5,6 +5,7 @@
 #include "run/ask_again.h"
 #include "run/dialogue_texts.h"
 #include "run/input_reasons.h"
+#include "run/review_notes.h"
 #include "text/number_format.h"
 
 namespace chipplan {
@@ -143,6 +144,7 @@ void chipDialogue(PlacementJob& job, ConsoleReader& reader) {
 
   for (;;) {
     reviewTable(job, out);
+    if (typedAtTerminal(reader)) writeReviewNotes(job, out);
     // A job file may end with the table: no error then.
     if (askWhole(reader, ERROR_QUESTION, {"error question"}, REVIEW_ANSWERS, EndOfInput::READS_AS_ZERO) == 0) return;
     correctChip(job, reader);

@@ -2,6 +2,7 @@
 
 #include <getopt.h>
 
+#include <optional>
 #include <string_view>
 
 #include "snapshot/snapshot.h"
@@ -10,7 +11,7 @@ namespace chipplan {
 
 namespace {
 
-enum LongOnly { ROUTE = 256, PROGRAM, SNAPSHOT };
+enum LongOnly { ROUTE = 256, PROGRAM, SNAPSHOT, STRICT };
 
 constexpr option LONG_OPTIONS[] = {
     {"help", no_argument, nullptr, 'h'},
@@ -18,6 +19,7 @@ constexpr option LONG_OPTIONS[] = {
     {"route", required_argument, nullptr, ROUTE},
     {"program", required_argument, nullptr, PROGRAM},
     {"snapshot", required_argument, nullptr, SNAPSHOT},
+    {"strict", no_argument, nullptr, STRICT},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -29,6 +31,19 @@ CommandLine usageError(std::string error) {
   wrong.action = CommandLine::Action::USAGE_ERROR;
   wrong.error = "chipplan: " + std::move(error);
   return wrong;
+}
+
+// "--help=x" names an option that takes no value; getopt gives only the
+// option's short letter, which the user may never have typed.
+std::optional<std::string> valueOfFlag(std::string_view typed) {
+  if (!typed.starts_with("--")) return std::nullopt;
+  const std::size_t equals = typed.find('=');
+  if (equals == std::string_view::npos) return std::nullopt;
+  const std::string_view name = typed.substr(2, equals - 2);
+  for (const option& o : LONG_OPTIONS)
+    if (o.name != nullptr && o.has_arg == no_argument && !name.empty() && std::string_view(o.name).starts_with(name))
+      return std::string("--") + o.name;
+  return std::nullopt;
 }
 
 std::string optionName(int code, char* argv[]) {
@@ -55,6 +70,7 @@ CommandLine parseCommandLine(int argc, char* argv[]) {
     switch (code) {
       case 'h': line.action = CommandLine::Action::HELP; return line;
       case 'V': line.action = CommandLine::Action::VERSION; return line;
+      case STRICT: line.options.strict = true; break;
       case ROUTE: {
         const std::string_view value = optarg;
         if (value == "greedy")
@@ -73,6 +89,7 @@ CommandLine parseCommandLine(int argc, char* argv[]) {
       }
       case ':': return usageError("option '" + optionName(optopt, argv) + "' requires an argument");
       default:
+        if (const auto flag = valueOfFlag(argv[optind - 1])) return usageError("option '" + *flag + "' takes no value");
         if (optopt != 0) return usageError(std::string("invalid option -- '") + static_cast<char>(optopt) + "'");
         return usageError("unrecognized option '" + std::string(argv[optind - 1]) + "'");
     }
@@ -109,12 +126,26 @@ std::string usageText() {
          "                       the provably shortest table travel\n"
          "      --program=FILE   also write the table program to FILE\n"
          "      --snapshot=FILE  save the picture to FILE instead of qorv.bmp\n"
+         "      --strict         stop with 65 instead of saving a table program that has\n"
+         "                       warnings\n"
          "\n"
          "Exit status: 0 when the run ends normally, 64 for a wrong command line,\n"
-         "255 after Ctrl-C, and otherwise the run-time error code of the stop.\n";
+         "255 after Ctrl-C, and otherwise the code of the stop, whose reason is the last\n"
+         "line on standard error.\n"
+         "\n"
+         "Full documentation: man chipplan, or " CHIPPLAN_GUIDE_PATH
+         "\n"
+         "Report faults to: " CHIPPLAN_REPORT_ADDRESS "\n";
 }
 
-std::string versionText() { return "chipplan " CHIPPLAN_VERSION "\n"; }
+std::string versionText() {
+  return "chipplan " CHIPPLAN_VERSION
+         "\n"
+         "Copyright (C) 2026 the chipplan authors.\n"
+         "License MIT: <https://opensource.org/licenses/MIT>.\n"
+         "This is free software: you are free to change and redistribute it.\n"
+         "There is NO WARRANTY, to the extent permitted by law.\n";
+}
 
 std::string usageErrorText(const CommandLine& commandLine) {
   return commandLine.error + "\nTry 'chipplan --help' for more information.\n";

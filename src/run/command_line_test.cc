@@ -46,7 +46,11 @@ TEST(CommandLine, HelpAndVersionActAsSoonAsMet) {
   EXPECT_EQ(parse({"--help", "--bogus"}).action, CommandLine::Action::HELP);
   EXPECT_EQ(parse({"-V"}).action, CommandLine::Action::VERSION);
   EXPECT_EQ(parse({"--version"}).action, CommandLine::Action::VERSION);
-  EXPECT_EQ(versionText(), "chipplan " CHIPPLAN_VERSION "\n");
+  EXPECT_TRUE(versionText().starts_with("chipplan " CHIPPLAN_VERSION "\nCopyright (C) ")) << versionText();
+  EXPECT_NE(versionText().find("\nLicense MIT: "), std::string::npos);
+  // The help ends with where to read more and where to report a fault.
+  EXPECT_NE(usageText().find("\nFull documentation: man chipplan, or /"), std::string::npos);
+  EXPECT_NE(usageText().find("\nReport faults to: "), std::string::npos);
 }
 
 TEST(CommandLine, UsageErrorsSayWhatIsWrong) {
@@ -59,6 +63,10 @@ TEST(CommandLine, UsageErrorsSayWhatIsWrong) {
       {{"--snapshot="}, "chipplan: option '--snapshot' needs a file name"},
       {{"job.txt"}, "chipplan: extra operand 'job.txt'"},
       {{"--bogus", "--help"}, "chipplan: unrecognized option '--bogus'"},
+      // getopt knows these only by their short letters, never typed here.
+      {{"--help=x"}, "chipplan: option '--help' takes no value"},
+      {{"--vers=1"}, "chipplan: option '--version' takes no value"},
+      {{"--strict=yes"}, "chipplan: option '--strict' takes no value"},
   };
   for (const auto& [arguments, error] : cases) {
     const CommandLine line = parse(arguments);

@@ -21,8 +21,8 @@ std::string wholeNumber(double value) { return std::string(formatReal(value, 0, 
 }  // namespace
 
 std::string questionText(const Question& question) {
-  if (question.chip == Question::NO_CHIP) return std::string(question.name);
-  return "chip " + std::string(formatInt(question.chip, 0)) + ", " + std::string(question.name);
+  if (!question.chip) return std::string(question.name);
+  return "chip " + std::string(formatInt(*question.chip, 0)) + ", " + std::string(question.name);
 }
 
 std::string typedText(std::string_view item) {
@@ -52,8 +52,8 @@ std::string inputStopReason(int code, const ConsoleReader& reader, const Questio
   if (code == RANGE_ERROR) {
     // A chip's answer is stored into its slot, which the chip number must
     // name; any other answer is a whole number stored into 16 bits.
-    if (question.chip != Question::NO_CHIP)
-      return where + "chip " + std::string(formatInt(question.chip, 0)) + " is outside 0.." + wholeNumber(MAX_CHIPS) +
+    if (question.chip)
+      return where + "chip " + std::string(formatInt(*question.chip, 0)) + " is outside 0.." + wholeNumber(MAX_CHIPS) +
              asked;
     return where + typed + " is outside -32768..32767" + asked;
   }

@@ -4,6 +4,7 @@
 // wrong questions once one answer is asked again, so that is said too.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,10 +16,9 @@ namespace chipplan {
 
 struct Question {
   std::string_view name;
-  // The chip the question is about; 0 is the base hole's slot, and a
-  // question of the job as a whole has none.
-  int chip = NO_CHIP;
-  static constexpr int NO_CHIP = -1;
+  // The chip the question is about, by the number it was asked with (0 is
+  // the base hole's slot); a question of the job as a whole has none.
+  std::optional<int> chip = std::nullopt;
 };
 
 // "chip 2, X", or the question's name alone.

@@ -4,6 +4,7 @@
 #include <new>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "job/placement_job.h"
 #include "planning/route_planner.h"
@@ -11,11 +12,13 @@
 #include "planning/travel.h"
 #include "plot/route_plot.h"
 #include "program/program_file.h"
+#include "program/program_warnings.h"
 #include "program/results_report.h"
 #include "program/table_program.h"
 #include "run/chip_dialogue.h"
 #include "run/stop_report.h"
 #include "run/target_checks.h"
+#include "run/warning_lines.h"
 #include "snapshot/snapshot.h"
 
 namespace chipplan {
@@ -40,6 +43,8 @@ void runStages(PlacementJob& job, const RunPorts& ports, const RunOptions& optio
     planRoute(job, ports.console);
   done(RunStage::ROUTE);
   buildTableProgram(job);
+  const std::vector<std::string> warnings = programWarnings(job);
+  if (options.strict) refuseWarnedProgram(ports.console, warnings);
   if (options.programFile) {
     try {
       saveTableProgram(job, *ports.programFile, *options.programFile);
@@ -51,6 +56,7 @@ void runStages(PlacementJob& job, const RunPorts& ports, const RunOptions& optio
   }
   done(RunStage::PROGRAM);
   printResultsReport(job, reader);
+  writeWarnings(ports.console, warnings);
   done(RunStage::REPORT);
   const bool plotted = drawRoutePlot(job, ports.screen, ports.programs, ports.console);
   done(RunStage::PLOT);

@@ -15,6 +15,8 @@ struct RunOptions {
   std::optional<std::string> programFile;
   // Where the picture goes instead of qorv.bmp.
   std::optional<std::string> snapshotFile;
+  // A program with warnings stops the run instead of being saved.
+  bool strict = false;
 };
 
 }  // namespace chipplan

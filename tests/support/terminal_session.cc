@@ -42,7 +42,9 @@ TerminalSession::TerminalSession(const std::filesystem::path& directory, const T
   std::vector<char*> envp;
   for (std::string& e : environment) envp.push_back(e.data());
   envp.push_back(nullptr);
-  char* argv[] = {const_cast<char*>(CHIPPLAN_BINARY), nullptr};
+  std::vector<char*> argv{const_cast<char*>(CHIPPLAN_BINARY)};
+  for (const std::string& argument : options.arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
 
   pid_ = fork();
   if (pid_ == 0) {
@@ -55,7 +57,7 @@ TerminalSession::TerminalSession(const std::filesystem::path& directory, const T
     hangup.sa_handler = options.ignoreHangup ? SIG_IGN : SIG_DFL;
     sigaction(SIGHUP, &hangup, nullptr);
     close(master);
-    if (chdir(directory.c_str()) == 0 && login_tty(slave) == 0) execve(CHIPPLAN_BINARY, argv, envp.data());
+    if (chdir(directory.c_str()) == 0 && login_tty(slave) == 0) execve(CHIPPLAN_BINARY, argv.data(), envp.data());
     _exit(127);
   }
   close(slave);

@@ -25,6 +25,8 @@ struct TerminalOptions {
   std::vector<std::string> environment = {"LC_ALL=C.UTF-8", "TERM=xterm"};
   // As nohup starts it: a hangup then only ends the input.
   bool ignoreHangup = false;
+  // The command line after the program's name.
+  std::vector<std::string> arguments = {};
 };
 
 class TerminalSession {

@@ -148,7 +148,10 @@ class StageChecks {
         if (route_ == RouteChoice::SHORTEST) checkShortest(job);
         reportStart_ = console_.output().size();
         break;
-      case RunStage::PROGRAM: checkProgram(job); break;
+      case RunStage::PROGRAM:
+        checkProgram(job);
+        programLines = job.chipCount + 2;
+        break;
       case RunStage::REPORT: checkReport(job); break;
       case RunStage::PLOT:
       case RunStage::SNAPSHOT: break;
@@ -163,6 +166,8 @@ class StageChecks {
 
   std::string failure;
   int stagesDone = 0;
+  // How many lines the table program has, once it is built.
+  int programLines = 0;
 
  private:
   void checkEnteredJob(const PlacementJob& job) {
@@ -258,8 +263,49 @@ class StageChecks {
   std::size_t reportStart_ = 0;
 };
 
+// "chipplan: ... [201]": a line that claims a stop, with its code.
+std::optional<int> claimedStop(std::string_view line) {
+  if (!line.ends_with(']')) return std::nullopt;
+  const std::size_t open = line.rfind(" [");
+  if (open == std::string_view::npos) return std::nullopt;
+  const std::string_view digits = line.substr(open + 2, line.size() - open - 3);
+  if (digits.empty() || digits.size() > 3 || !allDigits(digits)) return std::nullopt;
+  return std::stoi(std::string(digits));
+}
+
+// Standard error: a stopped run's last line names the stop with its code,
+// no other line claims one, and each warning names a line of the program.
+std::string checkDiagnostics(int code, const FakeConsole& console, const StageChecks& checks) {
+  std::vector<std::string_view> lines;
+  std::string_view rest = console.diagnostics();
+  for (std::size_t end = rest.find('\n'); end != std::string_view::npos; end = rest.find('\n')) {
+    lines.push_back(rest.substr(0, end));
+    rest.remove_prefix(end + 1);
+  }
+  const bool stopped = code != 0;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const std::string_view line = lines[i];
+    if (!line.starts_with("chipplan: ")) return "a line on standard error without the program's name";
+    const bool last = i + 1 == lines.size();
+    if (claimedStop(line) && !(stopped && last)) return "a line on standard error claims a stop that is not the run's";
+    constexpr std::string_view WARNING = "chipplan: warning: program line ";
+    if (line.starts_with("chipplan: warning: ")) {
+      if (!line.starts_with(WARNING)) return "a warning that names no program line";
+      std::string_view number = line.substr(WARNING.size());
+      number = number.substr(0, number.find(' '));
+      if (!allDigits(number) || number.empty() || std::stoi(std::string(number)) < 1 ||
+          std::stoi(std::string(number)) > checks.programLines)
+        return "a warning names program line " + std::string(number);
+    }
+  }
+  if (stopped && (lines.empty() || claimedStop(lines.back()) != code))
+    return "the stop with code " + std::to_string(code) + " does not end standard error with its reason";
+  return {};
+}
+
 std::string checkEnd(int code, const FakeConsole& console, const MemoryOutputFile& file, const StageChecks& checks) {
   if (!checks.failure.empty()) return checks.failure;
+  if (const std::string wrong = checkDiagnostics(code, console, checks); !wrong.empty()) return wrong;
   if (code == 0) {
     if (!checks.reached(RunStage::SNAPSHOT)) return "exit 0 without the snapshot";
   } else {

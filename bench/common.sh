@@ -22,8 +22,16 @@ bench_install() {
 }
 
 bench_configure() {
-  cmake -S "$bench_root" -B "$bench_build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DCHIPPLAN_BENCHMARKS=ON >/dev/null
-  cmake --build "$bench_build" --target "$@" -j"$(nproc)" >/dev/null
+  cmake -S "$bench_root" -B "$bench_build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DCHIPPLAN_BENCHMARKS=ON >/dev/null ||
+    { echo "configuring $bench_build failed" >&2; exit 1; }
+  cmake --build "$bench_build" --target "$@" -j"$(nproc)" >/dev/null ||
+    { echo "building $* in $bench_build failed" >&2; exit 1; }
+}
+
+# Whether the build found Google Benchmark, without which there is no
+# stage_benchmark and no tour_benchmark.
+bench_has_google_benchmark() {
+  grep -q '^benchmark_DIR:PATH=/' "$bench_build/CMakeCache.txt"
 }
 
 bench_machine() {

@@ -19,8 +19,10 @@ input="$bench_root/bench/thirty-chips.txt"
 
 targets=(chipplan bench_floor bench_pairs)
 bench_configure "${targets[@]}"
-if grep -qiE '^CHIPPLAN_BENCHMARKS:BOOL=(ON|1|TRUE|YES)$' "$bench_build/CMakeCache.txt"; then
+if bench_has_google_benchmark; then
   bench_configure stage_benchmark
+else
+  echo "no stage benchmarks: they need Google Benchmark (Debian package libbenchmark-dev)" >&2
 fi
 chipplan="$bench_build/chipplan"
 floor="$bench_build/bench_floor"

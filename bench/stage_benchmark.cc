@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "dialogue/console_reader.h"
 #include "job/placement_job.h"
 #include "planning/route_planner.h"
 #include "planning/travel.h"
@@ -23,8 +24,6 @@
 #include "snapshot/snapshot.h"
 #include "support/fake_console.h"
 #include "support/memory_output_file.h"
-#include "support/recording_programs.h"
-#include "text/console_reader.h"
 
 extern char** environ;
 
@@ -34,7 +33,6 @@ namespace {
 constexpr std::string_view STAGES_ONCE = "--stages-once";
 
 using support::FakeConsole;
-using support::RecordingPrograms;
 
 // 30 chips spread over the table as bench/thirty-chips.txt places them.
 PlacementJob thirtyChipJob() {
@@ -56,11 +54,17 @@ PlacementJob thirtyChipJob() {
 // The job as the plot gets it: route and program lines done.
 PlacementJob plannedJob() {
   PlacementJob job = thirtyChipJob();
-  FakeConsole silent;
   measureTravel(job);
-  planRoute(job, silent);
+  planRoute(job);
   buildTableProgram(job);
   return job;
+}
+
+// Graphics mode entered and the job drawn, as a run does it.
+bool openAndDraw(const PlacementJob& job, RasterScreen& screen) {
+  if (screen.open() != 0) return false;
+  drawRoutePlot(job, screen);
+  return true;
 }
 
 // Into memory, room for the whole file taken beforehand: the figure is the
@@ -76,11 +80,10 @@ void saveSnapshot(RasterScreen& screen) {
 
 void BM_PlanRoute30(benchmark::State& state) {
   const PlacementJob entered = thirtyChipJob();
-  FakeConsole console;
   for (auto _ : state) {
     PlacementJob job = entered;
     measureTravel(job);
-    planRoute(job, console);
+    planRoute(job);
     benchmark::DoNotOptimize(job.optimisedLength);
   }
 }
@@ -88,24 +91,20 @@ BENCHMARK(BM_PlanRoute30);
 
 void BM_DrawRoutePlot(benchmark::State& state) {
   const PlacementJob job = plannedJob();
-  FakeConsole silent;
-  RecordingPrograms programs;
   RasterScreen screen;
-  for (auto _ : state) benchmark::DoNotOptimize(drawRoutePlot(job, screen, programs, silent));
+  for (auto _ : state) benchmark::DoNotOptimize(openAndDraw(job, screen));
 }
 BENCHMARK(BM_DrawRoutePlot);
 
 void BM_WriteSnapshot(benchmark::State& state) {
   const PlacementJob job = plannedJob();
-  FakeConsole silent;
-  RecordingPrograms programs;
   RasterScreen screen;
-  if (!drawRoutePlot(job, screen, programs, silent)) {
+  if (!openAndDraw(job, screen)) {
     state.SkipWithError("the surface did not open");
     return;
   }
   for (auto _ : state) saveSnapshot(screen);
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * SNAPSHOT_SIZE));
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(SNAPSHOT_SIZE));
 }
 BENCHMARK(BM_WriteSnapshot);
 
@@ -114,11 +113,9 @@ BENCHMARK(BM_WriteSnapshot);
 int timeStagesOnce() {
   using Clock = std::chrono::steady_clock;
   const PlacementJob job = plannedJob();
-  FakeConsole silent;
-  RecordingPrograms programs;
   RasterScreen screen;
   const auto start = Clock::now();
-  if (!drawRoutePlot(job, screen, programs, silent)) return 1;
+  if (!openAndDraw(job, screen)) return 1;
   const auto drawn = Clock::now();
   saveSnapshot(screen);
   const auto saved = Clock::now();

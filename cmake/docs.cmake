@@ -15,18 +15,23 @@ function(chipplan_write_docs docdir man_page_dir guide_dir)
 endfunction()
 
 # At install time: both written for the prefix installed to, the manual page
-# then compressed at most and without a time stamp, as Debian wants it.
-#   chipplan_install_docs(DOCDIR MANDIR GZIP), the directories as configured
-function(chipplan_install_docs docdir mandir gzip)
+# then compressed at most and without a time stamp, as Debian wants it. They
+# are made in STAGE_DIR of the build tree and installed from there, so their
+# modes and those of the directories come from the rules, not the umask.
+# Each place installed to stages in a folder of its own: two package builds
+# may run at once from one build tree.
+#   chipplan_install_docs(DOCDIR MANDIR GZIP STAGE_DIR), the directories as configured
+function(chipplan_install_docs docdir mandir gzip stage_parent)
   cmake_path(ABSOLUTE_PATH docdir BASE_DIRECTORY "${CMAKE_INSTALL_PREFIX}")
   cmake_path(ABSOLUTE_PATH mandir BASE_DIRECTORY "${CMAKE_INSTALL_PREFIX}")
-  set(man_page_dir "$ENV{DESTDIR}${mandir}/man1")
-  set(guide_dir "$ENV{DESTDIR}${docdir}")
-  chipplan_write_docs("${docdir}" "${man_page_dir}" "${guide_dir}")
-  execute_process(COMMAND "${gzip}" -9nf "${man_page_dir}/chipplan.1" COMMAND_ERROR_IS_FATAL ANY)
-  set(installed "${man_page_dir}/chipplan.1.gz" "${guide_dir}/guide.md")
-  foreach(file IN LISTS installed)
-    message(STATUS "Installing: ${file}")
-  endforeach()
-  set(CMAKE_INSTALL_MANIFEST_FILES ${CMAKE_INSTALL_MANIFEST_FILES} ${installed} PARENT_SCOPE)
+  string(SHA1 stage_name "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}")
+  set(stage_dir "${stage_parent}/${stage_name}")
+  chipplan_write_docs("${docdir}" "${stage_dir}" "${stage_dir}")
+  execute_process(COMMAND "${gzip}" -9nf "${stage_dir}/chipplan.1" COMMAND_ERROR_IS_FATAL ANY)
+  set(file_mode FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+  set(directory_mode DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+                     WORLD_READ WORLD_EXECUTE)
+  file(INSTALL "${stage_dir}/chipplan.1.gz" DESTINATION "${mandir}/man1" ${file_mode} ${directory_mode})
+  file(INSTALL "${stage_dir}/guide.md" DESTINATION "${docdir}" ${file_mode} ${directory_mode})
+  file(REMOVE_RECURSE "${stage_dir}")
 endfunction()

@@ -12,8 +12,8 @@ target_include_directories(chipplan_run_checks PUBLIC fuzz)
 target_link_libraries(chipplan_run_checks PUBLIC chipplan_core PRIVATE chipplan_fakes chipplan_warnings)
 
 if(BUILD_TESTING)
-  target_sources(chipplan_tests PRIVATE fuzz/run_checks_test.cc)
-  target_link_libraries(chipplan_tests PRIVATE chipplan_run_checks)
+  target_sources(chipplan_unit_tests PRIVATE fuzz/run_checks_test.cc)
+  target_link_libraries(chipplan_unit_tests PRIVATE chipplan_run_checks)
 endif()
 
 if(CHIPPLAN_FUZZ)

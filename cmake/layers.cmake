@@ -1,18 +1,20 @@
 # The layers of src/, lowest first, and the layers each one may include.
 # The same table builds one library per layer and drives the include check
 # (cmake/check_layers.cmake), so the two cannot drift apart.
-set(CHIPPLAN_LAYERS job ports text planning program plot snapshot display run posix)
+set(CHIPPLAN_LAYERS job ports text dialogue planning program plot snapshot display run posix)
 
 set(CHIPPLAN_LAYER_USES_job "")
 set(CHIPPLAN_LAYER_USES_ports job)
-set(CHIPPLAN_LAYER_USES_text ports job)
+set(CHIPPLAN_LAYER_USES_text job)
+# The chip dialogue and the reader of typed numbers: the one stage that asks.
+set(CHIPPLAN_LAYER_USES_dialogue text ports job)
 # The stages are siblings: none includes another.
 set(CHIPPLAN_LAYER_USES_planning text ports job)
 set(CHIPPLAN_LAYER_USES_program text ports job)
 set(CHIPPLAN_LAYER_USES_plot text ports job)
 set(CHIPPLAN_LAYER_USES_snapshot text ports job)
 set(CHIPPLAN_LAYER_USES_display plot text ports job)
-set(CHIPPLAN_LAYER_USES_run planning program plot snapshot text ports job)
+set(CHIPPLAN_LAYER_USES_run dialogue planning program plot snapshot text ports job)
 # The adapters sit beside the driver and never meet it: only main.cc joins them.
 set(CHIPPLAN_LAYER_USES_posix display plot text ports job)
 

@@ -8,6 +8,7 @@ add_library(chipplan_fakes STATIC EXCLUDE_FROM_ALL
   tests/support/greedy_route.h
   tests/support/job_builder.h
   tests/support/memory_output_file.cc tests/support/memory_output_file.h
+  tests/support/reals.h
   tests/support/recording_programs.h
   tests/support/recording_screen.cc tests/support/recording_screen.h)
 target_include_directories(chipplan_fakes PUBLIC tests)

@@ -54,6 +54,6 @@ if(SDL2_FOUND)
     # The display libraries that SDL loads and unloads again keep a few
     # bytes that no leak suppression can name once they are gone.
     gtest_discover_tests(chipplan_window_tests DISCOVERY_TIMEOUT 30
-                         PROPERTIES ENVIRONMENT LSAN_OPTIONS=detect_leaks=0)
+                         PROPERTIES ENVIRONMENT LSAN_OPTIONS=detect_leaks=0 LABELS e2e)
   endif()
 endif()

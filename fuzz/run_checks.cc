@@ -7,10 +7,10 @@
 #include <optional>
 #include <vector>
 
+#include "dialogue/dialogue_texts.h"
 #include "job/placement_job.h"
 #include "planning/shortest_tour.h"
 #include "plot/raster_screen.h"
-#include "run/dialogue_texts.h"
 #include "run/run_job.h"
 #include "snapshot/snapshot.h"
 #include "support/fake_console.h"
@@ -343,9 +343,12 @@ std::string checkRunAs(std::string_view input, bool typedAtTerminal, RouteChoice
   options.route = route;
   int code = 0;
   try {
-    code = runJob(
-        {console, programs, *screen, file, [&](RunStage stage, const PlacementJob& job) { checks.after(stage, job); }},
-        options);
+    code = runJob({.console = console,
+                   .programs = programs,
+                   .screen = *screen,
+                   .snapshotFile = file,
+                   .afterStage = [&](RunStage stage, const PlacementJob& job) { checks.after(stage, job); }},
+                  options);
   } catch (const std::exception& e) {
     return std::string("runJob let an exception through: ") + e.what();
   } catch (...) {

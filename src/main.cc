@@ -60,5 +60,10 @@ int main(int argc, char* argv[]) {
   chipplan::PosixOutputFile snapshotFile(options.snapshotFile ? chipplan::TargetRule::USER_PATH
                                                               : chipplan::TargetRule::OWN_NAME);
   chipplan::PosixOutputFile programFile(chipplan::TargetRule::USER_PATH);
-  return chipplan::runJob({console, programs, screen, snapshotFile, nullptr, &programFile}, options);
+  return chipplan::runJob({.console = console,
+                           .programs = programs,
+                           .screen = screen,
+                           .snapshotFile = snapshotFile,
+                           .programFile = &programFile},
+                          options);
 }

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "display/window_module.h"
+#include "posix/window_module.h"
 
 struct chipplan_window {
   int width = 0;

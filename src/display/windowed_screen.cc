@@ -59,12 +59,9 @@ InputWaitHook::Input WindowedScreen::awaitInput(int timeoutMs) {
 }
 
 void WindowedScreen::present() {
-  const Pixels pixels = *raster_.pixels();
-  auto next = shown_.begin();
+  const std::span<std::uint8_t> shown(shown_);
   for (int y = 0; y < HEIGHT; ++y)
-    pixels.readRow(static_cast<std::int16_t>(y), [&](auto row) {
-      for (int x = 0; x < WIDTH; ++x) *next++ = row.next();
-    });
+    raster_.readRow(static_cast<std::int16_t>(y), shown.subspan(static_cast<std::size_t>(y) * WIDTH, WIDTH));
   window_->show(shown_);
   changed_ = false;
 }

@@ -39,7 +39,7 @@ class WindowedScreen : public GraphicsScreen, private InputWaitHook {
 
   void close() override;
   bool isShown() const override { return window_ != nullptr; }
-  std::optional<Pixels> pixels() const override { return raster_.pixels(); }
+  void readRow(std::int16_t y, std::span<std::uint8_t> row) const override { raster_.readRow(y, row); }
 
  private:
   Input awaitInput(int timeoutMs) override;

@@ -27,7 +27,6 @@ constexpr Int16 sub16(Int16 a, Int16 b) { return detail::checkedResult<Int16>(st
 constexpr Int16 mul16(Int16 a, Int16 b) { return detail::checkedResult<Int16>(std::int64_t{a} * b); }
 constexpr Int32 add32(Int32 a, Int32 b) { return detail::checkedResult<Int32>(std::int64_t{a} + b); }
 constexpr Int32 sub32(Int32 a, Int32 b) { return detail::checkedResult<Int32>(std::int64_t{a} - b); }
-constexpr Int32 mul32(Int32 a, Int32 b) { return detail::checkedResult<Int32>(std::int64_t{a} * b); }
 
 // Storing a wider whole number into an integer: outside its range is a
 // range error, not an overflow.

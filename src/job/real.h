@@ -10,8 +10,6 @@ namespace chipplan {
 
 // (2 - 2^-39) * 2^126, the largest magnitude a real may hold.
 inline constexpr double REAL_MAX = 0x1.fffffffffep+126;
-// Magnitudes below 2^-128 read as 0.
-inline constexpr double REAL_MIN = 0x1p-128;
 
 // A zero that a platform operation gave with a minus sign becomes plain 0.
 constexpr double plainZero(double v) { return v == 0 ? 0.0 : v; }

@@ -1,8 +1,5 @@
 #include "planning/route_planner.h"
 
-#include "text/cp866.h"
-#include "text/number_format.h"
-
 namespace chipplan {
 
 namespace {
@@ -20,18 +17,11 @@ double columnSum(const PlacementJob& job, int n, int j) {
 
 }  // namespace
 
-void planRoute(PlacementJob& job, Console& console) {
+void planRoute(PlacementJob& job) {
   const Int16 n = job.chipCount;
   Int16 current = 0;
   Int16 best = 0;
   job.optimisedLength = 0;
-  Text heading(ROUTE_HEADING);
-  heading += "\n";
-  console.write(heading);
-  // The route goes out as one line once it is complete, since nothing waits
-  // between its numbers and each console write costs system calls.
-  static_assert(4 * MAX_CHIPS + 1 <= Text::MAX_LENGTH, "the route line fits a text");
-  Text routeLine;
 
   // A zeroed column marks a chosen chip, but it also hides a chip lying at
   // the current point; this mark is what tells the two apart.
@@ -67,11 +57,8 @@ void planRoute(PlacementJob& job, Console& console) {
     for (int row = 0; row <= n; ++row) job.travel[row][best] = 0;
     job.route[step] = best;
     onRoute[best] = true;
-    routeLine += formatInt(best, 4);
     current = best;
   }
-  routeLine += "\n";
-  console.write(routeLine);
 }
 
 }  // namespace chipplan

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "planning/travel.h"
+#include "run/route_report.h"
 #include "support/dialogue_texts.h"
 #include "support/fake_console.h"
 #include "support/job_builder.h"
@@ -27,7 +28,8 @@ Planned plan(std::initializer_list<ChipAt> chips) {
   PlacementJob job = support::jobWithChips(chips);
   measureTravel(job);
   FakeConsole console;
-  planRoute(job, console);
+  planRoute(job);
+  printRoute(job, console);
   Planned result{{}, job.optimisedLength, console.outputUtf8()};
   for (int s = 1; s <= job.chipCount; ++s) result.route.push_back(job.route[s]);
   return result;
@@ -82,7 +84,8 @@ TEST(PlanRoute, NoStepsWithoutChips) {
   job.chipCount = -3;
   measureTravel(job);
   FakeConsole console;
-  planRoute(job, console);
+  planRoute(job);
+  printRoute(job, console);
   EXPECT_EQ(job.optimisedLength, 0);
   EXPECT_EQ(console.outputUtf8(), ROUTE_HEADING + "\n");
 }

@@ -4,16 +4,18 @@
 
 #include "job/placement_job.h"
 #include "planning/shortest_tour.h"
-#include "ports/console.h"
 
 namespace chipplan {
 
+// Whether the route is known to be the shortest: the search may spend its
+// work budget first.
+enum class TourProof { PROVED, NOT_PROVED };
+
 // Fills the route with the order of least table travel (from the base hole
-// through every chip and back), found and proved, and prints the heading and
-// the route numbers as the greedy planner does. The planned length keeps its
-// meaning (from the origin, without the return); the table travel goes into
-// tableTravelLength. When the search's work budget runs out first, the best
-// order found is used and one line says so.
-void planShortestRoute(PlacementJob& job, Console& console, long workBudget = SHORTEST_TOUR_BUDGET);
+// through every chip and back), as the greedy planner fills it. The planned
+// length keeps its meaning (from the origin, without the return); the table
+// travel goes into tableTravelLength. When the search's work budget runs out
+// first, the route is the best order found.
+TourProof planShortestRoute(PlacementJob& job, long workBudget = SHORTEST_TOUR_BUDGET);
 
 }  // namespace chipplan

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "planning/travel.h"
+#include "run/route_report.h"
 #include "support/fake_console.h"
 #include "support/job_builder.h"
 
@@ -20,7 +21,8 @@ TEST(PlanShortestRoute, StoresAndPrintsTheShortestTourAndItsLengths) {
   PlacementJob job = jobWithChips({{100, 200}, {200, 200}, {100, 100}}, {0, 100});
   measureTravel(job);
   FakeConsole console;
-  planShortestRoute(job, console);
+  EXPECT_EQ(planShortestRoute(job), TourProof::PROVED);
+  printRoute(job, console);
   EXPECT_EQ(console.outputUtf8(), std::string(HEADING) + "   1   2   3\n");
   EXPECT_EQ(job.route[1], 1);
   EXPECT_EQ(job.route[2], 2);
@@ -34,7 +36,7 @@ TEST(PlanShortestRoute, NoChipsGiveTheHeadingAndAnEmptyRoute) {
   PlacementJob job = jobWithChips({}, {30, 40});
   measureTravel(job);
   FakeConsole console;
-  planShortestRoute(job, console);
+  printRoute(job, console, planShortestRoute(job));
   EXPECT_EQ(console.outputUtf8(), std::string(HEADING) + "\n");
   EXPECT_EQ(job.optimisedLength, 0);
   EXPECT_EQ(job.tableTravelLength, 0);
@@ -48,7 +50,7 @@ TEST(PlanShortestRoute, ASearchCutShortSaysSoAndKeepsAWholeRoute) {
     job.sites[k] = {static_cast<double>((k * 37) % 251), static_cast<double>((k * 91) % 251)};
   measureTravel(job);
   FakeConsole console;
-  planShortestRoute(job, console, 1);
+  printRoute(job, console, planShortestRoute(job, 1));
   EXPECT_TRUE(console.outputUtf8().ends_with("\nПоиск прерван: путь стола может быть не кратчайшим из возможных.\n"))
       << console.outputUtf8();
   std::array<bool, 21> seen{};

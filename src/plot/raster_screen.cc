@@ -1,17 +1,47 @@
 #include "plot/raster_screen.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdlib>
+#include <cstring>
 #include <new>
+#include <string>
 #include <utility>
 
 #include "plot/font8x8.h"
-#include "plot/graphics_error.h"
 
 namespace chipplan {
 
 namespace {
+
+// The surface's memory, in one of two forms. While every pixel drawn has the
+// same colour, a bit a pixel: BIT_ROW_BYTES to a row, the leftmost pixel in
+// the high bit, set for that colour. From the first pixel of a second colour
+// on, four bits a pixel (16 colours): NIBBLE_ROW_BYTES to a row, the left
+// pixel of each byte in its low four bits.
+constexpr int BIT_ROW_BYTES = GraphicsScreen::WIDTH / 8;
+constexpr int NIBBLE_ROW_BYTES = GraphicsScreen::WIDTH / 2;
+constexpr std::size_t BITS_SIZE = std::size_t{BIT_ROW_BYTES} * GraphicsScreen::HEIGHT;
+constexpr std::size_t NIBBLES_SIZE = std::size_t{NIBBLE_ROW_BYTES} * GraphicsScreen::HEIGHT;
+
+std::size_t bitOffset(int x, int y) {
+  return static_cast<std::size_t>(y) * BIT_ROW_BYTES + static_cast<std::size_t>(x) / 8;
+}
+std::uint8_t bitMask(int x) { return static_cast<std::uint8_t>(0x80 >> x % 8); }
+std::size_t nibbleOffset(int x, int y) {
+  return static_cast<std::size_t>(y) * NIBBLE_ROW_BYTES + static_cast<std::size_t>(x) / 2;
+}
+int nibbleShift(int x) { return x % 2 * 4; }
+
+// The eight pixels of a byte of the bit form, from the left: 0xFF where the
+// bit is set, else 0.
+constexpr auto SPREAD_BITS = [] {
+  std::array<std::array<std::uint8_t, 8>, 256> spread{};
+  for (std::size_t byte = 0; byte < spread.size(); ++byte)
+    for (std::size_t k = 0; k < 8; ++k) spread[byte][k] = (byte << k & 0x80) != 0 ? 0xFF : 0;
+  return spread;
+}();
 
 // Bresenham along the longer axis a, with b the shorter one, started at the
 // first step that lands inside [0, majorSize) so that endpoints far off the
@@ -50,19 +80,20 @@ void traceLine(int a1, int b1, int a2, int b2, int majorSize, Plot plot) {
 
 // A new surface starts at a bit a pixel: the plot draws in one colour only.
 std::int16_t RasterScreen::open() {
-  memory_.reset();
   oneColour_ = true;
   colour_ = 0;
-  memory_.reset(static_cast<std::uint8_t*>(std::calloc(Pixels::BITS_SIZE, 1)));
+  memory_.reset(static_cast<std::uint8_t*>(std::calloc(BITS_SIZE, 1)));
   return memory_ != nullptr ? 0 : NO_MEMORY;
 }
 
 std::string RasterScreen::errorMessage(std::int16_t status) const {
-  return graphicsErrorMessage(status, DRIVER_FILE, FONT_FILE);
+  if (status == NO_MEMORY) return "Not enough memory to load driver";
+  return "Graphics error (" + std::to_string(status) + ")";
 }
 
-GraphicsScreen::Pixels RasterScreen::view() const {
-  return oneColour_ ? Pixels::ofBits(memory_.get(), colour_) : Pixels::ofNibbles(memory_.get());
+std::uint8_t RasterScreen::pixelAt(int x, int y) const {
+  if (oneColour_) return (memory_[bitOffset(x, y)] & bitMask(x)) != 0 ? colour_ : 0;
+  return static_cast<std::uint8_t>(memory_[nibbleOffset(x, y)] >> nibbleShift(x) & 0x0F);
 }
 
 void RasterScreen::set(int x, int y, int colour) {
@@ -70,17 +101,17 @@ void RasterScreen::set(int x, int y, int colour) {
   const auto number = static_cast<std::uint8_t>(colour & 0x0F);
   if (oneColour_ && number != 0 && colour_ != 0 && number != colour_) widen();
   if (oneColour_) {
-    std::uint8_t& bits = memory_[Pixels::bitOffset(x, y)];
+    std::uint8_t& bits = memory_[bitOffset(x, y)];
     if (number == 0) {
-      bits = static_cast<std::uint8_t>(bits & ~Pixels::bitMask(x));
+      bits = static_cast<std::uint8_t>(bits & ~bitMask(x));
     } else {
-      bits = static_cast<std::uint8_t>(bits | Pixels::bitMask(x));
+      bits = static_cast<std::uint8_t>(bits | bitMask(x));
       colour_ = number;
     }
     return;
   }
-  std::uint8_t& pair = memory_[Pixels::nibbleOffset(x, y)];
-  const int shift = Pixels::nibbleShift(x);
+  std::uint8_t& pair = memory_[nibbleOffset(x, y)];
+  const int shift = nibbleShift(x);
   pair = static_cast<std::uint8_t>((pair & ~(0x0F << shift)) | number << shift);
 }
 
@@ -91,9 +122,9 @@ void RasterScreen::drawGlyph(int x, int y, unsigned char code, int colour) {
     // Each glyph row is or-ed into the one or two bytes that hold its eight
     // pixels.
     const int shift = x % 8;
-    std::uint8_t* at = &memory_[Pixels::bitOffset(x, y)];
+    std::uint8_t* at = &memory_[bitOffset(x, y)];
     unsigned drawn = 0;
-    for (int row = 0; row < 8; ++row, at += Pixels::BIT_ROW_BYTES) {
+    for (int row = 0; row < 8; ++row, at += BIT_ROW_BYTES) {
       const std::uint8_t bits = fontRow(code, row);
       at[0] = static_cast<std::uint8_t>(at[0] | bits >> shift);
       if (shift != 0) at[1] = static_cast<std::uint8_t>(at[1] | bits << (8 - shift));
@@ -109,14 +140,11 @@ void RasterScreen::drawGlyph(int x, int y, unsigned char code, int colour) {
 
 // A second colour: the pixels drawn so far move to four bits a pixel.
 void RasterScreen::widen() {
-  Memory nibbles(static_cast<std::uint8_t*>(std::calloc(Pixels::NIBBLES_SIZE, 1)));
+  Memory nibbles(static_cast<std::uint8_t*>(std::calloc(NIBBLES_SIZE, 1)));
   if (nibbles == nullptr) throw std::bad_alloc();
-  const Pixels bits = view();
   for (int y = 0; y < HEIGHT; ++y)
-    for (int x = 0; x < WIDTH; ++x) {
-      const std::uint8_t number = bits.getPixel(static_cast<std::int16_t>(x), static_cast<std::int16_t>(y));
-      nibbles[Pixels::nibbleOffset(x, y)] |= static_cast<std::uint8_t>(number << Pixels::nibbleShift(x));
-    }
+    for (int x = 0; x < WIDTH; ++x)
+      nibbles[nibbleOffset(x, y)] |= static_cast<std::uint8_t>(pixelAt(x, y) << nibbleShift(x));
   memory_ = std::move(nibbles);
   oneColour_ = false;
 }
@@ -140,12 +168,33 @@ void RasterScreen::putPixel(std::int16_t x, std::int16_t y, int colour) { set(x,
 
 std::uint8_t RasterScreen::getPixel(std::int16_t x, std::int16_t y) const {
   if (x < 0 || x >= WIDTH || y < 0 || y >= HEIGHT || memory_ == nullptr) return 0;
-  return view().getPixel(x, y);
+  return pixelAt(x, y);
 }
 
-std::optional<GraphicsScreen::Pixels> RasterScreen::pixels() const {
-  if (memory_ == nullptr) return std::nullopt;
-  return view();
+// Whole bytes of the row are read in turn, each spread over its eight
+// pixels by a table and then given its colour, so that no pixel costs a
+// branch or a shift; only a row cut short ends pixel by pixel.
+void RasterScreen::readRow(std::int16_t y, std::span<std::uint8_t> row) const {
+  if (memory_ == nullptr) {
+    std::fill(row.begin(), row.end(), 0);
+    return;
+  }
+  const std::size_t width = std::min(row.size(), std::size_t{WIDTH});
+  std::size_t x = 0;
+  if (oneColour_) {
+    const std::uint8_t* bits = &memory_[bitOffset(0, y)];
+    const std::uint8_t colour = colour_;
+    for (; x + 8 <= width; x += 8) std::memcpy(&row[x], SPREAD_BITS[bits[x / 8]].data(), 8);
+    for (std::size_t i = 0; i < x; ++i) row[i] &= colour;
+  } else {
+    const std::uint8_t* nibbles = &memory_[nibbleOffset(0, y)];
+    for (; x + 2 <= width; x += 2) {
+      const std::uint8_t pair = nibbles[x / 2];
+      row[x] = static_cast<std::uint8_t>(pair & 0x0F);
+      row[x + 1] = static_cast<std::uint8_t>(pair >> 4);
+    }
+  }
+  for (; x < width; ++x) row[x] = pixelAt(static_cast<int>(x), y);
 }
 
 void RasterScreen::drawText(std::int16_t x, std::int16_t y, std::string_view text) {

@@ -17,11 +17,8 @@ namespace chipplan {
 // and every pixel reads 0.
 class RasterScreen final : public GraphicsScreen {
  public:
-  // Named in the messages about missing or invalid files; the surface
-  // loads neither, so open never reports them.
-  static constexpr std::string_view DRIVER_FILE = "raster.drv";
-  static constexpr std::string_view FONT_FILE = "font8x8.fnt";
-  // The status of an open that finds no memory for the surface.
+  // The status of an open that finds no memory for the surface, the only
+  // way an open fails: the surface loads no driver or font file.
   static constexpr std::int16_t NO_MEMORY = -5;
 
   // Takes a new, cleared surface.
@@ -43,7 +40,8 @@ class RasterScreen final : public GraphicsScreen {
   // The surface stays as drawn, for whoever reads it afterwards.
   void close() override {}
 
-  std::optional<Pixels> pixels() const override;
+  // Before the first open every row reads 0.
+  void readRow(std::int16_t y, std::span<std::uint8_t> row) const override;
 
  private:
   struct Free {
@@ -52,7 +50,8 @@ class RasterScreen final : public GraphicsScreen {
 
   using Memory = std::unique_ptr<std::uint8_t[], Free>;
 
-  Pixels view() const;
+  // (x, y) must lie on an opened surface.
+  std::uint8_t pixelAt(int x, int y) const;
   void set(int x, int y, int colour);
   // The set pixels of a glyph whose cell's top-left pixel is (x, y).
   void drawGlyph(int x, int y, unsigned char code, int colour);

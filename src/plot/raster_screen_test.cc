@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <set>
 #include <string>
@@ -19,12 +20,20 @@ constexpr char BLOCK = '\xDB';
 // Every pixel that is not background, read where the snapshot reads them.
 Points drawn(const RasterScreen& screen) {
   Points out;
-  const auto pixels = screen.pixels();
-  if (!pixels) return out;
-  for (int y = 0; y < GraphicsScreen::HEIGHT; ++y)
+  std::array<std::uint8_t, GraphicsScreen::WIDTH> row;
+  for (int y = 0; y < GraphicsScreen::HEIGHT; ++y) {
+    screen.readRow(static_cast<std::int16_t>(y), row);
     for (int x = 0; x < GraphicsScreen::WIDTH; ++x)
-      if (pixels->getPixel(static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)) != 0) out.insert({x, y});
+      if (row[static_cast<std::size_t>(x)] != 0) out.insert({x, y});
+  }
   return out;
+}
+
+// Pixel (x, y) as a row read gives it.
+std::uint8_t readBack(const RasterScreen& screen, std::int16_t x, std::int16_t y) {
+  std::array<std::uint8_t, GraphicsScreen::WIDTH> row;
+  screen.readRow(y, row);
+  return row[static_cast<std::size_t>(x)];
 }
 
 Points box(int x1, int y1, int x2, int y2) {
@@ -79,7 +88,7 @@ TEST(RasterScreen, BeforeOpenNothingIsDrawn) {
   screen.putPixel(5, 5, 15);
   screen.drawText(0, 0, "A");
   EXPECT_EQ(screen.getPixel(5, 5), 0);
-  EXPECT_FALSE(screen.pixels());
+  EXPECT_TRUE(drawn(screen).empty());
 }
 
 TEST_F(RasterScreenTest, OpenSucceedsOnAClearedSurface) {
@@ -91,8 +100,18 @@ TEST_F(RasterScreenTest, OpenSucceedsOnAClearedSurface) {
   EXPECT_EQ(screen.getPixel(5, 5), 0);
   EXPECT_EQ(screen.maxY(), 479);
   EXPECT_EQ(screen.maxColour(), 15);
-  EXPECT_EQ(screen.errorMessage(-3), "Device driver file not found (" + std::string(RasterScreen::DRIVER_FILE) + ")");
-  EXPECT_EQ(screen.errorMessage(-8), "Font file not found (" + std::string(RasterScreen::FONT_FILE) + ")");
+}
+
+TEST_F(RasterScreenTest, ExplainsTheStatusOfAFailedOpen) {
+  const struct {
+    std::int16_t status;
+    const char* message;
+  } cases[] = {
+      {RasterScreen::NO_MEMORY, "Not enough memory to load driver"},
+      {-3, "Graphics error (-3)"},
+      {-32768, "Graphics error (-32768)"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(screen.errorMessage(c.status), c.message) << c.status;
 }
 
 TEST_F(RasterScreenTest, LinesCoverTheirBresenhamPixelsInTheCurrentColour) {
@@ -163,6 +182,20 @@ TEST_F(RasterScreenTest, RectangleOutlineIsTheSameForAnyCornerOrder) {
   EXPECT_EQ(drawn(screen), clipped);
 }
 
+// A row read into a span shorter than the surface, and one that ends inside
+// a byte, gives the same colours as getPixel, in either form of the surface.
+TEST_F(RasterScreenTest, ARowReadCutShortGivesThePixelsOfItsStart) {
+  for (const int second : {0, 9}) {
+    screen.open();
+    for (std::int16_t x = 0; x < 13; x += 3) screen.putPixel(x, 7, 12);
+    if (second != 0) screen.putPixel(5, 7, second);
+    std::array<std::uint8_t, 13> row{};
+    screen.readRow(7, row);
+    for (std::int16_t x = 0; x < 13; ++x)
+      EXPECT_EQ(row[static_cast<std::size_t>(x)], screen.getPixel(x, 7)) << x << " with colour " << second;
+  }
+}
+
 TEST_F(RasterScreenTest, PixelsKeepTheirColourAndIgnoreOutsidePoints) {
   // Two pixels share a byte and keep their own colours; a colour above 15
   // keeps its low four bits, as the window shows it.
@@ -174,7 +207,7 @@ TEST_F(RasterScreenTest, PixelsKeepTheirColourAndIgnoreOutsidePoints) {
   for (const auto& c : cases) screen.putPixel(c.x, c.y, c.colour);
   for (const auto& c : cases) {
     EXPECT_EQ(screen.getPixel(c.x, c.y), c.kept) << c.x << "," << c.y;
-    EXPECT_EQ(screen.pixels()->getPixel(c.x, c.y), c.kept) << c.x << "," << c.y;
+    EXPECT_EQ(readBack(screen, c.x, c.y), c.kept) << c.x << "," << c.y;
   }
   // A new colour over one pixel of a byte leaves the other.
   screen.putPixel(1, 0, 2);

@@ -7,7 +7,6 @@ namespace chipplan {
 
 namespace {
 
-constexpr std::string_view GRAPHICS_ERROR = "Graphics error:";
 constexpr std::string_view ROUTE_TITLE = "Оптимизированный путь координатного стола: "_cp866;
 constexpr std::string_view PLANNED_LENGTH_LABEL = "Длина пути : "_cp866;
 constexpr std::string_view ENTRY_ORDER_LENGTH_LABEL = "Длина исходного пути : "_cp866;
@@ -116,21 +115,11 @@ void drawTexts(const PlacementJob& job, GraphicsScreen& screen) {
 
 }  // namespace
 
-bool drawRoutePlot(const PlacementJob& job, GraphicsScreen& screen, ExternalProgram& programs, Console& console) {
-  const Int16 status = screen.open();
-  if (status != 0) {
-    console.write(GRAPHICS_ERROR);
-    console.write(screen.errorMessage(status));
-    console.write("\n");
-    return false;
-  }
-  programs.startExternalProgram(EXTERNAL_PROGRAM_FILE);
-
+void drawRoutePlot(const PlacementJob& job, GraphicsScreen& screen) {
   const PlotOrigin origin{ORIGIN_X, sub16(screen.maxY(), ORIGIN_MARGIN)};
   drawAxes(screen, origin);
   drawChips(job, screen, origin);
   drawTexts(job, screen);
-  return true;
 }
 
 }  // namespace chipplan

@@ -5,45 +5,37 @@
 
 #include "support/fake_console.h"
 #include "support/job_builder.h"
-#include "support/recording_programs.h"
 #include "support/recording_screen.h"
 
 namespace chipplan {
 namespace {
 
 using support::ChipAt;
-using support::FakeConsole;
 using support::RecordingScreen;
 using ::testing::Contains;
 using ::testing::ElementsAre;
 
 struct Plot {
-  explicit Plot(PlacementJob j, std::int16_t openStatus = 0) : job(std::move(j)), screen(openStatus) {}
+  explicit Plot(PlacementJob j) : job(std::move(j)) {}
   int draw() {
-    return support::stopCodeOf([&] { entered = drawRoutePlot(job, screen, programs, console); });
+    return support::stopCodeOf([&] { drawRoutePlot(job, screen); });
   }
-  // The log without the fixed opening: open, the start, the axes and labels.
+  // The log without the fixed opening: the axes and labels.
   std::vector<std::string> afterAxes() const {
     return {screen.log.begin() + static_cast<std::ptrdiff_t>(AXES.size()), screen.log.end()};
   }
   PlacementJob job;
   RecordingScreen screen;
-  support::RecordingPrograms programs{[this](const std::string& name) { screen.log.push_back("start " + name); }};
-  FakeConsole console;
-  bool entered = false;
 
-  static inline const std::vector<std::string> AXES = {
-      "open",          "start rk.com",     "line 20 459 270 459", "line 20 459 20 209",
-      "text 15 464 0", "text 260 464 250", "text 0 209 250"};
+  static inline const std::vector<std::string> AXES = {"line 20 459 270 459", "line 20 459 20 209", "text 15 464 0",
+                                                       "text 260 464 250", "text 0 209 250"};
 };
 
-TEST(DrawRoutePlot, OpensStartsTheProgramThenDrawsTheAxes) {
+TEST(DrawRoutePlot, DrawsTheAxesAndLabelsFirst) {
   Plot plot(support::jobWithChips({}));
   ASSERT_EQ(plot.draw(), 0);
-  EXPECT_TRUE(plot.entered);
   ASSERT_GE(plot.screen.log.size(), Plot::AXES.size());
-  EXPECT_EQ(std::vector<std::string>(plot.screen.log.begin(), plot.screen.log.begin() + 7), Plot::AXES);
-  EXPECT_EQ(plot.console.output(), "");
+  EXPECT_EQ(std::vector<std::string>(plot.screen.log.begin(), plot.screen.log.begin() + 5), Plot::AXES);
 }
 
 TEST(DrawRoutePlot, ChipOutlinesAndKeyMarksTruncateInTheirOwnOrder) {
@@ -102,14 +94,6 @@ TEST(DrawRoutePlot, ThirtyChipsPutTheRouteOnTwoRowsAndLengthsBelowTheSurface) {
   EXPECT_THAT(log, Contains("text 600 460  1"));  // position 30
   EXPECT_THAT(log, Contains("text 300 480 Длина пути : "));
   EXPECT_THAT(log, Contains("text 495 500    0"));
-}
-
-TEST(DrawRoutePlot, AFailedOpenWritesTheErrorLineAndDrawsNothing) {
-  Plot plot(support::jobWithChips({{1, 1}}), -2);
-  ASSERT_EQ(plot.draw(), 0);
-  EXPECT_FALSE(plot.entered);
-  EXPECT_EQ(plot.console.output(), "Graphics error:Graphics hardware not detected\n");
-  EXPECT_THAT(plot.screen.log, ElementsAre("open"));
 }
 
 TEST(DrawRoutePlot, BaseHoleAndCornersOutsideTheirRangesStop) {

@@ -18,7 +18,9 @@ class OutputFile {
   // so that a bad name is found before the operator types a job. Only
   // advice: what create meets later still decides.
   virtual void check(std::string_view name) { (void)name; }
-  // Creates the file, or empties an existing one.
+  // Starts the file of that name. An existing one is replaced by the whole
+  // new file at close, so a run that stops first leaves it as it was, where
+  // the file system allows; the adapter names the exceptions.
   virtual void create(std::string_view name) = 0;
   // Bytes may be buffered, so a failure may show only at a later write or
   // at close.

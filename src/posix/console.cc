@@ -13,14 +13,12 @@
 #include <string>
 
 #include "job/fatal_stop.h"
-#include "posix/direct_calls.h"
 #include "text/terminal_charset.h"
 
 namespace chipplan {
 
 namespace {
 
-constexpr std::string_view CLEAR_AND_HOME = "\x1b[H\x1b[2J";
 // How long an input wait hook may hold a wait before the input is checked
 // again; SIGINT stays pending meanwhile, so it bounds the key's delay too.
 constexpr int HOOK_SLICE_MS = 20;
@@ -63,7 +61,7 @@ bool terminalTypeClears() {
 // write wait; pipes, sockets and terminals may.
 bool neverBlocks(int fd) {
   struct stat status {};
-  return descriptorStatus(fd, status) == 0 && (S_ISREG(status.st_mode) || S_ISCHR(status.st_mode));
+  return ::fstat(fd, &status) == 0 && (S_ISREG(status.st_mode) || S_ISCHR(status.st_mode));
 }
 
 // Best effort: the run is ending and nothing could report a failure. A

@@ -7,11 +7,15 @@
 
 #include <array>
 #include <cstddef>
+#include <string_view>
 
 #include "ports/console.h"
 #include "text/terminal_charset.h"
 
 namespace chipplan {
+
+// What clearScreen sends to a terminal: the cursor home, then the screen erased.
+inline constexpr std::string_view CLEAR_AND_HOME = "\x1b[H\x1b[2J";
 
 class PosixConsole : public Console {
  public:

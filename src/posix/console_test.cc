@@ -22,7 +22,6 @@ namespace {
 
 using namespace support;
 
-constexpr std::string_view CLEAR_AND_HOME = "\x1b[H\x1b[2J";
 constexpr std::string_view PROMPT = "Введите количество микросхем : "_cp866;
 
 std::string allByteValues() {

@@ -10,8 +10,6 @@
 #include <cerrno>
 #include <string>
 
-#include "posix/direct_calls.h"
-
 extern char** environ;
 
 namespace chipplan {
@@ -93,7 +91,7 @@ void PosixExternalProgram::startExternalProgram(std::string_view fileName) {
   if (fd < 0) return;
   struct stat file {};
   struct stat directory {};
-  if (descriptorStatus(fd, file) != 0 || stat(".", &directory) != 0) {
+  if (::fstat(fd, &file) != 0 || stat(".", &directory) != 0) {
     close(fd);
     return;
   }

@@ -6,12 +6,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <optional>
 #include <utility>
 
 #include "job/fatal_stop.h"
-#include "posix/direct_calls.h"
 
 namespace chipplan {
 
@@ -167,10 +167,10 @@ void ReplacedFile::openTarget(std::string_view path, TargetRule rule) {
   // be written, and cannot block should a FIFO take the file's place.
   existingFd_ = ::openat(directoryFd_, name_.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (existingFd_ < 0) fatalStop(errno);
-  if (descriptorStatus(existingFd_, existing) < 0) fatalStop(errno);
+  if (::fstat(existingFd_, &existing) < 0) fatalStop(errno);
   if (!S_ISREG(existing.st_mode)) fatalStop(ENXIO);
   struct stat directoryStatus {};
-  if (descriptorStatus(directoryFd_, directoryStatus) < 0) fatalStop(errno);
+  if (::fstat(directoryFd_, &directoryStatus) < 0) fatalStop(errno);
   if (stickyForbidsReplacing(directoryStatus, existing)) return writeInPlace();
 
   const int error = createReplacement(&existing);
@@ -298,7 +298,8 @@ void ReplacedFile::shortWrite(std::size_t& written) {
 void ReplacedFile::commit() {
   flush();
   if (::close(std::exchange(fd_, -1)) < 0) fail(errno);
-  if (mode_ == Mode::REPLACING && renameWithin(directoryFd_, temporaryName_.c_str(), name_.c_str()) < 0) fail(errno);
+  if (mode_ == Mode::REPLACING && ::renameat(directoryFd_, temporaryName_.c_str(), directoryFd_, name_.c_str()) < 0)
+    fail(errno);
   temporaryName_.clear();
   discard();
 }

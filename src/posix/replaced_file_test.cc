@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,9 +13,11 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "job/fatal_stop.h"
 #include "support/fake_console.h"
 #include "support/posix_test_io.h"
 #include "support/run_program.h"
@@ -42,6 +45,15 @@ std::vector<std::string> namesIn(const fs::path& directory) {
   return names;
 }
 
+// The wait status of a child process that runs `body` and exits with what
+// it gives.
+int statusOfChild(const std::function<int()>& body) {
+  const pid_t child = fork();
+  if (child == 0) _exit(body());
+  int status = 0;
+  return waitpid(child, &status, 0) == child ? status : -1;
+}
+
 // The held signals are delivered once the new file has its name, or once it
 // is gone: a signal never leaves it behind.
 TEST(ReplacedFile, ASignalWhileTheNewFileIsWrittenTakesEffectAfterTheRenameOrTheRemoval) {
@@ -49,21 +61,43 @@ TEST(ReplacedFile, ASignalWhileTheNewFileIsWrittenTakesEffectAfterTheRenameOrThe
     ScratchDirectory directory;
     const std::string path = directory.path() / "qorv.bmp";
     std::ofstream(path) << "old";
-    const pid_t child = fork();
-    if (child == 0) {
+    const int status = statusOfChild([&] {
       signal(SIGTERM, SIG_DFL);
-      {
-        ReplacedFile file(path, TargetRule::OWN_NAME);
-        raise(SIGTERM);
-        file.write({reinterpret_cast<const std::uint8_t*>("new"), 3});
-        if (committed) file.commit();
-      }
-      _exit(0);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
+      ReplacedFile file(path, TargetRule::OWN_NAME);
+      raise(SIGTERM);
+      file.write({reinterpret_cast<const std::uint8_t*>("new"), 3});
+      if (committed) file.commit();
+      return 0;
+    });
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << committed;
     EXPECT_EQ(readFile(path), committed ? "new" : "old");
+    EXPECT_THAT(namesIn(directory.path()), ElementsAre("qorv.bmp"));
+  }
+}
+
+// A file size limit makes a regular file take less than it is given. Where
+// the limit falls inside one write of the 8 KiB buffer, that write is short
+// and the rest, tried once, fails with EFBIG; where it falls between two,
+// the next write fails with EFBIG at once. Either way the stop is EFBIG, the
+// old file stays as it was and the new one is gone.
+TEST(ReplacedFile, AFileSizeLimitStopsWithEfbigAndKeepsTheOldFile) {
+  constexpr rlim_t BUFFER = 8192;
+  for (const rlim_t limit : {2 * BUFFER + 1000, 3 * BUFFER}) {
+    ScratchDirectory directory;
+    const std::string path = directory.path() / "qorv.bmp";
+    std::ofstream(path) << "old";
+    const int status = statusOfChild([&path, limit] {
+      // Past the limit the kernel sends SIGXFSZ, which would end the child.
+      signal(SIGXFSZ, SIG_IGN);
+      rlimit size{};
+      getrlimit(RLIMIT_FSIZE, &size);
+      size.rlim_cur = limit;
+      if (setrlimit(RLIMIT_FSIZE, &size) != 0) return 127;
+      const std::string bytes(5 * BUFFER, 'x');
+      return stopCodeOf([&] { writeWhole(path, TargetRule::OWN_NAME, bytes); });
+    });
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == EFBIG) << limit << ": status " << status;
+    EXPECT_EQ(readFile(path), "old");
     EXPECT_THAT(namesIn(directory.path()), ElementsAre("qorv.bmp"));
   }
 }
@@ -118,7 +152,7 @@ TEST(ReplacedFile, AUsersFifoOrOpenFileIsWrittenAsAStream) {
 
 TEST(ReplacedFile, AUsersPathThatCannotTakeTheFileStopsWithItsCode) {
   ScratchDirectory directory;
-  const fs::path base = directory.path();
+  const fs::path& base = directory.path();
   fs::create_directory(base / "folder");
   fs::create_symlink("folder", base / "to-folder");
   fs::create_symlink("loop-b", base / "loop-a");
@@ -130,7 +164,8 @@ TEST(ReplacedFile, AUsersPathThatCannotTakeTheFileStopsWithItsCode) {
       {base / "missing" / "file", ENOENT},
   };
   for (const auto& [path, code] : cases) {
-    EXPECT_EQ(stopCodeOf([&] { ReplacedFile file(path.string(), TargetRule::USER_PATH); }), code) << path;
+    // Named in the capture: clang 14 takes no structured binding into a lambda.
+    EXPECT_EQ(stopCodeOf([&path = path] { ReplacedFile file(path.string(), TargetRule::USER_PATH); }), code) << path;
   }
   EXPECT_THAT(namesIn(base), UnorderedElementsAre("folder", "to-folder", "loop-a", "loop-b"));
   EXPECT_TRUE(fs::is_empty(base / "folder"));

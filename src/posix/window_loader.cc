@@ -8,9 +8,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "display/window_lookup.h"
-#include "display/window_module.h"
 #include "ports/graphics_screen.h"
+#include "posix/window_lookup.h"
+#include "posix/window_module.h"
 
 namespace chipplan {
 

@@ -16,7 +16,7 @@ constexpr std::string_view CONTINUE_PROMPT = "press enter key to continue";
 
 }  // namespace
 
-void printResultsReport(const PlacementJob& job, ConsoleReader& reader) {
+void printResultsReport(const PlacementJob& job, OperatorConsole& console) {
   const Int16 lastLine = add16(job.chipCount, 1);
   // The whole report goes out in one write before the wait: every console
   // write costs system calls.
@@ -39,8 +39,8 @@ void printResultsReport(const PlacementJob& job, ConsoleReader& reader) {
   report += '\n';
   report += CONTINUE_PROMPT;
   report += '\n';
-  reader.console().write(report);
-  reader.discardLine();
+  console.write(report);
+  console.waitForEnter();
 }
 
 }  // namespace chipplan

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "dialogue/console_reader.h"
 #include "support/fake_console.h"
 #include "support/job_builder.h"
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "dialogue/chip_dialogue.h"
 #include "job/placement_job.h"
 #include "planning/route_planner.h"
 #include "planning/shortest_route.h"
@@ -15,7 +16,7 @@
 #include "program/program_warnings.h"
 #include "program/results_report.h"
 #include "program/table_program.h"
-#include "run/chip_dialogue.h"
+#include "run/route_report.h"
 #include "run/stop_report.h"
 #include "run/target_checks.h"
 #include "run/warning_lines.h"
@@ -25,26 +26,48 @@ namespace chipplan {
 
 namespace {
 
+// The external program is started again as soon as graphics mode is
+// entered. A screen that will not open gets one line, and the run ends
+// normally without the picture.
+bool enterGraphicsMode(const RunPorts& ports) {
+  const Int16 status = ports.screen.open();
+  if (status != 0) {
+    ports.console.write("Graphics error:" + ports.screen.errorMessage(status) + "\n");
+    return false;
+  }
+  ports.programs.startExternalProgram(EXTERNAL_PROGRAM_FILE);
+  return true;
+}
+
+// The whole conversation with the operator, stage by stage.
 void runStages(PlacementJob& job, const RunPorts& ports, const RunOptions& options) {
+  using enum RunStage;
   const auto done = [&](RunStage stage) {
     if (ports.afterStage) ports.afterStage(stage, job);
   };
-  ConsoleReader reader(ports.console);
+  Console& console = ports.console;
+  ConsoleReader reader(console);
+
   ports.programs.startExternalProgram(EXTERNAL_PROGRAM_FILE);
-  ports.console.clearScreen();
+  console.clearScreen();
   checkTargets(ports, options);
   chipDialogue(job, reader);
-  done(RunStage::DIALOGUE);
+  done(DIALOGUE);
+
   measureTravel(job);
-  done(RunStage::TRAVEL);
+  done(TRAVEL);
+
+  TourProof proof = TourProof::PROVED;
   if (options.route == RouteChoice::SHORTEST)
-    planShortestRoute(job, ports.console);
+    proof = planShortestRoute(job);
   else
-    planRoute(job, ports.console);
-  done(RunStage::ROUTE);
+    planRoute(job);
+  printRoute(job, console, proof);
+  done(ROUTE);
+
   buildTableProgram(job);
   const std::vector<std::string> warnings = programWarnings(job);
-  if (options.strict) refuseWarnedProgram(ports.console, warnings);
+  if (options.strict) refuseWarnedProgram(console, warnings);
   if (options.programFile) {
     try {
       saveTableProgram(job, *ports.programFile, *options.programFile);
@@ -54,16 +77,20 @@ void runStages(PlacementJob& job, const RunPorts& ports, const RunOptions& optio
       throw;
     }
   }
-  done(RunStage::PROGRAM);
+  done(PROGRAM);
+
   printResultsReport(job, reader);
-  writeWarnings(ports.console, warnings);
-  done(RunStage::REPORT);
-  const bool plotted = drawRoutePlot(job, ports.screen, ports.programs, ports.console);
-  done(RunStage::PLOT);
-  if (!plotted) return;
+  writeWarnings(console, warnings);
+  done(REPORT);
+
+  const bool inGraphicsMode = enterGraphicsMode(ports);
+  if (inGraphicsMode) drawRoutePlot(job, ports.screen);
+  done(PLOT);
+  if (!inGraphicsMode) return;
+
   writeSnapshot(ports.screen, ports.snapshotFile, reader,
                 options.snapshotFile.value_or(std::string(SNAPSHOT_FILE_NAME)));
-  done(RunStage::SNAPSHOT);
+  done(SNAPSHOT);
 }
 
 }  // namespace

@@ -29,6 +29,7 @@ RecordingPrograms startsIn(FakeConsole& console) {
 struct JobRun {
   int exitCode;
   std::string output;
+  std::vector<std::string> screenLog;
 };
 
 JobRun runWith(std::string input, std::int16_t openStatus = 0, MemoryOutputFile* file = nullptr) {
@@ -36,8 +37,9 @@ JobRun runWith(std::string input, std::int16_t openStatus = 0, MemoryOutputFile*
   RecordingPrograms programs = startsIn(console);
   RecordingScreen screen(openStatus);
   MemoryOutputFile ownFile;
-  const int code = runJob({console, programs, screen, file ? *file : ownFile});
-  return {code, console.outputUtf8()};
+  const int code =
+      runJob({.console = console, .programs = programs, .screen = screen, .snapshotFile = file ? *file : ownFile});
+  return {code, console.outputUtf8(), screen.log};
 }
 
 TEST(RunJob, StartsTheExternalProgramThenClearsThenRunsEveryStage) {
@@ -49,31 +51,33 @@ TEST(RunJob, StartsTheExternalProgramThenClearsThenRunsEveryStage) {
   EXPECT_EQ(file.bytes.size(), SNAPSHOT_SIZE);
 }
 
+TEST(RunJob, StartsTheExternalProgramOnceGraphicsModeIsEnteredBeforeDrawing) {
+  FakeConsole console("0\n0 0\n0\n\n\n");
+  RecordingScreen screen;
+  RecordingPrograms programs([&screen](const std::string& name) { screen.log.push_back("start " + name); });
+  MemoryOutputFile file;
+  runJob({.console = console, .programs = programs, .screen = screen, .snapshotFile = file});
+  ASSERT_GE(screen.log.size(), 3u);
+  EXPECT_EQ(std::vector<std::string>(screen.log.begin(), screen.log.begin() + 3),
+            (std::vector<std::string>{"start rk.com", "open", "start rk.com"}));
+  EXPECT_TRUE(screen.log[3].starts_with("line")) << screen.log[3];
+}
+
 TEST(RunJob, AFailedGraphicsStartEndsNormallyWithoutASnapshot) {
   MemoryOutputFile file;
   const JobRun run = runWith("0\n0 0\n0\n\n", -3, &file);
   EXPECT_EQ(run.exitCode, 0);
-  EXPECT_TRUE(run.output.ends_with("continue\nGraphics error:Device driver file not found (test.drv)\n")) << run.output;
+  EXPECT_TRUE(run.output.ends_with("continue\nGraphics error:test screen error (-3)\n")) << run.output;
+  EXPECT_EQ(run.screenLog, std::vector<std::string>{"open"}) << "nothing drawn";
   EXPECT_EQ(file.name, "");
 }
 
+// Each stage's own test pins the inputs that stop it; here one stop, in the
+// program after the route is shown, ends the run with its line and code.
 TEST(RunJob, AFatalStopEndsWithItsLineAndCode) {
-  struct Case {
-    const char* input;
-    const char* tail;
-    int code;
-  };
-  const Case cases[] = {
-      {"abc\n", "микросхем : Runtime error 106 at 0000:0000.\n", 106},
-      {"40000\n", "микросхем : Runtime error 201 at 0000:0000.\n", 201},
-      {"-32768\n0 0\n0\n", "(0-нет, 1-да)Runtime error 215 at 0000:0000.\n", 215},
-      {"-1\n0 0\n0\n", "координатного стола\n\nRuntime error 201 at 0000:0000.\n", 201},
-  };
-  for (const auto& c : cases) {
-    const JobRun run = runWith(c.input);
-    EXPECT_TRUE(run.output.ends_with(c.tail)) << run.output;
-    EXPECT_EQ(run.exitCode, c.code) << c.input;
-  }
+  const JobRun run = runWith("-1\n0 0\n0\n");
+  EXPECT_TRUE(run.output.ends_with("координатного стола\n\nRuntime error 201 at 0000:0000.\n")) << run.output;
+  EXPECT_EQ(run.exitCode, 201);
 }
 
 TEST(RunJob, ShowsTheJobAfterEachStageThatEnds) {
@@ -97,7 +101,11 @@ TEST(RunJob, ShowsTheJobAfterEachStageThatEnds) {
     MemoryOutputFile file;
     std::vector<RunStage> stages;
     int chipCount = 0;
-    runJob({console, programs, screen, file, [&](RunStage stage, const PlacementJob& job) {
+    runJob({.console = console,
+            .programs = programs,
+            .screen = screen,
+            .snapshotFile = file,
+            .afterStage = [&](RunStage stage, const PlacementJob& job) {
               stages.push_back(stage);
               chipCount = job.chipCount;
             }});
@@ -127,14 +135,14 @@ TEST(RunJob, ACodeBelowOneHundredHasLeadingZerosAndInterruptGives255) {
   RecordingPrograms programs = startsIn(console);
   RecordingScreen screen;
   MemoryOutputFile file;
-  EXPECT_EQ(runJob({console, programs, screen, file}), 5);
+  EXPECT_EQ(runJob({.console = console, .programs = programs, .screen = screen, .snapshotFile = file}), 5);
   EXPECT_TRUE(console.outputUtf8().ends_with("Runtime error 005 at 0000:0000.\n")) << console.outputUtf8();
 
   class InterruptedConsole : public FakeConsole {
     int readByte() override { throw Interrupted{}; }
   } interrupted;
   RecordingPrograms quiet = startsIn(interrupted);
-  EXPECT_EQ(runJob({interrupted, quiet, screen, file}), 255);
+  EXPECT_EQ(runJob({.console = interrupted, .programs = quiet, .screen = screen, .snapshotFile = file}), 255);
   EXPECT_EQ(interrupted.outputUtf8().find("Runtime"), std::string::npos);
 }
 

@@ -4,10 +4,11 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "ports/graphics_screen.h"
+#include "ports/operator_console.h"
 #include "ports/output_file.h"
-#include "text/console_reader.h"
 
 namespace chipplan {
 
@@ -33,9 +34,10 @@ static_assert(SNAPSHOT_HEADER[2] + (SNAPSHOT_HEADER[3] << 8) + (SNAPSHOT_HEADER[
                   SNAPSHOT_SIZE,
               "the header's size field names the file's size");
 
-// Saves the whole surface as "qorv.bmp", shows the closing message, waits
-// for Enter and leaves graphics mode.
-void writeSnapshot(GraphicsScreen& screen, OutputFile& file, ConsoleReader& reader,
+// Saves the whole surface as a bitmap named fileName, shows the closing
+// message, waits for Enter and leaves graphics mode. The message names
+// qorv.bmp whatever the file is called.
+void writeSnapshot(GraphicsScreen& screen, OutputFile& file, OperatorConsole& console,
                    std::string_view fileName = SNAPSHOT_FILE_NAME);
 
 }  // namespace chipplan

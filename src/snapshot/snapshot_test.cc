@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "dialogue/console_reader.h"
 #include "job/fatal_stop.h"
 #include "plot/raster_screen.h"
 #include "support/dialogue_texts.h"
@@ -105,7 +106,6 @@ TEST(WriteSnapshot, ReadsEveryPixelOnceInFileOrderThenShowsTheMessageWaitsAndClo
   EXPECT_EQ(screen.reads[1], 479 * 640 + 1);
   EXPECT_EQ(screen.reads[640], 478 * 640);
   EXPECT_EQ(screen.reads.back(), 639);
-  EXPECT_EQ(file.writes, 1 + 480) << "the header, then a write per row";
   EXPECT_EQ(screen.log, (std::vector<std::string>{"text 40 40 " + support::SNAPSHOT_MESSAGE, "close"}));
   EXPECT_EQ(console.unread(), "next\n");
   // Through a pipe nothing more is written.

@@ -87,7 +87,8 @@ constexpr std::string_view operator""_cp866() {
   return Text.view();
 }
 
-// Run-time conversions, for the terminal and for tests.
+// Run-time conversions: to UTF-8 for the terminal; from UTF-8 for the font
+// review tool and for the texts tests expect.
 std::string cp866ToUtf8(std::string_view cp866);
 std::string utf8ToCp866(std::string_view utf8);
 

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -14,57 +13,45 @@
 #include <vector>
 
 #include "job/real.h"
+#include "support/reals.h"
 
 namespace chipplan {
 namespace {
 
-// formatReal as it was written on printf's "%.*e": the new one must give the
-// same text for every value, digit for digit.
+using support::REAL_MIN;
+
+// formatReal by another road: printf's exact "%.11e" gives the 12
+// significant digits, taken as one whole number with the place value of its
+// last digit, and whole-number arithmetic rounds that half up to where the
+// text ends, `decimals` places or the 11th significant digit, whichever
+// comes first.
 std::string referenceFormatReal(double v, int width, int decimals) {
-  constexpr int KEPT_DIGITS = 11;
   decimals = std::clamp(decimals, 0, 11);
-  std::string body = v < 0 ? "-" : "";
-  const double magnitude = std::fabs(v);
-  std::array<int, KEPT_DIGITS + 1> digit{};
-  int exponent = 0;
-  if (magnitude != 0) {
+  std::uint64_t rounded = 0;
+  int last = -decimals;  // the place value of the last digit written, as a power of ten
+  if (v != 0) {
     char sci[40];
-    std::snprintf(sci, sizeof sci, "%.*e", KEPT_DIGITS, magnitude);
-    for (int i = 0, pos = 0; i <= KEPT_DIGITS; ++pos)
-      if (sci[pos] >= '0' && sci[pos] <= '9') digit[static_cast<std::size_t>(i++)] = sci[pos] - '0';
-    exponent = std::atoi(std::strchr(sci, 'e') + 1);
-  }
-  int kept = std::min(exponent + decimals + 1, KEPT_DIGITS);
-  if (magnitude == 0 || kept < 0) {
-    kept = 0;
-    digit.fill(0);
-  } else {
-    const bool roundUp = digit[static_cast<std::size_t>(kept)] >= 5;
-    std::fill(digit.begin() + kept, digit.end(), 0);
-    if (roundUp) {
-      int i = kept - 1;
-      while (i >= 0 && digit[static_cast<std::size_t>(i)] == 9) digit[static_cast<std::size_t>(i--)] = 0;
-      if (i >= 0) {
-        ++digit[static_cast<std::size_t>(i)];
-      } else {
-        digit[0] = 1;
-        ++exponent;
-        ++kept;
-      }
+    std::snprintf(sci, sizeof sci, "%.11e", std::fabs(v));
+    const std::string mantissa = std::string(1, sci[0]) + std::string(sci + 2, 11);
+    const int twelfth = std::atoi(std::strchr(sci, 'e') + 1) - 11;
+    last = std::max(last, twelfth + 1);
+    const int dropped = last - twelfth;
+    if (dropped <= 12) {
+      std::uint64_t scale = 1;
+      for (int i = 0; i < dropped; ++i) scale *= 10;
+      rounded = (std::stoull(mantissa) + scale / 2) / scale;
     }
   }
-  auto placeDigit = [&](int p) {
-    const int index = exponent - p;
-    return index >= 0 && index < kept ? static_cast<char>('0' + digit[static_cast<std::size_t>(index)]) : '0';
-  };
-  for (int p = std::max(exponent, 0); p >= 0; --p) body += placeDigit(p);
-  if (decimals > 0) {
-    body += '.';
-    for (int p = -1; p >= -decimals; --p) body += placeDigit(p);
-  }
-  std::string text;
-  for (int i = static_cast<int>(body.size()); i < width; ++i) text += ' ';
-  return (text + body).substr(0, Text::MAX_LENGTH);
+  // rounded * 10^(last + decimals): every digit written, the point left out,
+  // and at least one before the point.
+  const std::size_t places = static_cast<std::size_t>(decimals);
+  std::string digits = std::to_string(rounded) + std::string(static_cast<std::size_t>(last + decimals), '0');
+  if (rounded == 0) digits = "0";
+  if (digits.size() <= places) digits.insert(0, places + 1 - digits.size(), '0');
+  std::string body = v < 0 ? "-" : "";
+  body += digits.substr(0, digits.size() - places);
+  if (decimals > 0) body += "." + digits.substr(digits.size() - places);
+  return std::string(static_cast<std::size_t>(std::max(0, width - static_cast<int>(body.size()))), ' ') + body;
 }
 
 // Values where digits turn over: halves and near-halves at every kept place,
@@ -145,7 +132,7 @@ TEST(FormatReal, DecimalsAboveElevenCountAsEleven) {
   EXPECT_EQ(formatReal(-1e-30, 1, 11).view(), "-0.00000000000");
 }
 
-TEST(FormatReal, GivesTheSameDigitsAsThePrintfFormatting) {
+TEST(FormatReal, GivesTheDigitsOfAnIndependentReference) {
   int mismatches = 0;
   int width = 0;
   for (const double value : sweepValues())

@@ -125,15 +125,6 @@ TEST(CommandLineRun, ASnapshotFileTakesThePictureInsteadOfQorvBmp) {
   EXPECT_FALSE(fs::exists(directory.path() / "qorv.bmp"));
 }
 
-TEST(CommandLineRun, TheProgramFileFailsLikeTheSnapshot) {
-  const ScratchDirectory directory;
-  fs::create_directory(directory.path() / "program.txt");
-  const ProgramRun run = runWith(directory.path(), {"--program=program.txt"});
-  EXPECT_EQ(run.exitCode, 21);
-  EXPECT_TRUE(run.output.ends_with("Runtime error 021 at 0000:0000.\n")) << cp866ToUtf8(run.output);
-  EXPECT_FALSE(fs::exists(directory.path() / "qorv.bmp"));
-}
-
 // Base hole (0, 100); chips 1 (100, 200), 2 (200, 200), 3 (100, 100). A tour
 // and its reverse are equally long, so there are three tours:
 //   base 1 2 3 base: 100 + 100 + 100 + 100 = 400

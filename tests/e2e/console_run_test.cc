@@ -17,7 +17,6 @@ using support::ScratchDirectory;
 
 using support::BASE_PROMPT;
 using support::CODE_PROMPT;
-using support::CORRECTION_PROMPT;
 using support::COUNT_PROMPT;
 using support::ERROR_QUESTION;
 using support::KEY_PROMPT;
@@ -40,12 +39,6 @@ struct Case {
 };
 
 std::vector<Case> cases() {
-  std::string thirty;
-  std::string thirtyPrompts;
-  for (int k = 1; k <= 30; ++k) {
-    thirty += "1\n1\n1\n0\n";
-    thirtyPrompts += chipPrompts(k);
-  }
   return {
       {"short dialogue with rejected answers", "1\n35 16\n300\n40\n30\n12\n2\n0\n0\n\n",
        COUNT_PROMPT + BASE_PROMPT + xPrompt(1) + chipPrompts(1) + KEY_PROMPT + TABLE_TOP +
@@ -76,19 +69,8 @@ std::vector<Case> cases() {
        COUNT_PROMPT + BASE_PROMPT + TABLE_TOP + ERROR_QUESTION + ROUTE_HEADING + "\n" +
            "X+0080Y+0032SСУ2ПСПУС\nX-0000Y-0000SСУ2ПСKHПУС\n" + lengths("     0", "     0"),
        0},
+      // The stop line on stdout; the stages' own tests pin each input that stops them.
       {"not a number", "abc\n", COUNT_PROMPT + "Runtime error 106 at 0000:0000.\n", 106},
-      {"integer out of range", "40000\n", COUNT_PROMPT + "Runtime error 201 at 0000:0000.\n", 201},
-      {"base hole one above the largest real", "1\n170141183460314489226776631181521715201 0\n",
-       COUNT_PROMPT + BASE_PROMPT + "Runtime error 106 at 0000:0000.\n", 106},
-      {"X whose digits exceed the largest real", "1\n0 0\n170141183460314489226776631181521715201e-37\n",
-       COUNT_PROMPT + BASE_PROMPT + xPrompt(1) + "Runtime error 106 at 0000:0000.\n", 106},
-      {"a 31st chip", "31\n0 0\n" + thirty + "5\n",
-       COUNT_PROMPT + BASE_PROMPT + thirtyPrompts + xPrompt(31) + "Runtime error 201 at 0000:0000.\n", 201},
-      {"lowest count overflows in planning", "-32768\n0 0\n0\n",
-       COUNT_PROMPT + BASE_PROMPT + TABLE_TOP + ERROR_QUESTION + "Runtime error 215 at 0000:0000.\n", 215},
-      {"negative count stops the program", "-1\n0 0\n0\n",
-       COUNT_PROMPT + BASE_PROMPT + TABLE_TOP + ERROR_QUESTION + ROUTE_HEADING + "\nRuntime error 201 at 0000:0000.\n",
-       201},
       {"windows line ends", "1\r\n35 16\r\n40\r\n30\r\n12\r\n0\r\n0\r\n\r\n",
        COUNT_PROMPT + BASE_PROMPT + chipPrompts(1) + TABLE_TOP + "    1        40       30     12       ключ вверх\n" +
            ERROR_QUESTION + ROUTE_HEADING + "   1\n" +
@@ -108,8 +90,8 @@ TEST(ConsoleRun, PrintsExactlyTheExpectedBytes) {
 }
 
 // A job file cut inside the job's data stops before anything is planned or
-// saved; one that leaves out only the last answer and the Enter presses
-// still runs to its end.
+// saved (the dialogue's own test cuts it at every question); one that leaves
+// out only the last answer and the Enter presses still runs to its end.
 TEST(ConsoleRun, AJobCutShortStopsWithNothingSaved) {
   const std::string stop = "Runtime error 100 at 0000:0000.\n";
   const std::string answers = "1\n35 16\n40\n30\n12\n0\n";
@@ -119,13 +101,7 @@ TEST(ConsoleRun, AJobCutShortStopsWithNothingSaved) {
                              "X+0080Y+0032SСУ2ПСПУС\nX+0005Y+0020V012SПСПУС\nX-0005Y-0020SСУ2ПСKHПУС\n" +
                              lengths("    40", "    40");
   const Case cuts[] = {
-      {"empty input", "", COUNT_PROMPT + stop, 100},
       {"inside the base hole", "1\n35\n", COUNT_PROMPT + BASE_PROMPT + stop, 100},
-      {"after a chip's X", "1\n35 16\n40\n", COUNT_PROMPT + BASE_PROMPT + xPrompt(1) + yPrompt(1) + stop, 100},
-      {"after a rejected X", "1\n35 16\n300\n", COUNT_PROMPT + BASE_PROMPT + xPrompt(1) + xPrompt(1) + stop, 100},
-      {"at the chip to correct", answers + "1\n", dialogue + CORRECTION_PROMPT + stop, 100},
-      {"inside a correction", answers + "1\n1\n45\n", dialogue + CORRECTION_PROMPT + xPrompt(1) + yPrompt(1) + stop,
-       100},
       {"no review answer", answers, dialogue + report, 0},
       {"no final Enters", answers + "0\n", dialogue + report, 0},
   };

@@ -185,10 +185,6 @@ StreamedRun runStreamed(const std::function<void(InputSink&)>& feed, std::string
   return run;
 }
 
-bool endsWith(std::string_view text, std::string_view end) {
-  return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
-}
-
 constexpr std::uint64_t MIB = 1024 * 1024;
 
 TEST(HostileInput, HugeLineWithoutLineEndIsDroppedAfterTheCount) {
@@ -197,7 +193,7 @@ TEST(HostileInput, HugeLineWithoutLineEndIsDroppedAfterTheCount) {
   const StreamedRun run = runStreamed([](InputSink& sink) { sink.repeat("12 34 56 ", 200 * MIB); });
   EXPECT_EQ(run.inputBytes, 200 * MIB);
   EXPECT_EQ(run.exitCode, 100);
-  EXPECT_TRUE(endsWith(run.outputTail, std::string(BASE_PROMPT) + std::string(INPUT_ENDED_STOP))) << run.outputTail;
+  EXPECT_TRUE(run.outputTail.ends_with(std::string(BASE_PROMPT) + std::string(INPUT_ENDED_STOP))) << run.outputTail;
   EXPECT_LT(run.maxResidentKib, MAX_RESIDENT_KIB);
 }
 
@@ -205,7 +201,7 @@ TEST(HostileInput, MillionEmptyLinesAreSkippedUntilTheInputEnds) {
   const StreamedRun run = runStreamed([](InputSink& sink) { sink.repeat("\n", 1'000'000); });
   EXPECT_EQ(run.inputBytes, 1'000'000u);
   EXPECT_EQ(run.exitCode, 100);
-  EXPECT_TRUE(endsWith(run.outputTail, std::string(COUNT_PROMPT) + std::string(INPUT_ENDED_STOP))) << run.outputTail;
+  EXPECT_TRUE(run.outputTail.ends_with(std::string(COUNT_PROMPT) + std::string(INPUT_ENDED_STOP))) << run.outputTail;
   EXPECT_LT(run.maxResidentKib, MAX_RESIDENT_KIB);
 }
 
@@ -214,7 +210,7 @@ TEST(HostileInput, HighBytesStopAtTheFirstItemWithoutReadingTheRest) {
   for (int byte = 0x80; byte <= 0xFF; ++byte) highBytes += static_cast<char>(byte);
   const StreamedRun run = runStreamed([&](InputSink& sink) { sink.repeat(highBytes, 10 * MIB); });
   EXPECT_EQ(run.exitCode, 106);
-  EXPECT_TRUE(endsWith(run.outputTail, "Runtime error 106 at 0000:0000.\n")) << run.outputTail;
+  EXPECT_TRUE(run.outputTail.ends_with("Runtime error 106 at 0000:0000.\n")) << run.outputTail;
   // The program stopped reading at once: the writer met a closed pipe
   // after little more than what the pipe itself holds.
   EXPECT_TRUE(run.inputClosedEarly);
@@ -233,7 +229,7 @@ TEST(HostileInput, MillionRejectedAnswersRepeatThePromptThenTheJobGoesOn) {
       X_PROMPT);
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_EQ(run.countedMatches, REJECTED + 1u);
-  EXPECT_TRUE(endsWith(run.outputTail, REPORT_END)) << run.outputTail;
+  EXPECT_TRUE(run.outputTail.ends_with(REPORT_END)) << run.outputTail;
   EXPECT_LT(run.maxResidentKib, MAX_RESIDENT_KIB);
 }
 

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "posix/console.h"
 #include "support/posix_test_io.h"
 #include "support/run_program.h"
 #include "text/cp866.h"
@@ -20,7 +21,6 @@ using namespace support;
 namespace fs = std::filesystem;
 
 constexpr std::string_view COUNT_PROMPT = "Введите количество микросхем : "_cp866;
-constexpr std::string_view CLEAR_AND_HOME = "\x1b[H\x1b[2J";
 
 struct RunningProgram {
   pid_t pid = -1;

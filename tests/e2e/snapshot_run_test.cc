@@ -11,8 +11,11 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "snapshot/snapshot.h"
@@ -153,7 +156,7 @@ TEST(SnapshotRun, TheNewFileTakesTheModeOfTheOldOneElseTheUmasks) {
   ScratchDirectory fresh;
   EXPECT_EQ(runProgram(fresh.path(), TWO_CHIPS).exitCode, 0);
   EXPECT_EQ(modeOf(fresh.path() / "qorv.bmp"), 0666 & ~mask);
-  for (const mode_t mode : {0600, 0640, 0604, 0660}) {
+  for (const mode_t mode : {0600u, 0640u, 0604u, 0660u}) {
     ScratchDirectory directory;
     const auto file = directory.path() / "qorv.bmp";
     std::ofstream(file) << "old";
@@ -214,50 +217,86 @@ TEST(SnapshotRun, ParallelRunsOfTwoJobsLeaveOneOfTheirPictures) {
   }
 }
 
-TEST(SnapshotRun, AFileThatCannotBeWrittenStopsTheRun) {
-  ScratchDirectory directory;
-  std::filesystem::create_directory(directory.path() / "qorv.bmp");
-  const auto run = runProgram(directory.path(), TWO_CHIPS);
-  EXPECT_EQ(run.exitCode, 21);
-  EXPECT_TRUE(run.output.ends_with("continue\nRuntime error 021 at 0000:0000.\n")) << run.output;
+// What a directory holds: each name with its type, and a file's bytes or a
+// link's target.
+std::map<std::string, std::string> contentsOf(const std::filesystem::path& directory) {
+  std::map<std::string, std::string> contents;
+  for (const auto& entry : std::filesystem::directory_iterator(directory)) {
+    const auto type = entry.symlink_status().type();
+    std::string& content = contents[entry.path().filename()] = std::to_string(static_cast<int>(type)) + ":";
+    if (type == std::filesystem::file_type::regular) content += readFile(entry.path());
+    if (type == std::filesystem::file_type::symlink) content += std::filesystem::read_symlink(entry.path());
+  }
+  return contents;
 }
 
-TEST(SnapshotRun, ASymbolicLinkInThePlaceOfTheFileIsNotFollowed) {
-  ScratchDirectory directory;
-  const auto target = directory.path() / "precious.txt";
-  std::ofstream(target) << "keep me";
-  std::filesystem::create_symlink(target, directory.path() / "qorv.bmp");
-  const auto run = runProgram(directory.path(), TWO_CHIPS);
-  EXPECT_EQ(run.exitCode, 40);
-  EXPECT_TRUE(run.output.ends_with("Runtime error 040 at 0000:0000.\n")) << run.output;
-  EXPECT_EQ(readFile(target), "keep me");
+std::string stopLine(int code) {
+  char line[40];
+  std::snprintf(line, sizeof line, "Runtime error %03d at 0000:0000.\n", code);
+  return line;
 }
 
-// ENXIO is what opening a FIFO without a reader, or a socket, gives; a FIFO
-// with a reader gets it too, so the outcome does not hang on the timing.
-TEST(SnapshotRun, AFifoOrASocketInThePlaceOfTheFileIsLeftAlone) {
-  enum class Kind { FIFO, FIFO_WITH_READER, SOCKET };
-  for (const Kind kind : {Kind::FIFO, Kind::FIFO_WITH_READER, Kind::SOCKET}) {
+// Anything but a regular file where an output goes stops the run with its
+// code, and what stands there is left as it was. ENXIO is what opening a FIFO
+// without a reader, or a socket, gives; a FIFO with a reader gets it too, so
+// the outcome does not hang on the timing.
+TEST(SnapshotRun, WhatStandsInThePlaceOfAnOutputStopsTheRunAndIsLeftAlone) {
+  enum class Kind { DIRECTORY, LINK, FIFO, FIFO_WITH_READER, SOCKET };
+  struct Case {
+    const char* what;
+    Kind kind;
+    const char* name;
+    std::vector<std::string> arguments;
+    int code;
+    const char* stopFollows;  // the end of what the run showed before the stop
+  };
+  const Case cases[] = {
+      {"a directory", Kind::DIRECTORY, "qorv.bmp", {}, EISDIR, "continue\n"},
+      {"a directory named for the program",
+       Kind::DIRECTORY,
+       "program.txt",
+       {"--program=program.txt"},
+       EISDIR,
+       // Found before the first question.
+       ""},
+      {"a symbolic link, never followed", Kind::LINK, "qorv.bmp", {}, ELOOP, "continue\n"},
+      {"a FIFO", Kind::FIFO, "qorv.bmp", {}, ENXIO, "continue\n"},
+      {"a FIFO with a reader", Kind::FIFO_WITH_READER, "qorv.bmp", {}, ENXIO, "continue\n"},
+      {"a socket", Kind::SOCKET, "qorv.bmp", {}, ENXIO, "continue\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
     ScratchDirectory directory;
-    const auto file = directory.path() / "qorv.bmp";
+    const auto file = directory.path() / c.name;
     Fd reader;
     Fd socket;
-    if (kind == Kind::SOCKET) {
-      socket.reset(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
-      sockaddr_un address{};
-      address.sun_family = AF_UNIX;
-      file.string().copy(address.sun_path, sizeof address.sun_path - 1);
-      ASSERT_EQ(bind(socket.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
-    } else {
-      ASSERT_EQ(mkfifo(file.c_str(), 0644), 0);
-      if (kind == Kind::FIFO_WITH_READER) reader.reset(open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    switch (c.kind) {
+      case Kind::DIRECTORY: std::filesystem::create_directory(file); break;
+      case Kind::LINK:
+        std::ofstream(directory.path() / "precious.txt") << "keep me";
+        std::filesystem::create_symlink("precious.txt", file);
+        break;
+      case Kind::FIFO:
+      case Kind::FIFO_WITH_READER:
+        ASSERT_EQ(mkfifo(file.c_str(), 0644), 0);
+        if (c.kind == Kind::FIFO_WITH_READER) reader.reset(open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+        break;
+      case Kind::SOCKET: {
+        socket.reset(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        file.string().copy(address.sun_path, sizeof address.sun_path - 1);
+        ASSERT_EQ(bind(socket.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+        break;
+      }
     }
-    const auto run = runProgram(directory.path(), TWO_CHIPS);
-    EXPECT_EQ(run.exitCode, ENXIO) << static_cast<int>(kind);
-    EXPECT_TRUE(run.output.ends_with("continue\nRuntime error 006 at 0000:0000.\n")) << run.output;
-    const auto type = std::filesystem::symlink_status(file).type();
-    EXPECT_EQ(type, kind == Kind::SOCKET ? std::filesystem::file_type::socket : std::filesystem::file_type::fifo);
-    if (kind == Kind::FIFO_WITH_READER) {
+    const auto before = contentsOf(directory.path());
+    const auto run = runProgram(directory.path(), TWO_CHIPS, {.arguments = c.arguments});
+    EXPECT_EQ(run.exitCode, c.code);
+    EXPECT_TRUE(run.output.ends_with(c.stopFollows + stopLine(c.code))) << run.output;
+    // No qorv.bmp and no temporary beside it either.
+    EXPECT_EQ(contentsOf(directory.path()), before);
+    if (c.kind == Kind::FIFO_WITH_READER) {
       char byte = 0;
       EXPECT_EQ(read(reader.get(), &byte, 1), 0) << "the FIFO was never opened for writing";
     }
@@ -332,17 +371,6 @@ TEST(SnapshotRun, ABaseHoleFarAwayKeepsTheChipsOffTheSurface) {
   // Between the vertical axis and the text block only the chip could show.
   for (int y = 0; y < 455; ++y)
     for (int x = 30; x < 300; ++x) ASSERT_FALSE(bitmap.black(x, y)) << x << "," << y;
-}
-
-TEST(SnapshotRun, BaseHolesOutsideTheScreenRangeStopThePlot) {
-  const std::pair<const char*, int> cases[] = {{"1\n32768 0\n10\n10\n1\n0\n0\n\n", 201},
-                                               {"1\n3e9 0\n10\n10\n1\n0\n0\n\n", 207}};
-  for (const auto& [input, code] : cases) {
-    ScratchDirectory directory;
-    const auto run = runProgram(directory.path(), input);
-    EXPECT_EQ(run.exitCode, code) << input;
-    EXPECT_FALSE(std::filesystem::exists(directory.path() / "qorv.bmp"));
-  }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "posix/console.h"
 #include "support/dialogue_texts.h"
 #include "support/posix_test_io.h"
 #include "support/run_program.h"
@@ -19,8 +20,6 @@ namespace {
 
 using namespace support;
 namespace fs = std::filesystem;
-
-constexpr std::string_view CLEAR_AND_HOME = "\x1b[H\x1b[2J";
 
 struct TypedRun {
   std::string screen;  // with plain line ends
@@ -53,8 +52,8 @@ TEST(TerminalDialogue, ARejectedAnswerIsAskedAgainAndTheJobRunsToItsEnd) {
             std::string::npos)
       << right.screen;
 
-  const std::string invalid = INVALID_NUMBER_LINE;
-  const std::string zeroOrOne = acceptedValuesLine("0 или 1");
+  // One answer of each kind of line, both of which would end a scripted run:
+  // the dialogue's own test asks every question with every kind of mistake.
   struct Case {
     Question question;
     const char* rejected;
@@ -62,21 +61,8 @@ TEST(TerminalDialogue, ARejectedAnswerIsAskedAgainAndTheJobRunsToItsEnd) {
     std::string line;
   };
   const Case cases[] = {
-      {Question::COUNT, "abc", COUNT_PROMPT, invalid},
-      {Question::COUNT, "22,5", COUNT_PROMPT, invalid},
+      {Question::COUNT, "abc", COUNT_PROMPT, INVALID_NUMBER_LINE},
       {Question::COUNT, "31", COUNT_PROMPT, acceptedValuesLine("от 0 до 30")},
-      {Question::COUNT, "-1", COUNT_PROMPT, acceptedValuesLine("от 0 до 30")},
-      {Question::BASE_HOLE, "40000 16", BASE_PROMPT, acceptedValuesLine("от -30000 до 30000")},
-      {Question::X, "abc", xPrompt(1), invalid},
-      {Question::X, "22,5", xPrompt(1), invalid},
-      {Question::X, "300", xPrompt(1), acceptedValuesLine("от 0 до 250")},
-      {Question::CODE, "1000", CODE_PROMPT, acceptedValuesLine("от 0 до 999")},
-      {Question::KEY, "2", KEY_PROMPT, zeroOrOne},
-      {Question::REVIEW, "abc", REVIEW_QUESTION, invalid},
-      {Question::REVIEW, "22,5", REVIEW_QUESTION, invalid},
-      {Question::REVIEW, "2", REVIEW_QUESTION, zeroOrOne},
-      {Question::REVIEW, "40000", REVIEW_QUESTION, zeroOrOne},
-      {Question::CHIP_NUMBER, "2", CORRECTION_PROMPT, acceptedValuesLine("от 0 до 1")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.rejected) + " at " + c.prompt);

@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "posix/console.h"
 #include "support/dialogue_texts.h"
 #include "support/posix_test_io.h"
 #include "support/run_program.h"
@@ -25,8 +26,6 @@ namespace {
 
 using namespace support;
 namespace fs = std::filesystem;
-
-constexpr std::string_view CLEAR_AND_HOME = "\x1b[H\x1b[2J";
 
 bool sameSettings(const termios& a, const termios& b) {
   return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag && a.c_lflag == b.c_lflag &&

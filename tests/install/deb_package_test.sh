@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Builds the Debian package from the build tree, unpacks it into a scratch
-# root and runs the unpacked program on an example job.
+# Builds the Debian packages from the build tree (the program, and the window
+# module where it was built), checks their fields and the modes of every
+# file, unpacks them into a scratch root and runs the unpacked program on an
+# example job.
 # Usage: deb_package_test.sh CPACK CPACK_CONFIG VERSION WITH_WINDOW(0|1)
 set -euo pipefail
 cpack=$1 config=$2 version=$3 with_window=$4
@@ -18,6 +20,13 @@ architecture=$(dpkg --print-architecture)
 deb=$scratch/out/chipplan_${version}_${architecture}.deb
 [[ -f $deb ]] || fail "no $deb; cpack made: $(ls "$scratch/out")"
 
+window_deb=$scratch/out/chipplan-window_${version}_${architecture}.deb
+if [[ $with_window == 1 ]]; then
+  [[ -f $window_deb ]] || fail "no $window_deb; cpack made: $(ls "$scratch/out")"
+else
+  [[ ! -e $window_deb ]] || fail "a window package without the window module"
+fi
+
 field() { dpkg-deb --field "$deb" "$1"; }
 [[ $(field Package) == chipplan ]] || fail "Package: $(field Package)"
 [[ $(field Version) == "$version" ]] || fail "Version: $(field Version)"
@@ -29,14 +38,33 @@ description=$(field Description)
 [[ $description == *coordinate\ table*$'\n'*qorv.bmp* ]] || fail "Description: $description"
 depends=$(field Depends)
 [[ $depends == *libc6* && $depends == *libstdc++6* ]] || fail "Depends: $depends"
+# A headless machine gets no display library with the program.
+relations="$(field Depends), $(field Recommends), $(field Pre-Depends)"
+[[ ! ${relations,,} =~ sdl|libx11|libxext|libwayland|libgl ]] || fail "the program pulls in a display library: $relations"
+[[ $(field Suggests) == *chipplan-window* ]] || fail "Suggests: $(field Suggests)"
 if [[ $with_window == 1 ]]; then
-  [[ $depends == *libsdl2* ]] || fail "the window module's SDL2 is missing from Depends: $depends"
-else
-  [[ $depends != *sdl* ]] || fail "Depends names SDL2 without the window module: $depends"
+  window_depends=$(dpkg-deb --field "$window_deb" Depends)
+  [[ $window_depends == *"chipplan (= $version)"* && $window_depends == *libsdl2* ]] ||
+    fail "chipplan-window Depends: $window_depends"
+  [[ $(dpkg-deb --field "$window_deb" Enhances) == chipplan ]] || fail "chipplan-window does not enhance chipplan"
 fi
+
+# Every mode comes from the install rules: programs 0755, the rest 0644.
+for package in "$scratch"/out/*.deb; do
+  modes=$(dpkg-deb -c "$package" | awk '{ print $1, $6 }')
+  while read -r mode path; do
+    case $mode:$path in
+      d*) wanted=drwxr-xr-x ;;
+      *:./usr/bin/*) wanted=-rwxr-xr-x ;;
+      *) wanted=-rw-r--r-- ;;
+    esac
+    [[ $mode == "$wanted" ]] || fail "$(basename "$package"): $path has mode $mode, not $wanted"
+  done <<<"$modes"
+done
 
 root=$scratch/root
 dpkg-deb -x "$deb" "$root"
+[[ $with_window == 0 ]] || dpkg-deb -x "$window_deb" "$root"
 doc=$root/usr/share/doc/chipplan
 for path in usr/bin/chipplan usr/share/man/man1/chipplan.1.gz usr/share/doc/chipplan/guide.md \
             usr/share/doc/chipplan/six-chips.png usr/share/doc/chipplan/six-chips.txt \

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds the Debian package from the build tree and fails on every error or
-# warning lintian finds in it; information tags are shown but pass.
+# Builds the Debian packages from the build tree and fails on any tag
+# lintian shows for them, pedantic and information tags included.
 # Usage: lintian_test.sh CPACK CPACK_CONFIG
 set -euo pipefail
 cpack=$1 config=$2
@@ -12,4 +12,6 @@ done
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 "$cpack" --config "$config" -G DEB -B "$scratch" >"$scratch/cpack.log" 2>&1 || { cat "$scratch/cpack.log" >&2; exit 1; }
-lintian --display-info --fail-on error,warning "$scratch"/*.deb
+# lintian's notice about running as root goes to stderr; a tag goes to stdout.
+tags=$(lintian --pedantic --display-info --fail-on none "$scratch"/*.deb)
+[[ -z $tags ]] || { printf '%s\n' "$tags" >&2; exit 1; }

@@ -1,5 +1,6 @@
 #include "support/fake_console.h"
 
+#include "job/fatal_stop.h"
 #include "text/cp866.h"
 
 namespace chipplan::support {
@@ -13,12 +14,6 @@ int FakeConsole::readByte() {
 }
 
 std::string FakeConsole::outputUtf8() const { return cp866ToUtf8(output_); }
-
-}  // namespace chipplan::support
-
-#include "job/fatal_stop.h"
-
-namespace chipplan::support {
 
 int stopCodeOf(const std::function<void()>& action) {
   try {

@@ -1,6 +1,7 @@
 // An in-memory console: scripted input bytes in, everything written kept.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -43,12 +44,6 @@ class FakeConsole : public Console {
   bool interactive_ = false;
   bool inputEnded_ = false;
 };
-
-}  // namespace chipplan::support
-
-#include <functional>
-
-namespace chipplan::support {
 
 // The run-time error code that `action` stops with, or 0 when it returns.
 int stopCodeOf(const std::function<void()>& action);

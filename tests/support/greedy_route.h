@@ -1,5 +1,5 @@
 // The greedy planner's route for a board of chips, as a run plans it: from
-// the origin, by measureTravel and planRoute, its console output dropped.
+// the origin, by measureTravel and planRoute.
 #pragma once
 
 #include <span>
@@ -7,7 +7,6 @@
 
 #include "planning/route_planner.h"
 #include "planning/travel.h"
-#include "support/fake_console.h"
 
 namespace chipplan::support {
 
@@ -16,8 +15,7 @@ inline std::vector<int> greedyRoute(std::span<const SitePoint> chips) {
   job.chipCount = static_cast<Int16>(chips.size());
   for (int k = 1; k <= job.chipCount; ++k) job.sites[k] = chips[static_cast<std::size_t>(k - 1)];
   measureTravel(job);
-  FakeConsole console;
-  planRoute(job, console);
+  planRoute(job);
   std::vector<int> route;
   for (int step = 1; step <= job.chipCount; ++step) route.push_back(job.route[step]);
   return route;

@@ -1,6 +1,5 @@
 #include "support/recording_screen.h"
 
-#include "plot/graphics_error.h"
 #include "text/cp866.h"
 
 namespace chipplan::support {
@@ -19,7 +18,7 @@ std::int16_t RecordingScreen::open() {
 }
 
 std::string RecordingScreen::errorMessage(std::int16_t status) const {
-  return graphicsErrorMessage(status, "test.drv", "test.chr");
+  return "test screen error (" + std::to_string(status) + ")";
 }
 
 void RecordingScreen::drawLine(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2) {

@@ -1,4 +1,4 @@
-#include "run/input_reasons.h"
+#include "dialogue/input_reasons.h"
 
 #include "job/placement_job.h"
 #include "text/number_format.h"

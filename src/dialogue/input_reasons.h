@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
+#include "dialogue/ask_again.h"
+#include "dialogue/console_reader.h"
 #include "job/fatal_stop.h"
-#include "run/ask_again.h"
-#include "text/console_reader.h"
 
 namespace chipplan {
 

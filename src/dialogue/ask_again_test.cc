@@ -1,9 +1,9 @@
 // The chip dialogue as a person at a terminal gets it.
-#include "run/ask_again.h"
+#include "dialogue/ask_again.h"
 
 #include <gtest/gtest.h>
 
-#include "run/chip_dialogue.h"
+#include "dialogue/chip_dialogue.h"
 #include "support/dialogue_texts.h"
 #include "support/fake_console.h"
 #include "support/typed_job.h"

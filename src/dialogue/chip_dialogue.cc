@@ -1,11 +1,11 @@
-#include "run/chip_dialogue.h"
+#include "dialogue/chip_dialogue.h"
 
 #include <string>
 
-#include "run/ask_again.h"
-#include "run/dialogue_texts.h"
-#include "run/input_reasons.h"
-#include "run/review_notes.h"
+#include "dialogue/ask_again.h"
+#include "dialogue/dialogue_texts.h"
+#include "dialogue/input_reasons.h"
+#include "dialogue/review_notes.h"
 #include "text/number_format.h"
 
 namespace chipplan {

@@ -1,11 +1,11 @@
-#include "run/ask_again.h"
+#include "dialogue/ask_again.h"
 
 #include <algorithm>
 #include <optional>
 
+#include "dialogue/dialogue_texts.h"
 #include "job/fatal_stop.h"
 #include "job/text.h"
-#include "run/dialogue_texts.h"
 
 namespace chipplan {
 

@@ -1,8 +1,8 @@
 // The chip dialogue: the stage that collects and corrects the job's chips.
 #pragma once
 
+#include "dialogue/console_reader.h"
 #include "job/placement_job.h"
-#include "text/console_reader.h"
 
 namespace chipplan {
 

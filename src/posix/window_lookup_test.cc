@@ -1,4 +1,4 @@
-#include "display/window_lookup.h"
+#include "posix/window_lookup.h"
 
 #include <gtest/gtest.h>
 

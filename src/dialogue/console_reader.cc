@@ -1,4 +1,4 @@
-#include "text/console_reader.h"
+#include "dialogue/console_reader.h"
 
 #include <cfloat>
 #include <charconv>

@@ -8,10 +8,13 @@
 #include <string_view>
 
 #include "ports/console.h"
+#include "ports/operator_console.h"
 
 namespace chipplan {
 
-class ConsoleReader {
+// The reader is also the operator's console of the stages after the
+// dialogue: their wait for Enter must keep its place in the input.
+class ConsoleReader final : public OperatorConsole {
  public:
   explicit ConsoleReader(Console& console) : console_(console) {}
 
@@ -33,6 +36,10 @@ class ConsoleReader {
 
   Console& console() { return console_; }
   const Console& console() const { return console_; }
+
+  void write(std::string_view text) override { console_.write(text); }
+  void notice(std::string_view text) override { console_.notice(text); }
+  void waitForEnter() override { discardLine(); }
 
  private:
   int peek();

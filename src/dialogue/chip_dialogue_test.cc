@@ -1,4 +1,4 @@
-#include "run/chip_dialogue.h"
+#include "dialogue/chip_dialogue.h"
 
 #include <gtest/gtest.h>
 

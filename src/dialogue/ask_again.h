@@ -7,7 +7,7 @@
 #include <span>
 #include <string_view>
 
-#include "text/console_reader.h"
+#include "dialogue/console_reader.h"
 
 namespace chipplan {
 

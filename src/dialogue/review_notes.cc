@@ -1,4 +1,4 @@
-#include "run/review_notes.h"
+#include "dialogue/review_notes.h"
 
 #include <string>
 

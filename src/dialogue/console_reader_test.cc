@@ -1,4 +1,4 @@
-#include "text/console_reader.h"
+#include "dialogue/console_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -11,11 +11,13 @@
 
 #include "job/real.h"
 #include "support/fake_console.h"
+#include "support/reals.h"
 
 namespace chipplan {
 namespace {
 
 using support::FakeConsole;
+using support::REAL_MIN;
 using support::stopCodeOf;
 
 std::optional<std::int64_t> intOf(const std::string& line) {

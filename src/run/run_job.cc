@@ -8,6 +8,7 @@
 
 #include "dialogue/chip_dialogue.h"
 #include "job/placement_job.h"
+#include "planning/greedy_table_travel.h"
 #include "planning/route_planner.h"
 #include "planning/shortest_route.h"
 #include "planning/travel.h"
@@ -58,10 +59,12 @@ void runStages(PlacementJob& job, const RunPorts& ports, const RunOptions& optio
   done(TRAVEL);
 
   TourProof proof = TourProof::PROVED;
-  if (options.route == RouteChoice::SHORTEST)
+  if (options.route == RouteChoice::SHORTEST) {
+    measureGreedyTableTravel(job);
     proof = planShortestRoute(job);
-  else
+  } else {
     planRoute(job);
+  }
   printRoute(job, console, proof);
   done(ROUTE);
 

@@ -16,6 +16,9 @@ packages=(
   locales                     # the locale sources the KOI8-R terminal test compiles with localedef
   groff-base                  # the manual page check
   dpkg-dev file lintian       # building and checking the Debian package
+  tidy                        # the job sheet's HTML check
+  chromium fonts-dejavu-core  # the job sheet in a real browser, with the fonts its screenshots were taken in
+  poppler-utils imagemagick   # the printed sheet's page count, and its screenshot compared with the recorded one
 )
 tools/install_packages.sh "the tests" "${packages[@]}"
 

@@ -37,8 +37,8 @@ set(CHIPPLAN_DATA_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 
 install(TARGETS chipplan RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT chipplan)
 file(GLOB example_jobs CONFIGURE_DEPENDS examples/*.txt)
-# The guide shows the example's picture, so it travels with the guide.
-install(FILES docs/six-chips.png ${example_jobs} ${PROJECT_BINARY_DIR}/docs/copyright
+# The guide shows the example's picture and sheet, so they travel with it.
+install(FILES docs/six-chips.png docs/six-chip-sheet.png ${example_jobs} ${PROJECT_BINARY_DIR}/docs/copyright
         DESTINATION ${CMAKE_INSTALL_DOCDIR} PERMISSIONS ${CHIPPLAN_DATA_PERMISSIONS} COMPONENT chipplan)
 # Compressed at most and without a time stamp, as Debian wants it, so the
 # same sources make the same files.
@@ -118,7 +118,7 @@ if(BUILD_TESTING)
                    $<TARGET_EXISTS:chipplan_window>)
   add_test(NAME Install.DebianPackagePassesLintian
            COMMAND bash ${PROJECT_SOURCE_DIR}/tests/install/lintian_test.sh
-                   ${CMAKE_CPACK_COMMAND} ${PROJECT_BINARY_DIR}/CPackConfig.cmake)
+                   ${CMAKE_CPACK_COMMAND} ${PROJECT_BINARY_DIR}/CPackConfig.cmake $<BOOL:${CHIPPLAN_HARDENING}>)
   add_test(NAME Install.EveryOptionIsDocumented
            COMMAND bash ${PROJECT_SOURCE_DIR}/tests/install/options_documented_test.sh $<TARGET_FILE:chipplan>
                    ${PROJECT_SOURCE_DIR}/docs/chipplan.1.in ${PROJECT_SOURCE_DIR}/docs/guide.md)

@@ -1,7 +1,7 @@
 # The layers of src/, lowest first, and the layers each one may include.
 # The same table builds one library per layer and drives the include check
 # (cmake/check_layers.cmake), so the two cannot drift apart.
-set(CHIPPLAN_LAYERS job ports text dialogue planning program plot snapshot display run posix)
+set(CHIPPLAN_LAYERS job ports text dialogue planning program plot snapshot sheet display run posix)
 
 set(CHIPPLAN_LAYER_USES_job "")
 set(CHIPPLAN_LAYER_USES_ports job)
@@ -13,8 +13,9 @@ set(CHIPPLAN_LAYER_USES_planning text ports job)
 set(CHIPPLAN_LAYER_USES_program text ports job)
 set(CHIPPLAN_LAYER_USES_plot text ports job)
 set(CHIPPLAN_LAYER_USES_snapshot text ports job)
+set(CHIPPLAN_LAYER_USES_sheet text ports job)
 set(CHIPPLAN_LAYER_USES_display plot text ports job)
-set(CHIPPLAN_LAYER_USES_run dialogue planning program plot snapshot text ports job)
+set(CHIPPLAN_LAYER_USES_run dialogue planning program plot snapshot sheet text ports job)
 # The adapters sit beside the driver and never meet it: only main.cc joins them.
 set(CHIPPLAN_LAYER_USES_posix display plot text ports job)
 

@@ -8,6 +8,7 @@
 #include "posix/console.h"
 #include "posix/external_program.h"
 #include "posix/output_file.h"
+#include "posix/run_clock.h"
 #include "posix/same_file.h"
 #include "posix/window_loader.h"
 #include "run/command_line.h"
@@ -49,6 +50,17 @@ int main(int argc, char* argv[]) {
     case CommandLine::Action::RUN: break;
   }
 
+  // Only the sheet records the moment; a fixed one that cannot be read is
+  // refused before the first question.
+  chipplan::RunTime time;
+  if (commandLine.options.sheetFile) {
+    time = chipplan::runTime();
+    if (!time.error.empty()) {
+      writeAndExit(time.error + "\n", stderr, 0);
+      return chipplan::USAGE_EXIT_CODE;
+    }
+  }
+
   chipplan::PosixConsole console;
   chipplan::PosixExternalProgram programs;
   // While a window shows the picture, the screen hooks into the console's
@@ -60,10 +72,13 @@ int main(int argc, char* argv[]) {
   chipplan::PosixOutputFile snapshotFile(options.snapshotFile ? chipplan::TargetRule::USER_PATH
                                                               : chipplan::TargetRule::OWN_NAME);
   chipplan::PosixOutputFile programFile(chipplan::TargetRule::USER_PATH);
+  chipplan::PosixOutputFile sheetFile(chipplan::TargetRule::USER_PATH);
   return chipplan::runJob({.console = console,
                            .programs = programs,
                            .screen = screen,
                            .snapshotFile = snapshotFile,
-                           .programFile = &programFile},
+                           .programFile = &programFile,
+                           .sheetFile = &sheetFile,
+                           .runTime = time.seconds},
                           options);
 }

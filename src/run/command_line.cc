@@ -11,7 +11,7 @@ namespace chipplan {
 
 namespace {
 
-enum LongOnly { ROUTE = 256, PROGRAM, SNAPSHOT, STRICT };
+enum LongOnly { ROUTE = 256, PROGRAM, SNAPSHOT, SHEET, STRICT };
 
 constexpr option LONG_OPTIONS[] = {
     {"help", no_argument, nullptr, 'h'},
@@ -19,6 +19,7 @@ constexpr option LONG_OPTIONS[] = {
     {"route", required_argument, nullptr, ROUTE},
     {"program", required_argument, nullptr, PROGRAM},
     {"snapshot", required_argument, nullptr, SNAPSHOT},
+    {"sheet", required_argument, nullptr, SHEET},
     {"strict", no_argument, nullptr, STRICT},
     {nullptr, 0, nullptr, 0},
 };
@@ -82,9 +83,12 @@ CommandLine parseCommandLine(int argc, char* argv[]) {
         break;
       }
       case PROGRAM:
-      case SNAPSHOT: {
+      case SNAPSHOT:
+      case SHEET: {
         if (*optarg == '\0') return usageError("option '" + optionName(code, argv) + "' needs a file name");
-        (code == PROGRAM ? line.options.programFile : line.options.snapshotFile) = optarg;
+        (code == PROGRAM    ? line.options.programFile
+         : code == SNAPSHOT ? line.options.snapshotFile
+                            : line.options.sheetFile) = optarg;
         break;
       }
       case ':': return usageError("option '" + optionName(optopt, argv) + "' requires an argument");
@@ -101,6 +105,7 @@ CommandLine parseCommandLine(int argc, char* argv[]) {
 std::vector<NamedOutput> outputsOf(const RunOptions& options) {
   std::vector<NamedOutput> outputs;
   if (options.programFile) outputs.push_back({"--program", *options.programFile});
+  if (options.sheetFile) outputs.push_back({"--sheet", *options.sheetFile});
   if (options.snapshotFile)
     outputs.push_back({"--snapshot", *options.snapshotFile});
   else
@@ -126,6 +131,8 @@ std::string usageText() {
          "                       the provably shortest table travel\n"
          "      --program=FILE   also write the table program to FILE\n"
          "      --snapshot=FILE  save the picture to FILE instead of qorv.bmp\n"
+         "      --sheet=FILE     also write the job sheet, one HTML page with the board,\n"
+         "                       the numbered route and the program, to FILE\n"
          "      --strict         stop with 65 instead of saving a table program that has\n"
          "                       warnings\n"
          "\n"

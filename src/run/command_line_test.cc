@@ -27,9 +27,9 @@ TEST(CommandLine, NoArgumentsIsThePlainRun) {
 
 TEST(CommandLine, ReadsEveryOptionInBothSpellings) {
   const std::vector<const char*> spellings[] = {
-      {"--route=shortest", "--program=p.txt", "--snapshot=s.bmp"},
-      {"--route", "shortest", "--program", "p.txt", "--snapshot", "s.bmp"},
-      {"--rou=shortest", "--prog=p.txt", "--snap=s.bmp"},
+      {"--route=shortest", "--program=p.txt", "--snapshot=s.bmp", "--sheet=j.html"},
+      {"--route", "shortest", "--program", "p.txt", "--snapshot", "s.bmp", "--sheet", "j.html"},
+      {"--rou=shortest", "--prog=p.txt", "--snap=s.bmp", "--she=j.html"},
   };
   for (const auto& arguments : spellings) {
     const CommandLine line = parse(arguments);
@@ -37,6 +37,7 @@ TEST(CommandLine, ReadsEveryOptionInBothSpellings) {
     EXPECT_EQ(line.options.route, RouteChoice::SHORTEST);
     EXPECT_EQ(line.options.programFile, "p.txt");
     EXPECT_EQ(line.options.snapshotFile, "s.bmp");
+    EXPECT_EQ(line.options.sheetFile, "j.html");
   }
   EXPECT_EQ(parse({"--route=shortest", "--route=greedy"}).options.route, RouteChoice::GREEDY);
 }
@@ -61,6 +62,7 @@ TEST(CommandLine, UsageErrorsSayWhatIsWrong) {
       {{"--route"}, "chipplan: option '--route' requires an argument"},
       {{"--program"}, "chipplan: option '--program' requires an argument"},
       {{"--snapshot="}, "chipplan: option '--snapshot' needs a file name"},
+      {{"--sheet="}, "chipplan: option '--sheet' needs a file name"},
       {{"job.txt"}, "chipplan: extra operand 'job.txt'"},
       {{"--bogus", "--help"}, "chipplan: unrecognized option '--bogus'"},
       // getopt knows these only by their short letters, never typed here.

@@ -18,6 +18,7 @@
 #include "program/results_report.h"
 #include "program/table_program.h"
 #include "run/route_report.h"
+#include "run/sheet_facts.h"
 #include "run/stop_report.h"
 #include "run/target_checks.h"
 #include "run/warning_lines.h"
@@ -58,6 +59,10 @@ void runStages(PlacementJob& job, const RunPorts& ports, const RunOptions& optio
   measureTravel(job);
   done(TRAVEL);
 
+  SheetFacts facts = sheetFacts(options, ports.runTime);
+  // Planned from the same distances, before the shortest route takes the
+  // job's place.
+  if (options.sheetFile && options.route == RouteChoice::SHORTEST) facts.greedy = greedyComparison(job);
   TourProof proof = TourProof::PROVED;
   if (options.route == RouteChoice::SHORTEST) {
     measureGreedyTableTravel(job);
@@ -86,13 +91,20 @@ void runStages(PlacementJob& job, const RunPorts& ports, const RunOptions& optio
   writeWarnings(console, warnings);
   done(REPORT);
 
+  // The sheet is saved with the picture, or where the run ends without one.
+  const auto saveSheetFile = [&] {
+    if (options.sheetFile) saveSheet(job, facts, *ports.sheetFile, *options.sheetFile);
+  };
   const bool inGraphicsMode = enterGraphicsMode(ports);
   if (inGraphicsMode) drawRoutePlot(job, ports.screen);
   done(PLOT);
-  if (!inGraphicsMode) return;
+  if (!inGraphicsMode) {
+    saveSheetFile();
+    return;
+  }
 
   writeSnapshot(ports.screen, ports.snapshotFile, reader,
-                options.snapshotFile.value_or(std::string(SNAPSHOT_FILE_NAME)));
+                options.snapshotFile.value_or(std::string(SNAPSHOT_FILE_NAME)), saveSheetFile);
   done(SNAPSHOT);
 }
 

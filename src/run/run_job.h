@@ -2,6 +2,7 @@
 // fatal stop or the interrupt key into the exit code.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 
 #include "ports/console.h"
@@ -29,6 +30,10 @@ struct RunPorts {
   // Where the table program is saved; needed only when the options name a
   // file for it.
   OutputFile* programFile = nullptr;
+  // Where the job sheet is saved, and the moment it records (seconds since
+  // 1970-01-01 00:00 UTC); needed only when the options name a sheet.
+  OutputFile* sheetFile = nullptr;
+  std::int64_t runTime = 0;
 };
 
 // Runs one job from start-up to its end and gives the process's exit code:

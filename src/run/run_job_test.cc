@@ -72,6 +72,30 @@ TEST(RunJob, AFailedGraphicsStartEndsNormallyWithoutASnapshot) {
   EXPECT_EQ(file.name, "");
 }
 
+TEST(RunJob, TheSheetIsSavedWithThePictureOrWhereTheRunEndsWithoutOne) {
+  for (const std::int16_t openStatus : {std::int16_t{0}, std::int16_t{-3}}) {
+    SCOPED_TRACE(openStatus);
+    FakeConsole console("0\n0 0\n0\n\n\n");
+    RecordingPrograms programs = startsIn(console);
+    RecordingScreen screen(openStatus);
+    MemoryOutputFile picture;
+    MemoryOutputFile sheet;
+    RunOptions options;
+    options.sheetFile = "job.html";
+    EXPECT_EQ(runJob({.console = console,
+                      .programs = programs,
+                      .screen = screen,
+                      .snapshotFile = picture,
+                      .sheetFile = &sheet,
+                      .runTime = 1766670000},
+                     options),
+              0);
+    EXPECT_EQ(sheet.name, "job.html");
+    EXPECT_TRUE(sheet.closed);
+    EXPECT_NE(std::string(sheet.bytes.begin(), sheet.bytes.end()).find("2025-12-25T13:40:00Z"), std::string::npos);
+  }
+}
+
 // Each stage's own test pins the inputs that stop it; here one stop, in the
 // program after the route is shown, ends the run with its line and code.
 TEST(RunJob, AFatalStopEndsWithItsLineAndCode) {

@@ -15,6 +15,8 @@ struct RunOptions {
   std::optional<std::string> programFile;
   // Where the picture goes instead of qorv.bmp.
   std::optional<std::string> snapshotFile;
+  // Where the job sheet is written, if anywhere.
+  std::optional<std::string> sheetFile;
   // A program with warnings stops the run instead of being saved.
   bool strict = false;
 };

@@ -31,7 +31,8 @@ void packRow(const std::array<std::uint8_t, GraphicsScreen::WIDTH>& pixels,
 
 }  // namespace
 
-void writeSnapshot(GraphicsScreen& screen, OutputFile& file, OperatorConsole& console, std::string_view fileName) {
+void writeSnapshot(GraphicsScreen& screen, OutputFile& file, OperatorConsole& console, std::string_view fileName,
+                   const std::function<void()>& besidePicture) {
   file.create(fileName);
   file.write(SNAPSHOT_HEADER);
   // Every pixel read once, bottom row first, a row at a time; the file gets
@@ -44,6 +45,7 @@ void writeSnapshot(GraphicsScreen& screen, OutputFile& file, OperatorConsole& co
     file.write(bytes);
   }
   file.close();
+  if (besidePicture) besidePicture();
 
   const Text message = closingMessage(fileName);
   screen.drawText(40, 40, message);

@@ -112,6 +112,22 @@ TEST(WriteSnapshot, ReadsEveryPixelOnceInFileOrderThenShowsTheMessageWaitsAndClo
   EXPECT_EQ(console.output(), "");
 }
 
+TEST(WriteSnapshot, WhatIsSavedBesideThePictureComesOnceItIsSavedBeforeTheMessage) {
+  RecordingScreen screen;
+  MemoryOutputFile file;
+  FakeConsole console;
+  ConsoleReader reader(console);
+  writeSnapshot(screen, file, reader, "board.bmp", [&] {
+    EXPECT_TRUE(file.closed);
+    screen.log.push_back("beside");
+  });
+  // The message names the file written.
+  EXPECT_EQ(
+      screen.log,
+      (std::vector<std::string>{
+          "beside", "text 40 40 report saved to file board.bmp. Press Enter key to exit and enjoy... ;)", "close"}));
+}
+
 TEST(WriteSnapshot, TheMessageIsOnTheScreenButNotInTheFile) {
   RasterScreen screen;
   screen.open();

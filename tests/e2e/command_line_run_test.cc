@@ -9,6 +9,7 @@
 
 #include "snapshot/snapshot.h"
 #include "support/dialogue_texts.h"
+#include "support/option_run.h"
 #include "support/run_program.h"
 #include "text/cp866.h"
 
@@ -19,13 +20,10 @@ namespace fs = std::filesystem;
 using support::ProgramRun;
 using support::readFile;
 using support::runProgram;
+using support::runWith;
 using support::ScratchDirectory;
 
-const std::string JOB = support::TWO_CHIP_ANSWERS + "\n";
-
-ProgramRun runWith(const fs::path& directory, std::vector<std::string> arguments, const std::string& input = JOB) {
-  return runProgram(directory, input, {.arguments = std::move(arguments)});
-}
+const std::string& JOB = support::TWO_CHIP_JOB;
 
 // An rk.com that leaves a mark each time it is started.
 void plantMarkingProgram(const fs::path& directory) {

@@ -168,6 +168,7 @@ TEST(StopReasons, TwoOutputsThatAreOneFileAreAUsageErrorAndTouchNothing) {
   const std::vector<std::vector<std::string>> cases = {
       {"--program=p", "--snapshot=p"}, {"--program=./p", "--snapshot=p"},     {"--program=link", "--snapshot=p"},
       {"--program=qorv.bmp"},          {"--program=new", "--snapshot=./new"},
+      {"--program=p", "--sheet=./p"},
   };
   for (const std::vector<std::string>& arguments : cases) {
     SCOPED_TRACE(arguments[0]);

@@ -67,7 +67,8 @@ dpkg-deb -x "$deb" "$root"
 [[ $with_window == 0 ]] || dpkg-deb -x "$window_deb" "$root"
 doc=$root/usr/share/doc/chipplan
 for path in usr/bin/chipplan usr/share/man/man1/chipplan.1.gz usr/share/doc/chipplan/guide.md \
-            usr/share/doc/chipplan/six-chips.png usr/share/doc/chipplan/six-chips.txt \
+            usr/share/doc/chipplan/six-chips.png usr/share/doc/chipplan/six-chip-sheet.png \
+            usr/share/doc/chipplan/six-chips.txt \
             usr/share/doc/chipplan/four-chips.txt usr/share/doc/chipplan/copyright \
             usr/share/doc/chipplan/changelog.gz; do
   [[ -f $root/$path ]] || fail "$path is not in the package"

@@ -43,9 +43,9 @@ Int16 askWhole(ConsoleReader& reader, std::string_view prompt, const Question& q
 }
 
 // One of a chip's answers. In a scripted run it is stored (and the chip
-// number checked) before the rest of the line is dropped, then tested.
-// A value asked again in a script is said on standard error: the script's
-// next lines now answer the wrong questions.
+// number checked) before the rest of the line is dropped, then tested; one
+// asked again is said on standard error, since the script's next lines now
+// answer the wrong questions.
 template <typename Store>
 void askChipAnswer(ConsoleReader& reader, std::string_view prompt, const Question& question,
                    const AcceptedValues& accepted, Store store) {

@@ -17,6 +17,15 @@
 #include "support/run_program.h"
 #include "support/terminal_session.h"
 
+// A preload cannot come before the address sanitizer's runtime.
+#if defined(__SANITIZE_ADDRESS__)
+#define CHIPPLAN_ADDRESS_SANITIZER
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define CHIPPLAN_ADDRESS_SANITIZER
+#endif
+#endif
+
 namespace chipplan {
 namespace {
 
@@ -114,7 +123,7 @@ TEST(StopReasons, EveryStopSaysWhatFailedAsTheLastLineOfStandardError) {
        28,
        "chipplan: /dev/full: No space left on device [28]\n"},
       {"a file size limit", QUIET_JOB, {.fileSizeLimit = 10000}, 27, "chipplan: qorv.bmp: File too large [27]\n"},
-#ifndef __SANITIZE_ADDRESS__  // the sanitizer's runtime must be loaded first
+#ifndef CHIPPLAN_ADDRESS_SANITIZER
       {"memory running out",
        QUIET_JOB,
        {.environment = {"LD_PRELOAD=" CHIPPLAN_FAILING_ALLOCATION, "FAIL_ALLOCATIONS_FROM=100"}},
@@ -167,8 +176,7 @@ TEST(StopReasons, AFullDiskAfterAShortWriteIs101AndSaysWhy) {
 TEST(StopReasons, TwoOutputsThatAreOneFileAreAUsageErrorAndTouchNothing) {
   const std::vector<std::vector<std::string>> cases = {
       {"--program=p", "--snapshot=p"}, {"--program=./p", "--snapshot=p"},     {"--program=link", "--snapshot=p"},
-      {"--program=qorv.bmp"},          {"--program=new", "--snapshot=./new"},
-      {"--program=p", "--sheet=./p"},
+      {"--program=qorv.bmp"},          {"--program=new", "--snapshot=./new"}, {"--program=p", "--sheet=./p"},
   };
   for (const std::vector<std::string>& arguments : cases) {
     SCOPED_TRACE(arguments[0]);

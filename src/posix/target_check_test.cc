@@ -1,8 +1,5 @@
 #include "posix/target_check.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -47,19 +44,6 @@ TEST(TargetProblem, NamesWhatWritingTheFileWouldMeetAndTouchesNothing) {
   }
   EXPECT_EQ(support::readFile(d / "old.bmp"), "old");
   EXPECT_FALSE(fs::exists(d / "new.bmp"));
-}
-
-TEST(TargetProblem, AFileOrDirectoryThatMayNotBeWrittenIsRefused) {
-  if (geteuid() == 0) GTEST_SKIP() << "root may write anything";
-  const ScratchDirectory directory;
-  const fs::path& d = directory.path();
-  std::ofstream(d / "locked.bmp") << "old";
-  fs::permissions(d / "locked.bmp", fs::perms::owner_read);
-  fs::create_directory(d / "closed");
-  fs::permissions(d / "closed", fs::perms::owner_read | fs::perms::owner_exec);
-  EXPECT_EQ(targetProblem((d / "locked.bmp").string(), TargetRule::OWN_NAME), EACCES);
-  EXPECT_EQ(targetProblem((d / "closed/new.bmp").string(), TargetRule::USER_PATH), EACCES);
-  fs::permissions(d / "closed", fs::perms::owner_all);
 }
 
 }  // namespace

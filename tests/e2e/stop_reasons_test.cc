@@ -1,11 +1,13 @@
 // The real program's stops, each with the fixed line on standard output and,
 // as the run's last line on standard error, what failed and where.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -213,6 +215,32 @@ TEST(StopReasons, ATargetThatCannotBeWrittenStopsAtATerminalBeforeTheFirstQuesti
   EXPECT_EQ(session.exitCode(), 2);
   EXPECT_EQ(screen.find(COUNT_PROMPT), std::string::npos) << screen;
   EXPECT_TRUE(screen.ends_with(stopLine(2) + "chipplan: nodir/board.prg: No such file or directory [2]\n")) << screen;
+}
+
+// A file the run may not write, and no file in a directory it may not write.
+TEST(StopReasons, ANamedFileThatMayNotBeWrittenStopsBeforeTheFirstQuestion) {
+  const auto account = unprivilegedAccount();
+  if (!account) GTEST_SKIP() << "no account without root's rights may start the program here";
+  for (const bool fileExists : {true, false}) {
+    SCOPED_TRACE(fileExists);
+    const ScratchDirectory directory;
+    const fs::path file = directory.path() / "board.prg";
+    ASSERT_EQ(chown(directory.path().c_str(), account->uid, account->gid), 0);
+    if (fileExists) {
+      std::ofstream(file) << "old";
+      ASSERT_EQ(chown(file.c_str(), account->uid, account->gid), 0);
+      fs::permissions(file, fs::perms::owner_read);
+    } else {
+      fs::permissions(directory.path(), fs::perms::owner_read | fs::perms::owner_exec);
+    }
+    const ProgramRun run =
+        runProgram(directory.path(), QUIET_JOB, {.account = account, .arguments = {"--program=board.prg"}});
+    EXPECT_EQ(run.exitCode, EACCES);
+    EXPECT_EQ(run.output, stopLine(EACCES));
+    EXPECT_EQ(run.errors, "chipplan: board.prg: Permission denied [13]\n");
+    EXPECT_EQ(fs::exists(file), fileExists);
+    fs::permissions(directory.path(), fs::perms::owner_all);
+  }
 }
 
 TEST(StopReasons, AQorvBmpThatCannotBeWrittenIsAWarningAtATerminalBeforeTheFirstQuestion) {

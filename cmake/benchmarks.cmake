@@ -1,7 +1,8 @@
 # Benchmarks, never tests: bench_pairs is how bench/run.sh times chipplan
 # against bench_floor, stage_benchmark (Google Benchmark, built when it is
 # found) times the heaviest stages, in process and in new processes, and
-# tour_benchmark and tour_stats time the shortest tour on its board set.
+# tour_benchmark and tour_stats time the shortest tour on its board set;
+# job_file_benchmark reads large placement files.
 option(CHIPPLAN_BENCHMARKS "Build the benchmarks (bench_floor, bench_pairs; stage_benchmark needs Google Benchmark)" OFF)
 
 if(CHIPPLAN_BENCHMARKS)
@@ -22,6 +23,8 @@ if(CHIPPLAN_BENCHMARKS)
     target_link_libraries(stage_benchmark PRIVATE chipplan_core chipplan_fakes chipplan_warnings benchmark::benchmark)
     add_executable(tour_benchmark bench/tour_benchmark.cc)
     target_link_libraries(tour_benchmark PRIVATE chipplan_core chipplan_fakes chipplan_warnings benchmark::benchmark)
+    add_executable(job_file_benchmark bench/job_file_benchmark.cc)
+    target_link_libraries(job_file_benchmark PRIVATE chipplan_jobfile chipplan_posix chipplan_warnings benchmark::benchmark)
   else()
     message(STATUS "stage_benchmark and tour_benchmark left out: Google Benchmark not found (Debian package libbenchmark-dev)")
   endif()

@@ -1,18 +1,19 @@
-# The whole-run checks: replayed by the test suite on the fuzzer's seeds and
-# findings, and driven by the libFuzzer target chipplan_fuzzer, which is built
-# only with clang and CHIPPLAN_FUZZ=ON (see fuzz/run.sh).
+# The whole-run and job file checks: replayed by the test suite on the
+# fuzzers' seeds and findings, and driven by the libFuzzer targets
+# chipplan_fuzzer and chipplan_job_file_fuzzer, which are built only with
+# clang and CHIPPLAN_FUZZ=ON (see fuzz/run.sh).
 option(CHIPPLAN_FUZZ "Build the libFuzzer target chipplan_fuzzer (clang only)" OFF)
 
 if(NOT BUILD_TESTING AND NOT CHIPPLAN_FUZZ)
   return()
 endif()
 
-add_library(chipplan_run_checks STATIC fuzz/run_checks.cc)
+add_library(chipplan_run_checks STATIC fuzz/run_checks.cc fuzz/job_file_checks.cc)
 target_include_directories(chipplan_run_checks PUBLIC fuzz)
 target_link_libraries(chipplan_run_checks PUBLIC chipplan_core PRIVATE chipplan_fakes chipplan_warnings)
 
 if(BUILD_TESTING)
-  target_sources(chipplan_unit_tests PRIVATE fuzz/run_checks_test.cc)
+  target_sources(chipplan_unit_tests PRIVATE fuzz/run_checks_test.cc fuzz/job_file_checks_test.cc)
   target_link_libraries(chipplan_unit_tests PRIVATE chipplan_run_checks)
 endif()
 
@@ -32,8 +33,13 @@ if(CHIPPLAN_FUZZ)
                               tests/support/memory_output_file.cc src/planning/shortest_tour.cc
                               PROPERTIES COMPILE_OPTIONS -fno-sanitize-coverage=trace-cmp)
 
-  add_executable(chipplan_fuzzer fuzz/run_fuzzer.cc)
-  target_link_libraries(chipplan_fuzzer PRIVATE chipplan_run_checks chipplan_warnings)
-  target_compile_options(chipplan_fuzzer PRIVATE -fsanitize=fuzzer)
-  target_link_options(chipplan_fuzzer PRIVATE -fsanitize=fuzzer)
+  function(add_fuzzer name source)
+    add_executable(${name} ${source})
+    target_link_libraries(${name} PRIVATE chipplan_run_checks chipplan_warnings)
+    target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  endfunction()
+  # Whole runs, and job files read with every mapping option.
+  add_fuzzer(chipplan_fuzzer fuzz/run_fuzzer.cc)
+  add_fuzzer(chipplan_job_file_fuzzer fuzz/job_file_fuzzer.cc)
 endif()

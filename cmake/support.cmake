@@ -7,7 +7,9 @@ add_library(chipplan_fakes STATIC EXCLUDE_FROM_ALL
   tests/support/fake_console.cc tests/support/fake_console.h
   tests/support/greedy_route.h
   tests/support/job_builder.h
+  tests/support/memory_input_file.h
   tests/support/memory_output_file.cc tests/support/memory_output_file.h
+  tests/support/recording_diagnostics.h
   tests/support/reals.h
   tests/support/recording_programs.h
   tests/support/recording_screen.cc tests/support/recording_screen.h)

@@ -1,12 +1,14 @@
 // chipplan: plans and encodes a chip-placement job for the coordinate table.
 #include <cerrno>
 #include <cstdio>
+#include <optional>
 #include <string>
-#include <vector>
 
 #include "display/windowed_screen.h"
 #include "posix/console.h"
+#include "posix/diagnostics.h"
 #include "posix/external_program.h"
+#include "posix/input_file.h"
 #include "posix/output_file.h"
 #include "posix/run_clock.h"
 #include "posix/same_file.h"
@@ -16,8 +18,6 @@
 
 namespace {
 
-using chipplan::CommandLine;
-
 // Help and version go out before any console is set up; a failed write
 // gives the system's error number like every failed console write.
 int writeAndExit(const std::string& text, std::FILE* stream, int exitCode) {
@@ -25,22 +25,23 @@ int writeAndExit(const std::string& text, std::FILE* stream, int exitCode) {
   return exitCode;
 }
 
-// Two outputs that lead to one file would overwrite each other: a wrong
-// command line, found before anything is done.
-CommandLine checkedForSameFiles(CommandLine commandLine) {
-  if (commandLine.action != CommandLine::Action::RUN) return commandLine;
-  const std::vector<chipplan::NamedOutput> outputs = chipplan::outputsOf(commandLine.options);
-  for (std::size_t i = 0; i < outputs.size(); ++i)
-    for (std::size_t j = i + 1; j < outputs.size(); ++j)
-      if (chipplan::namesSameFile(outputs[i].path, outputs[j].path))
-        return chipplan::sameFileError(outputs[i], outputs[j]);
-  return commandLine;
+// One option would read or overwrite what another one means.
+std::optional<chipplan::CommandLine> sameFileNamedTwice(const chipplan::RunOptions& options) {
+  const auto files = chipplan::namedFiles(options);
+  for (std::size_t i = 0; i < files.size(); ++i)
+    for (std::size_t j = i + 1; j < files.size(); ++j)
+      if (chipplan::namesSameFile(files[i].path, files[j].path)) return chipplan::sameFileError(files[i], files[j]);
+  return std::nullopt;
 }
 
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  const CommandLine commandLine = checkedForSameFiles(chipplan::parseCommandLine(argc, argv));
+  using chipplan::CommandLine;
+  CommandLine commandLine = chipplan::parseCommandLine(argc, argv);
+  if (commandLine.action == CommandLine::Action::RUN) {
+    if (auto clash = sameFileNamedTwice(commandLine.options)) commandLine = std::move(*clash);
+  }
   switch (commandLine.action) {
     case CommandLine::Action::HELP: return writeAndExit(chipplan::usageText(), stdout, 0);
     case CommandLine::Action::VERSION: return writeAndExit(chipplan::versionText(), stdout, 0);
@@ -72,12 +73,20 @@ int main(int argc, char* argv[]) {
   chipplan::PosixOutputFile snapshotFile(options.snapshotFile ? chipplan::TargetRule::USER_PATH
                                                               : chipplan::TargetRule::OWN_NAME);
   chipplan::PosixOutputFile programFile(chipplan::TargetRule::USER_PATH);
+  chipplan::PosixInputFile jobFile;
+  chipplan::PosixInputFile typesFile;
+  chipplan::PosixOutputFile savedJobFile(chipplan::TargetRule::USER_PATH);
+  chipplan::PosixDiagnostics diagnostics;
   chipplan::PosixOutputFile sheetFile(chipplan::TargetRule::USER_PATH);
   return chipplan::runJob({.console = console,
                            .programs = programs,
                            .screen = screen,
                            .snapshotFile = snapshotFile,
                            .programFile = &programFile,
+                           .jobFile = &jobFile,
+                           .typesFile = &typesFile,
+                           .savedJobFile = &savedJobFile,
+                           .diagnostics = &diagnostics,
                            .sheetFile = &sheetFile,
                            .runTime = time.seconds},
                           options);

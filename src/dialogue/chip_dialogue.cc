@@ -136,15 +136,17 @@ void correctChip(PlacementJob& job, ConsoleReader& reader) {
 }  // namespace
 
 void chipDialogue(PlacementJob& job, ConsoleReader& reader) {
-  Console& out = reader.console();
   job.chipCount = askWhole(reader, COUNT_PROMPT, {"chip count"}, CHIP_COUNTS);
   job.sites[0] = askBaseHole(reader);
 
   for (Int16 k = 1; k <= job.chipCount; ++k) enterChip(job, reader, k);
+  reviewChips(job, reader);
+}
 
+void reviewChips(PlacementJob& job, ConsoleReader& reader) {
   for (;;) {
-    reviewTable(job, out);
-    if (typedAtTerminal(reader)) writeReviewNotes(job, out);
+    reviewTable(job, reader.console());
+    if (typedAtTerminal(reader)) writeReviewNotes(job, reader.console());
     // A job file may end with the table: no error then.
     if (askWhole(reader, ERROR_QUESTION, {"error question"}, REVIEW_ANSWERS, EndOfInput::READS_AS_ZERO) == 0) return;
     correctChip(job, reader);

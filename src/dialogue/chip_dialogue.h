@@ -10,4 +10,8 @@ namespace chipplan {
 // review table and re-enters single chips until the operator answers 0.
 void chipDialogue(PlacementJob& job, ConsoleReader& reader);
 
+// The review alone, for a job that came from a file: the table, and single
+// chips re-entered until the operator answers 0.
+void reviewChips(PlacementJob& job, ConsoleReader& reader);
+
 }  // namespace chipplan

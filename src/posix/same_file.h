@@ -1,14 +1,15 @@
-// Whether two names of the run's outputs lead to one file, so that one
-// output would overwrite the other: the same path written two ways, a link
-// to the other's file, or the other file itself.
+// Whether two paths of the command line name one file, so that one option
+// would read or overwrite what another one means.
 #pragma once
 
-#include <string_view>
+#include <string>
 
 namespace chipplan {
 
-// Files that exist are the same when they are one inode; names not yet
-// there, when their directories are one and the names equal.
-bool namesSameFile(std::string_view a, std::string_view b);
+// By device and inode where both exist (links and other spellings
+// included); otherwise by the paths with their existing directories
+// resolved, so "out/../job.csv" and "job.csv" are one file before either
+// is made.
+bool namesSameFile(const std::string& a, const std::string& b);
 
 }  // namespace chipplan

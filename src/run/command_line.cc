@@ -5,14 +5,13 @@
 #include <optional>
 #include <string_view>
 
-#include "snapshot/snapshot.h"
-
 namespace chipplan {
 
 namespace {
 
-enum LongOnly { ROUTE = 256, PROGRAM, SNAPSHOT, SHEET, STRICT };
+enum LongOnly { ROUTE = 256, PROGRAM, SNAPSHOT, SHEET, JOB, SAVE_JOB, MAPPING, STRICT };
 
+// The mapping options are parsed by the job file layer, by their names.
 constexpr option LONG_OPTIONS[] = {
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, 'V'},
@@ -20,6 +19,18 @@ constexpr option LONG_OPTIONS[] = {
     {"program", required_argument, nullptr, PROGRAM},
     {"snapshot", required_argument, nullptr, SNAPSHOT},
     {"sheet", required_argument, nullptr, SHEET},
+    {"job", required_argument, nullptr, JOB},
+    {"save-job", required_argument, nullptr, SAVE_JOB},
+    {"chips", required_argument, nullptr, MAPPING},
+    {"side", required_argument, nullptr, MAPPING},
+    {"scale", required_argument, nullptr, MAPPING},
+    {"base-ref", required_argument, nullptr, MAPPING},
+    {"base-at", required_argument, nullptr, MAPPING},
+    {"base-hole", required_argument, nullptr, MAPPING},
+    {"rotate", required_argument, nullptr, MAPPING},
+    {"types", required_argument, nullptr, MAPPING},
+    {"bottom-x", required_argument, nullptr, MAPPING},
+    {"skip-unplaceable", no_argument, nullptr, MAPPING},
     {"strict", no_argument, nullptr, STRICT},
     {nullptr, 0, nullptr, 0},
 };
@@ -48,11 +59,22 @@ std::optional<std::string> valueOfFlag(std::string_view typed) {
 }
 
 std::string optionName(int code, char* argv[]) {
+  // The mapping options share one code; only their text tells them apart.
   for (const option& o : LONG_OPTIONS)
-    if (o.name != nullptr && o.val == code) return std::string("--") + o.name;
+    if (o.name != nullptr && o.val == code && code != MAPPING) return std::string("--") + o.name;
   // getopt keeps the unknown text in argv; optind has already moved past it
   // when it stood alone.
   return argv[optind - 1];
+}
+
+std::optional<std::string>& fileOption(RunOptions& options, int code) {
+  switch (code) {
+    case PROGRAM: return options.programFile;
+    case SNAPSHOT: return options.snapshotFile;
+    case SHEET: return options.sheetFile;
+    case JOB: return options.jobFile;
+    default: return options.saveJobFile;
+  }
 }
 
 }  // namespace
@@ -84,11 +106,16 @@ CommandLine parseCommandLine(int argc, char* argv[]) {
       }
       case PROGRAM:
       case SNAPSHOT:
-      case SHEET: {
+      case SHEET:
+      case JOB:
+      case SAVE_JOB: {
         if (*optarg == '\0') return usageError("option '" + optionName(code, argv) + "' needs a file name");
-        (code == PROGRAM    ? line.options.programFile
-         : code == SNAPSHOT ? line.options.snapshotFile
-                            : line.options.sheetFile) = optarg;
+        fileOption(line.options, code) = optarg;
+        break;
+      }
+      case MAPPING: {
+        const auto error = setMappingOption(line.options.mapping, LONG_OPTIONS[index].name, optarg ? optarg : "");
+        if (error) return usageError(*error);
         break;
       }
       case ':': return usageError("option '" + optionName(optopt, argv) + "' requires an argument");
@@ -99,24 +126,28 @@ CommandLine parseCommandLine(int argc, char* argv[]) {
     }
   }
   if (optind < argc) return usageError("extra operand '" + std::string(argv[optind]) + "'");
+  if (!line.options.mapping.given.empty() && !line.options.jobFile)
+    return usageError("option '" + line.options.mapping.given.front() + "' maps a placement file: it needs --job=FILE");
   return line;
 }
 
-std::vector<NamedOutput> outputsOf(const RunOptions& options) {
-  std::vector<NamedOutput> outputs;
-  if (options.programFile) outputs.push_back({"--program", *options.programFile});
-  if (options.sheetFile) outputs.push_back({"--sheet", *options.sheetFile});
-  if (options.snapshotFile)
-    outputs.push_back({"--snapshot", *options.snapshotFile});
-  else
-    outputs.push_back({"", std::string(SNAPSHOT_FILE_NAME)});
-  return outputs;
+std::vector<NamedFile> namedFiles(const RunOptions& options) {
+  std::vector<NamedFile> files;
+  const auto add = [&files](const char* option, const std::optional<std::string>& path) {
+    if (path) files.push_back({std::string(option) + "=" + *path, *path});
+  };
+  add("--job", options.jobFile);
+  add("--types", options.mapping.typesFile);
+  add("--save-job", options.saveJobFile);
+  add("--program", options.programFile);
+  add("--snapshot", options.snapshotFile);
+  add("--sheet", options.sheetFile);
+  if (!options.snapshotFile) files.push_back({"the picture qorv.bmp", "qorv.bmp"});
+  return files;
 }
 
-CommandLine sameFileError(const NamedOutput& first, const NamedOutput& second) {
-  if (second.namedBy.empty()) return usageError(first.namedBy + " names the picture's own file '" + second.path + "'");
-  return usageError(first.namedBy + " and " + second.namedBy + " name the same file ('" + first.path + "', '" +
-                    second.path + "')");
+CommandLine sameFileError(const NamedFile& first, const NamedFile& second) {
+  return usageError(first.spelling + " and " + second.spelling + " name the same file");
 }
 
 std::string usageText() {
@@ -135,10 +166,27 @@ std::string usageText() {
          "                       the numbered route and the program, to FILE\n"
          "      --strict         stop with 65 instead of saving a table program that has\n"
          "                       warnings\n"
+         "      --job=FILE       take the job from FILE instead of asking: a job saved\n"
+         "                       by --save-job, or a CAD tool's placement file\n"
+         "      --save-job=FILE  save the job to FILE when the review ends\n"
+         "\n"
+         "A placement file is mapped onto the table by:\n"
+         "      --scale=UNITS    table units per millimetre (required)\n"
+         "      --chips=PATTERN[,PATTERN...]\n"
+         "                       the designators that are chips (default: U1, U2, ...)\n"
+         "      --side=SIDE      top (the default) or bottom\n"
+         "      --base-ref=REF   the part at the base position, such as a mounting hole\n"
+         "      --base-at=X,Y    the base position in the file's units (default 0,0)\n"
+         "      --base-hole=X,Y  the base hole on the table, in table units (default 0,0)\n"
+         "      --rotate=DEGREES the board turned on the table: 0, 90, 180 or 270\n"
+         "      --types=FILE     type codes: lines PATTERN,CODE[,ROTATION]\n"
+         "      --bottom-x=negated  the file wrote bottom parts' X negated\n"
+         "      --skip-unplaceable  leave out the chips that cannot be placed\n"
          "\n"
          "Exit status: 0 when the run ends normally, 64 for a wrong command line,\n"
-         "255 after Ctrl-C, and otherwise the code of the stop, whose reason is the last\n"
-         "line on standard error.\n"
+         "65 for a job file that cannot be run or a program --strict refuses, 255 after\n"
+         "Ctrl-C, and otherwise the code of the stop, whose reason is the last line on\n"
+         "standard error.\n"
          "\n"
          "Full documentation: man chipplan, or " CHIPPLAN_GUIDE_PATH
          "\n"

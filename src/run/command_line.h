@@ -21,19 +21,16 @@ struct CommandLine {
 
 CommandLine parseCommandLine(int argc, char* argv[]);
 
-// A file the run writes, and the option that names it; empty for a file of
-// the program's own name.
-struct NamedOutput {
-  std::string namedBy;
+// A file that the options name, with how the command line named it.
+struct NamedFile {
+  std::string spelling;  // such as "--job=board.pos"
   std::string path;
 };
-
-// Every file a run with these options writes, each once.
-std::vector<NamedOutput> outputsOf(const RunOptions& options);
-
-// The usage error of two outputs that lead to one file, which would
-// overwrite each other.
-CommandLine sameFileError(const NamedOutput& first, const NamedOutput& second);
+// The files of a run that must be different files: those the options name,
+// and qorv.bmp when the picture goes there.
+std::vector<NamedFile> namedFiles(const RunOptions& options);
+// The usage error for two of them that are one file.
+CommandLine sameFileError(const NamedFile& first, const NamedFile& second);
 
 // The texts for standard output and standard error, each ending in a line end.
 std::string usageText();

@@ -42,6 +42,31 @@ TEST(CommandLine, ReadsEveryOptionInBothSpellings) {
   EXPECT_EQ(parse({"--route=shortest", "--route=greedy"}).options.route, RouteChoice::GREEDY);
 }
 
+TEST(CommandLine, TakesTheJobFileOptionsAndHandsOnTheMappingOnes) {
+  const CommandLine line = parse({"--job=board.pos", "--save-job", "board.csv", "--scale=2.5", "--chips=U*,IC?",
+                                  "--side=bottom", "--base-ref=H1", "--base-hole=10,10", "--rotate=90",
+                                  "--types=types.csv", "--bottom-x=negated", "--skip-unplaceable"});
+  ASSERT_EQ(line.action, CommandLine::Action::RUN) << line.error;
+  const RunOptions& options = line.options;
+  EXPECT_EQ(options.jobFile, "board.pos");
+  EXPECT_EQ(options.saveJobFile, "board.csv");
+  EXPECT_EQ(options.mapping.scale, 2.5);
+  EXPECT_EQ(options.mapping.chipPatterns.size(), 2u);
+  EXPECT_EQ(options.mapping.side, BoardSide::BOTTOM);
+  EXPECT_EQ(options.mapping.baseRef, "H1");
+  EXPECT_EQ(options.mapping.baseHole.x, 10);
+  EXPECT_EQ(options.mapping.rotation, 90);
+  EXPECT_EQ(options.mapping.typesFile, "types.csv");
+  EXPECT_TRUE(options.mapping.bottomXNegated);
+  EXPECT_TRUE(options.mapping.skipUnplaceable);
+
+  std::vector<std::string> files;
+  for (const NamedFile& file : namedFiles(options)) files.push_back(file.spelling + " " + file.path);
+  EXPECT_EQ(files, (std::vector<std::string>{"--job=board.pos board.pos", "--types=types.csv types.csv",
+                                             "--save-job=board.csv board.csv", "the picture qorv.bmp qorv.bmp"}));
+  EXPECT_EQ(namedFiles(parse({"--snapshot=s.bmp"}).options).size(), 1u);
+}
+
 TEST(CommandLine, HelpAndVersionActAsSoonAsMet) {
   EXPECT_EQ(parse({"-h"}).action, CommandLine::Action::HELP);
   EXPECT_EQ(parse({"--help", "--bogus"}).action, CommandLine::Action::HELP);
@@ -69,6 +94,13 @@ TEST(CommandLine, UsageErrorsSayWhatIsWrong) {
       {{"--help=x"}, "chipplan: option '--help' takes no value"},
       {{"--vers=1"}, "chipplan: option '--version' takes no value"},
       {{"--strict=yes"}, "chipplan: option '--strict' takes no value"},
+      {{"--job="}, "chipplan: option '--job' needs a file name"},
+      {{"--job=b.pos", "--scale"}, "chipplan: option '--scale' requires an argument"},
+      {{"--job=b.pos", "--skip-unpl=yes"}, "chipplan: option '--skip-unplaceable' takes no value"},
+      {{"--job=b.pos", "--rotate=45"}, "chipplan: invalid rotation '45' (0, 90, 180 or 270)"},
+      {{"--job=b.pos", "--base-ref=H1", "--base-at=1,2"},
+       "chipplan: options '--base-ref' and '--base-at' exclude each other"},
+      {{"--skip-unplaceable"}, "chipplan: option '--skip-unplaceable' maps a placement file: it needs --job=FILE"},
   };
   for (const auto& [arguments, error] : cases) {
     const CommandLine line = parse(arguments);

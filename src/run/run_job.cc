@@ -8,6 +8,7 @@
 
 #include "dialogue/chip_dialogue.h"
 #include "job/placement_job.h"
+#include "jobfile/saved_job.h"
 #include "planning/greedy_table_travel.h"
 #include "planning/route_planner.h"
 #include "planning/shortest_route.h"
@@ -17,6 +18,7 @@
 #include "program/program_warnings.h"
 #include "program/results_report.h"
 #include "program/table_program.h"
+#include "run/job_from_file.h"
 #include "run/route_report.h"
 #include "run/sheet_facts.h"
 #include "run/stop_report.h"
@@ -53,7 +55,12 @@ void runStages(PlacementJob& job, const RunPorts& ports, const RunOptions& optio
   ports.programs.startExternalProgram(EXTERNAL_PROGRAM_FILE);
   console.clearScreen();
   checkTargets(ports, options);
-  chipDialogue(job, reader);
+  if (options.jobFile)
+    reviewChips(job, reader);
+  else
+    chipDialogue(job, reader);
+  // The operator's work is kept at once, whatever stops the run later.
+  if (options.saveJobFile) saveJob(job, *ports.savedJobFile, *options.saveJobFile);
   done(DIALOGUE);
 
   measureTravel(job);
@@ -120,6 +127,8 @@ int runJob(const RunPorts& ports, const RunOptions& options) {
     if (ports.afterStage) ports.afterStage(stage, ended);
   };
   try {
+    // A job file is judged whole before anything starts.
+    if (options.jobFile && !readJobFromFile(job, ports, options)) return JOB_FILE_REFUSED;
     runStages(job, watched, options);
     return 0;
   } catch (const FatalStop& stop) {

@@ -6,8 +6,10 @@
 #include <functional>
 
 #include "ports/console.h"
+#include "ports/diagnostics.h"
 #include "ports/external_program.h"
 #include "ports/graphics_screen.h"
+#include "ports/input_file.h"
 #include "ports/output_file.h"
 #include "run/run_options.h"
 
@@ -30,6 +32,12 @@ struct RunPorts {
   // Where the table program is saved; needed only when the options name a
   // file for it.
   OutputFile* programFile = nullptr;
+  // The files of --job and --types, where the job is saved, and the lines
+  // beside the console; each needed only when the options ask for it.
+  InputFile* jobFile = nullptr;
+  InputFile* typesFile = nullptr;
+  OutputFile* savedJobFile = nullptr;
+  Diagnostics* diagnostics = nullptr;
   // Where the job sheet is saved, and the moment it records (seconds since
   // 1970-01-01 00:00 UTC); needed only when the options name a sheet.
   OutputFile* sheetFile = nullptr;

@@ -2,13 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "job/fatal_stop.h"
 #include "job/placement_job.h"
 #include "snapshot/snapshot.h"
 #include "support/fake_console.h"
+#include "support/memory_input_file.h"
 #include "support/memory_output_file.h"
+#include "support/recording_diagnostics.h"
 #include "support/recording_programs.h"
 #include "support/recording_screen.h"
 
@@ -135,6 +138,59 @@ TEST(RunJob, ShowsTheJobAfterEachStageThatEnds) {
             }});
     EXPECT_EQ(stages, c.stages) << c.input;
     EXPECT_EQ(chipCount, c.chipCount) << c.input;
+  }
+}
+
+// The file's job goes straight to the review; the saved job is the one
+// reviewed, and a file that cannot be run starts nothing.
+TEST(RunJob, AJobFromAFileIsReviewedAndSavedOrRefusedBeforeTheStart) {
+  struct Case {
+    const char* file;
+    const char* input;
+    int exitCode;
+    const char* saved;
+    std::vector<std::string> lines;
+  } const cases[] = {
+      {"chip,x,y,typeCode,keyFlag\n0,35,16\n1,40,30,12,0\n",
+       "1\n1\n41\n30\n12\n1\n0\n\n\n",
+       0,
+       "0,35,16,0,0\n1,41,30,12,1\n",
+       {}},
+      {"chip,x,y,typeCode,keyFlag\n0,35,16\n1,400,30,12,0\n",
+       "",
+       65,
+       nullptr,
+       {"chipplan: job.csv:3: 400 is outside 0..250 (chip 1, x) [65]"}},
+  };
+  for (const Case& c : cases) {
+    FakeConsole console(c.input);
+    RecordingPrograms programs = startsIn(console);
+    RecordingScreen screen;
+    MemoryOutputFile snapshot, saved;
+    support::MemoryInputFile jobFile("", c.file);
+    support::RecordingDiagnostics diagnostics;
+    RunOptions options;
+    options.jobFile = "job.csv";
+    options.saveJobFile = "saved.csv";
+    EXPECT_EQ(runJob({.console = console,
+                      .programs = programs,
+                      .screen = screen,
+                      .snapshotFile = snapshot,
+                      .jobFile = &jobFile,
+                      .savedJobFile = &saved,
+                      .diagnostics = &diagnostics},
+                     options),
+              c.exitCode);
+    EXPECT_EQ(diagnostics.lines, c.lines);
+    if (c.saved == nullptr) {
+      EXPECT_EQ(console.output(), "");
+      EXPECT_EQ(saved.name, "");
+      continue;
+    }
+    EXPECT_TRUE(console.outputUtf8().starts_with("<start rk.com><clear>\n           Параметры"))
+        << console.outputUtf8();
+    EXPECT_EQ(saved.name, "saved.csv");
+    EXPECT_TRUE(std::string(saved.bytes.begin(), saved.bytes.end()).ends_with(c.saved));
   }
 }
 

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "jobfile/mapping_options.h"
+
 namespace chipplan {
 
 enum class RouteChoice { GREEDY, SHORTEST };
@@ -15,6 +17,12 @@ struct RunOptions {
   std::optional<std::string> programFile;
   // Where the picture goes instead of qorv.bmp.
   std::optional<std::string> snapshotFile;
+  // The job from this file instead of the dialogue's questions; `mapping`
+  // places a CAD tool's placement file on the table.
+  std::optional<std::string> jobFile;
+  MappingOptions mapping;
+  // Where the job is saved when the review ends.
+  std::optional<std::string> saveJobFile;
   // Where the job sheet is written, if anywhere.
   std::optional<std::string> sheetFile;
   // A program with warnings stops the run instead of being saved.

@@ -8,6 +8,7 @@ namespace chipplan {
 void checkTargets(const RunPorts& ports, const RunOptions& options) {
   if (options.programFile) ports.programFile->check(*options.programFile);
   if (options.sheetFile) ports.sheetFile->check(*options.sheetFile);
+  if (options.saveJobFile) ports.savedJobFile->check(*options.saveJobFile);
   if (options.snapshotFile) {
     ports.snapshotFile.check(*options.snapshotFile);
   } else if (ports.console.isInteractive()) {

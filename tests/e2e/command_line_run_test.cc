@@ -17,6 +17,7 @@ namespace chipplan {
 namespace {
 
 namespace fs = std::filesystem;
+using support::plantMarkingProgram;
 using support::ProgramRun;
 using support::readFile;
 using support::runProgram;
@@ -24,13 +25,6 @@ using support::runWith;
 using support::ScratchDirectory;
 
 const std::string& JOB = support::TWO_CHIP_JOB;
-
-// An rk.com that leaves a mark each time it is started.
-void plantMarkingProgram(const fs::path& directory) {
-  const fs::path program = directory / "rk.com";
-  std::ofstream(program) << "#!/bin/sh\necho started >> started.txt\n";
-  fs::permissions(program, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
-}
 
 // The table program as the console shows it: its lines are the only ones
 // that start with an X.

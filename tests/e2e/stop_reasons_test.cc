@@ -188,7 +188,7 @@ TEST(StopReasons, TwoOutputsThatAreOneFileAreAUsageErrorAndTouchNothing) {
     const ProgramRun run = runProgram(directory.path(), QUIET_JOB, {.arguments = arguments});
     EXPECT_EQ(run.exitCode, 64);
     EXPECT_EQ(run.output, "");
-    EXPECT_TRUE(run.errors.starts_with("chipplan: --program ")) << run.errors;
+    EXPECT_TRUE(run.errors.starts_with("chipplan: --program=")) << run.errors;
     EXPECT_TRUE(run.errors.ends_with("\nTry 'chipplan --help' for more information.\n")) << run.errors;
     EXPECT_EQ(readFile(directory.path() / "p"), "old");
     std::vector<std::string> names;

@@ -58,6 +58,13 @@ std::string readFile(const std::filesystem::path& file) {
   return bytes.str();
 }
 
+void plantMarkingProgram(const std::filesystem::path& directory) {
+  const std::filesystem::path program = directory / "rk.com";
+  std::ofstream(program) << "#!/bin/sh\necho started >> started.txt\n";
+  namespace fs = std::filesystem;
+  fs::permissions(program, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
+}
+
 std::optional<Account> unprivilegedAccount() {
   if (geteuid() != 0) return Account{geteuid(), getegid()};
   static const std::optional<Account> nobody = []() -> std::optional<Account> {

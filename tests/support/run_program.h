@@ -67,4 +67,8 @@ ProgramRun runProgram(const std::filesystem::path& directory, const std::string&
 // Reads a whole file as bytes.
 std::string readFile(const std::filesystem::path& file);
 
+// An rk.com in `directory` that appends a line to started.txt each time it
+// is started.
+void plantMarkingProgram(const std::filesystem::path& directory);
+
 }  // namespace chipplan::support

@@ -26,7 +26,7 @@ struct TerminalOptions {
   // As nohup starts it: a hangup then only ends the input.
   bool ignoreHangup = false;
   // The command line after the program's name.
-  std::vector<std::string> arguments = {};
+  std::vector<std::string> arguments{};
 };
 
 class TerminalSession {

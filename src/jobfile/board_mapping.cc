@@ -1,0 +1,142 @@
+#include "jobfile/board_mapping.h"
+
+#include <cmath>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "job/real.h"
+#include "jobfile/number_field.h"
+
+namespace chipplan {
+
+namespace {
+
+// The six decimals of the solver's exact unit, halves away from zero.
+double roundedToMillionths(double v) { return plainZero(std::round(v * 1e6) / 1e6); }
+
+SitePoint turned(SitePoint d, int rotation) {
+  switch (rotation) {
+    case 90: return {-d.y, d.x};
+    case 180: return {-d.x, -d.y};
+    case 270: return {d.y, -d.x};
+    default: return d;
+  }
+}
+
+double normalAngle(double angle) {
+  const double a = std::fmod(angle, 360);
+  return plainZero(a < 0 ? a + 360 : a);
+}
+
+bool onTable(double v) { return v >= 0 && v <= 250; }
+
+std::string sideName(BoardSide side) { return side == BoardSide::TOP ? "top" : "bottom"; }
+
+struct Chip {
+  SitePoint at;
+  ChipSetup setup;
+};
+
+}  // namespace
+
+TablePlace tablePlace(const BoardFrame& frame, SitePoint at, double angle) {
+  if (frame.side == BoardSide::BOTTOM) {
+    if (!frame.bottomXNegated) at.x = 2 * frame.base.x - at.x;
+    angle = 180 - angle;
+  }
+  const SitePoint d = turned({at.x - frame.base.x, at.y - frame.base.y}, frame.rotation);
+  return {{roundedToMillionths(frame.baseHole.x + frame.scale * d.x),
+           roundedToMillionths(frame.baseHole.y + frame.scale * d.y)},
+          normalAngle(angle + frame.rotation)};
+}
+
+std::optional<double> keyFlagAt(double angle) {
+  const double a = normalAngle(angle);
+  if (a <= KEY_ANGLE_TOLERANCE || a >= 360 - KEY_ANGLE_TOLERANCE) return 0.0;
+  if (std::fabs(a - 180) <= KEY_ANGLE_TOLERANCE) return 1.0;
+  return std::nullopt;
+}
+
+void placeChips(const PlacementFile& file, const MappingOptions& options, const TypeCodes* types,
+                std::string_view typesName, JobFileReport& report, PlacementJob& job) {
+  const std::string& name = file.fileName();
+  if (!options.scale)
+    report.problem(name, 0, "a placement file needs --scale=UNITS_PER_MM (table units per millimetre)");
+  const auto base = file.basePosition();
+  if (!base) report.problem(name, 0, "base designator '" + *options.baseRef + "' not found (--base-ref)");
+  const std::size_t leftOut = file.notChips() + file.otherSide();
+  if (leftOut > 0) {
+    std::string what = "left out " + std::to_string(leftOut) + (leftOut == 1 ? " part: " : " parts: ");
+    if (file.notChips() > 0) what += std::to_string(file.notChips()) + " that --chips does not select";
+    if (file.notChips() > 0 && file.otherSide() > 0) what += ", ";
+    const BoardSide other = options.side == BoardSide::TOP ? BoardSide::BOTTOM : BoardSide::TOP;
+    if (file.otherSide() > 0) what += std::to_string(file.otherSide()) + " on the " + sideName(other) + " side";
+    report.note(name, 0, what);
+  }
+  if (file.chipsFound() == 0)
+    report.problem(name, 0,
+                   "no part of the " + sideName(options.side) + " side is a chip by --chips" +
+                       (options.chipPatterns.empty() ? " (by default U and a number, such as U1)" : ""));
+
+  const BoardFrame frame{
+      base.value_or(SitePoint{}), options.scale.value_or(1), options.rotation, options.baseHole, options.side,
+      options.bottomXNegated};
+  std::vector<Chip> chips;
+  std::size_t skipped = 0;
+  std::unordered_map<std::string_view, long> firstLines;
+  for (const PlacedPart& part : file.chips()) {
+    // Two chips in one place would be placed twice.
+    const auto [first, isNew] = firstLines.emplace(part.designator, part.line);
+    if (!isNew) {
+      report.problem(name, part.line,
+                     part.designator + " is listed twice (first on line " + std::to_string(first->second) + ")");
+      continue;
+    }
+    std::optional<double> code = part.typeCode;
+    double offset = 0;
+    if (types != nullptr) {
+      const TypeRule* rule = typeRuleFor(*types, part.value, part.package);
+      code = rule ? std::optional(rule->code) : std::nullopt;
+      offset = rule ? rule->rotation : 0;
+      if (!rule)
+        report.problem(name, part.line,
+                       part.designator + " has no type code: no line of " + std::string(typesName) +
+                           " matches its value '" + part.value + "' or package '" + part.package + "'");
+    } else if (!code) {
+      report.problem(name, part.line, part.designator + " has no type code: give --types=FILE, or a Code column");
+    }
+    const TablePlace place = tablePlace(frame, part.at, part.angle + offset);
+    const auto key = keyFlagAt(place.angle);
+    std::string unplaceable;
+    if (!key) {
+      unplaceable = part.designator + " at " + shortestText(place.angle) + "° cannot be placed key up or key down";
+    } else if (options.scale && base && !(onTable(place.at.x) && onTable(place.at.y))) {
+      unplaceable = part.designator + " lands at (" + shortestText(place.at.x) + ", " + shortestText(place.at.y) +
+                    ") on the table, outside 0..250 (move it with --base-hole or --base-at, or check --scale and "
+                    "--rotate)";
+    }
+    if (!unplaceable.empty() && options.skipUnplaceable) {
+      report.note(name, part.line, unplaceable + "; left out (--skip-unplaceable)");
+      ++skipped;
+    } else if (!unplaceable.empty()) {
+      report.problem(name, part.line, unplaceable);
+    } else if (code) {
+      chips.push_back({place.at, {*code, *key}});
+    }
+  }
+  const std::size_t count = file.chipsFound() - skipped;
+  if (count > static_cast<std::size_t>(MAX_CHIPS))
+    report.problem(name, 0,
+                   std::to_string(count) + " chips selected, the table takes at most 30 (choose fewer with --chips)");
+  if (!report.ok()) return;
+  job.chipCount = static_cast<Int16>(chips.size());
+  job.sites[0] = options.baseHole;
+  job.setups[0] = {};
+  for (std::size_t k = 0; k < chips.size(); ++k) {
+    job.sites[static_cast<int>(k) + 1] = chips[k].at;
+    job.setups[static_cast<int>(k) + 1] = chips[k].setup;
+  }
+}
+
+}  // namespace chipplan

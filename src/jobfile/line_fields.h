@@ -1,0 +1,41 @@
+// The fields of one line of a placement or job file, as spreadsheets and
+// CAD tools write them: separated by commas, semicolons, tabs or blanks,
+// each perhaps in double quotes.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace chipplan {
+
+enum class Separator { COMMA, SEMICOLON, TAB, BLANKS };
+
+// The separator a header line uses: a tab if it has one, else a semicolon,
+// else a comma, else runs of blanks; quoted text does not count.
+Separator separatorOf(std::string_view header);
+
+// Semicolon and tab files come from locales that write 12,5 for 12.5.
+constexpr bool usesDecimalComma(Separator separator) {
+  return separator == Separator::SEMICOLON || separator == Separator::TAB;
+}
+
+// Splits `line` into `fields`, each without the blanks around it and its
+// quotes ("" inside quotes stands for one "). False for a quote left open.
+bool splitFields(std::string_view line, Separator separator, std::vector<std::string>& fields);
+
+// A name of a header or a value such as a side, as compared: in lower case,
+// without blanks, hyphens and underscores ("Mid X", "mid-x" and "MIDX" are
+// one name).
+std::string comparedName(std::string_view text);
+
+// Line `number` (from 1) of a file without a "\r" before its end and, on
+// the first line, without the byte order mark that some tools write.
+std::string_view lineContent(std::string_view line, long number);
+
+// Whether the line holds nothing but blanks.
+bool isBlank(std::string_view line);
+// Whether the line's first character other than a blank is "#".
+bool isComment(std::string_view line);
+
+}  // namespace chipplan

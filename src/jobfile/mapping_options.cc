@@ -1,0 +1,105 @@
+#include "jobfile/mapping_options.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "jobfile/glob_match.h"
+
+namespace chipplan {
+
+namespace {
+
+constexpr std::string_view OPTIONS[] = {"chips",     "side",   "scale", "base-ref", "base-at",
+                                        "base-hole", "rotate", "types", "bottom-x", "skip-unplaceable"};
+
+// "X,Y": two numbers, with unit suffixes where `units`.
+std::optional<FilePoint> pointOf(std::string_view text, bool units) {
+  const std::size_t comma = text.find(',');
+  if (comma == std::string_view::npos) return std::nullopt;
+  const auto x = parseNumberField(text.substr(0, comma));
+  const auto y = parseNumberField(text.substr(comma + 1));
+  if (!x || !y || (!units && (x->unit || y->unit))) return std::nullopt;
+  return FilePoint{*x, *y};
+}
+
+std::string wrong(std::string_view what, std::string_view value, std::string_view hint) {
+  return "invalid " + std::string(what) + " '" + std::string(value) + "' (" + std::string(hint) + ")";
+}
+
+}  // namespace
+
+bool isMappingOption(std::string_view name) {
+  return std::find(std::begin(OPTIONS), std::end(OPTIONS), name) != std::end(OPTIONS);
+}
+
+bool isMappingFlag(std::string_view name) { return name == "skip-unplaceable"; }
+
+std::optional<std::string> setMappingOption(MappingOptions& options, std::string_view name, std::string_view value) {
+  if (name == "chips") {
+    options.chipPatterns.clear();
+    for (std::size_t start = 0;;) {
+      const std::size_t comma = std::min(value.find(',', start), value.size());
+      const std::string_view pattern = value.substr(start, comma - start);
+      if (pattern.empty()) return wrong("chip patterns", value, "globs such as U*,IC? separated by commas");
+      options.chipPatterns.emplace_back(pattern);
+      if (comma == value.size()) break;
+      start = comma + 1;
+    }
+  } else if (name == "side") {
+    if (value != "top" && value != "bottom") return wrong("side", value, "top or bottom");
+    options.side = value == "top" ? BoardSide::TOP : BoardSide::BOTTOM;
+  } else if (name == "scale") {
+    const auto scale = parseNumberField(value);
+    if (!scale || scale->unit || !(scale->value > 0))
+      return wrong("scale", value, "table units per millimetre, a number above 0");
+    options.scale = scale->value;
+  } else if (name == "base-ref" || name == "base-at") {
+    const bool other = name == "base-ref" ? options.baseAt.has_value() : options.baseRef.has_value();
+    if (other) return std::string("options '--base-ref' and '--base-at' exclude each other");
+    if (name == "base-ref") {
+      if (value.empty()) return wrong("base designator", value, "a designator such as H1");
+      options.baseRef = std::string(value);
+    } else {
+      options.baseAt = pointOf(value, true);
+      if (!options.baseAt) return wrong("base position", value, "X,Y in the file's units, such as 12.5,30");
+    }
+  } else if (name == "base-hole") {
+    const auto hole = pointOf(value, false);
+    if (!hole) return wrong("base hole", value, "X,Y in table units, such as 10,10");
+    options.baseHole = {hole->x.value, hole->y.value};
+  } else if (name == "rotate") {
+    constexpr std::string_view TURNS[] = {"0", "90", "180", "270"};
+    const auto turn = std::find(std::begin(TURNS), std::end(TURNS), value);
+    if (turn == std::end(TURNS)) return wrong("rotation", value, "0, 90, 180 or 270");
+    options.rotation = static_cast<int>(turn - std::begin(TURNS)) * 90;
+  } else if (name == "types") {
+    if (value.empty()) return std::string("option '--types' needs a file name");
+    options.typesFile = std::string(value);
+  } else if (name == "bottom-x") {
+    if (value != "negated") return wrong("bottom X", value, "negated, for a file that wrote it so");
+    options.bottomXNegated = true;
+  } else if (name == "skip-unplaceable") {
+    options.skipUnplaceable = true;
+  } else {
+    return "unrecognized option '--" + std::string(name) + "'";
+  }
+  const std::string option = "--" + std::string(name);
+  if (std::find(options.given.begin(), options.given.end(), option) == options.given.end())
+    options.given.push_back(option);
+  return std::nullopt;
+}
+
+bool isChip(const MappingOptions& options, std::string_view designator) {
+  if (options.chipPatterns.empty()) {
+    // The class letters are those before the first digit: U1 and U201 are
+    // chips, UART1 and USB1 are not.
+    std::size_t letters = 0;
+    while (letters < designator.size() && std::isalpha(static_cast<unsigned char>(designator[letters]))) ++letters;
+    return designator.substr(0, letters) == "U" && letters < designator.size() &&
+           std::isdigit(static_cast<unsigned char>(designator[letters]));
+  }
+  return std::any_of(options.chipPatterns.begin(), options.chipPatterns.end(),
+                     [&](const std::string& pattern) { return globMatches(pattern, designator); });
+}
+
+}  // namespace chipplan

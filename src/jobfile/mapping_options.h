@@ -1,0 +1,58 @@
+// How the parts of a CAD placement file become the chips of a job: the
+// options that say what such a file does not. Each option's value text is
+// parsed here, so the command line only hands it on.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "job/placement_job.h"
+#include "jobfile/number_field.h"
+
+namespace chipplan {
+
+enum class BoardSide { TOP, BOTTOM };
+
+struct FilePoint {
+  NumberField x, y;
+};
+
+struct MappingOptions {
+  // Globs over the whole designator; none: the designators whose class
+  // letters (those before the first digit) are exactly "U".
+  std::vector<std::string> chipPatterns;
+  BoardSide side = BoardSide::TOP;
+  // Table units per millimetre; a placement file cannot be read without.
+  std::optional<double> scale;
+  // Where the base hole is on the board: a part's position, or a point in
+  // the file's units; neither, the file's origin.
+  std::optional<std::string> baseRef;
+  std::optional<FilePoint> baseAt;
+  // Where the base hole sits on the table, in table units.
+  SitePoint baseHole;
+  // The board as it lies on the table: degrees counterclockwise about the
+  // base hole, 0, 90, 180 or 270.
+  int rotation = 0;
+  std::optional<std::string> typesFile;
+  // The file wrote bottom parts' X already negated: taken as it stands.
+  bool bottomXNegated = false;
+  bool skipUnplaceable = false;
+  // The options given, as "--name", in the order given.
+  std::vector<std::string> given;
+};
+
+// The option names (without "--") that setMappingOption takes.
+bool isMappingOption(std::string_view name);
+// Whether the option is a flag that takes no value.
+bool isMappingFlag(std::string_view name);
+
+// Sets the option `name` (without "--") from its value text; gives the
+// usage error's text (without "chipplan: ") when the value is wrong.
+std::optional<std::string> setMappingOption(MappingOptions& options, std::string_view name, std::string_view value);
+
+// Whether the designator is a chip by the options' patterns.
+bool isChip(const MappingOptions& options, std::string_view designator);
+
+}  // namespace chipplan

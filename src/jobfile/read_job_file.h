@@ -1,0 +1,19 @@
+// The job from a file instead of the dialogue's questions: chipplan's own
+// job file or a CAD tool's placement file, recognised by its content.
+#pragma once
+
+#include "job/placement_job.h"
+#include "jobfile/job_file_report.h"
+#include "jobfile/mapping_options.h"
+#include "ports/input_file.h"
+
+namespace chipplan {
+
+// Reads the file to its end and, when it holds a job that the table can
+// run, sets the job's count, base hole and chips as the dialogue would
+// leave them before its review. Otherwise the job stays as it was and the
+// report lists every problem found. `typesFile` is the file that
+// --types names, null without it.
+JobFileReport readJobFile(InputFile& file, const MappingOptions& options, InputFile* typesFile, PlacementJob& job);
+
+}  // namespace chipplan

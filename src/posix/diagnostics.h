@@ -1,0 +1,21 @@
+// The Diagnostics port on standard error.
+#pragma once
+
+#include <unistd.h>
+
+#include "ports/diagnostics.h"
+
+namespace chipplan {
+
+class PosixDiagnostics : public Diagnostics {
+ public:
+  explicit PosixDiagnostics(int fd = STDERR_FILENO) : fd_(fd) {}
+  // The line and its end in one write, so lines of runs sharing a terminal
+  // do not mix.
+  void line(std::string_view text) override;
+
+ private:
+  int fd_;
+};
+
+}  // namespace chipplan

@@ -1,0 +1,62 @@
+#include "posix/input_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "job/fatal_stop.h"
+
+namespace chipplan {
+
+void PosixInputFile::open(std::string_view path) {
+  if (fd_ >= 0) ::close(fd_);
+  name_ = path;
+  next_ = end_ = 0;
+  do fd_ = ::open(name_.c_str(), O_RDONLY | O_CLOEXEC);
+  while (fd_ < 0 && errno == EINTR);
+  if (fd_ < 0) fatalStop(errno);
+  // A directory opens for reading; it fails here rather than at the first
+  // read, so every failure to get at the file shows at open.
+  struct stat status {};
+  if (::fstat(fd_, &status) == 0 && S_ISDIR(status.st_mode)) fatalStop(EISDIR);
+}
+
+PosixInputFile::~PosixInputFile() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+bool PosixInputFile::fill() {
+  ssize_t got;
+  do got = ::read(fd_, block_.data(), block_.size());
+  while (got < 0 && errno == EINTR);
+  if (got < 0) fatalStop(errno);
+  next_ = 0;
+  end_ = static_cast<std::size_t>(got);
+  return got > 0;
+}
+
+bool PosixInputFile::readLine(std::string& line) {
+  line.clear();
+  bool any = false;
+  for (;;) {
+    if (next_ == end_ && !fill()) return any;
+    any = true;
+    const char* start = block_.data() + next_;
+    const std::size_t available = end_ - next_;
+    const auto* lineEnd = static_cast<const char*>(std::memchr(start, '\n', available));
+    const std::size_t taken = lineEnd != nullptr ? static_cast<std::size_t>(lineEnd - start) : available;
+    const std::size_t room = MAX_LINE_BYTES + 1 - std::min(line.size(), MAX_LINE_BYTES + 1);
+    line.append(start, std::min(taken, room));
+    next_ += taken;
+    if (lineEnd != nullptr) {
+      ++next_;
+      return true;
+    }
+  }
+}
+
+}  // namespace chipplan

@@ -1,0 +1,37 @@
+// A file of the file system behind the InputFile port, read in blocks.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "ports/input_file.h"
+
+namespace chipplan {
+
+class PosixInputFile : public InputFile {
+ public:
+  PosixInputFile() = default;
+  ~PosixInputFile() override;
+  PosixInputFile(const PosixInputFile&) = delete;
+  PosixInputFile& operator=(const PosixInputFile&) = delete;
+
+  // A file that cannot be opened, or a directory (EISDIR), stops with the
+  // system's error number.
+  void open(std::string_view path) override;
+  std::string_view name() const override { return name_; }
+  bool readLine(std::string& line) override;
+
+ private:
+  // Refills the block; false at the end of the file.
+  bool fill();
+
+  std::string name_;
+  int fd_ = -1;
+  std::array<char, 65536> block_;
+  std::size_t next_ = 0;
+  std::size_t end_ = 0;
+};
+
+}  // namespace chipplan

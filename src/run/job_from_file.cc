@@ -1,0 +1,41 @@
+#include "run/job_from_file.h"
+
+#include <cstring>
+#include <string>
+
+#include "jobfile/read_job_file.h"
+
+namespace chipplan {
+
+namespace {
+
+std::string withCode(const std::string& text, int code) {
+  return "chipplan: " + text + " [" + std::to_string(code) + "]";
+}
+
+// A file that cannot be opened stops the run; its reason says which and why.
+void open(InputFile& file, const std::string& name) {
+  try {
+    file.open(name);
+  } catch (FatalStop& stop) {
+    if (stop.reason.empty()) stop.reason = name + ": " + std::strerror(stop.code);
+    throw;
+  }
+}
+
+}  // namespace
+
+bool readJobFromFile(PlacementJob& job, const RunPorts& ports, const RunOptions& options) {
+  open(*ports.jobFile, *options.jobFile);
+  InputFile* types = nullptr;
+  if (options.mapping.typesFile) {
+    types = ports.typesFile;
+    open(*types, *options.mapping.typesFile);
+  }
+  const JobFileReport report = readJobFile(*ports.jobFile, options.mapping, types, job);
+  for (const std::string& note : report.notes()) ports.diagnostics->line("chipplan: " + note);
+  for (const std::string& problem : report.problems()) ports.diagnostics->line(withCode(problem, JOB_FILE_REFUSED));
+  return report.ok();
+}
+
+}  // namespace chipplan

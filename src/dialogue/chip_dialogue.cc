@@ -63,7 +63,7 @@ void askChipAnswer(ConsoleReader& reader, std::string_view prompt, const Questio
       store(value);
       request.finish();
       if (accepted.contains(value)) return;
-      reader.console().writeDiagnostic(askedAgainNote(reader, question, accepted));
+      reader.note(askedAgainNote(reader, question, accepted));
     }
   });
 }

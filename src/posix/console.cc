@@ -76,10 +76,9 @@ void writeIgnoringFailure(int fd, std::string_view bytes) {
 
 }  // namespace
 
-PosixConsole::PosixConsole(int inputFd, int outputFd, int errorFd)
+PosixConsole::PosixConsole(int inputFd, int outputFd)
     : inputFd_(inputFd),
       outputFd_(outputFd),
-      errorFd_(errorFd),
       inputIsTerminal_(isatty(inputFd) == 1),
       outputIsTerminal_(isatty(outputFd) == 1),
       terminalClears_(outputIsTerminal_ && terminalTypeClears()),
@@ -161,12 +160,6 @@ void PosixConsole::writeBytes(std::string_view bytes) {
 // the driver's line on standard error.
 void PosixConsole::outputFailed(int error) {
   fatalStop(error, std::string("standard output: ") + std::strerror(error));
-}
-
-// Nothing is allocated: the line may tell that memory ran out.
-void PosixConsole::writeDiagnostic(std::string_view line) {
-  writeIgnoringFailure(errorFd_, line);
-  writeIgnoringFailure(errorFd_, "\n");
 }
 
 bool PosixConsole::fillBuffer() {

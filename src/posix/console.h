@@ -19,8 +19,7 @@ inline constexpr std::string_view CLEAR_AND_HOME = "\x1b[H\x1b[2J";
 
 class PosixConsole : public Console {
  public:
-  // errorFd takes the lines for standard error.
-  explicit PosixConsole(int inputFd = 0, int outputFd = 1, int errorFd = 2);
+  explicit PosixConsole(int inputFd = 0, int outputFd = 1);
   ~PosixConsole() override;
   PosixConsole(const PosixConsole&) = delete;
   PosixConsole& operator=(const PosixConsole&) = delete;
@@ -30,7 +29,6 @@ class PosixConsole : public Console {
   int readByte() override;
   bool isInteractive() const override { return inputIsTerminal_; }
   void notice(std::string_view text) override;
-  void writeDiagnostic(std::string_view line) override;
   void setInputWaitHook(InputWaitHook* hook) override { inputWaitHook_ = hook; }
 
  private:
@@ -45,7 +43,6 @@ class PosixConsole : public Console {
 
   int inputFd_;
   int outputFd_;
-  int errorFd_;
   bool inputIsTerminal_;
   bool outputIsTerminal_;
   // A terminal without a type, or of type "dumb", shows escape sequences

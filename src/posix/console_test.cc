@@ -233,9 +233,8 @@ TEST(PosixConsoleOutput, FailingOutputIsAFatalStopThatNamesTheOutputAndItsReason
   for (const BrokenOutput& output : outputs) {
     SCOPED_TRACE(output.name);
     const Fd broken = output.open();
-    Pipe errors = makePipe();
     {
-      PosixConsole console(STDIN_FILENO, broken.get(), errors.write.get());
+      PosixConsole console(STDIN_FILENO, broken.get());
       try {
         console.write("x");
         ADD_FAILURE() << "the write succeeded";
@@ -244,9 +243,6 @@ TEST(PosixConsoleOutput, FailingOutputIsAFatalStopThatNamesTheOutputAndItsReason
         EXPECT_EQ(stop.reason, std::string("standard output: ") + output.reason);
       }
     }
-    // The reason is the driver's to write, as the run's last line.
-    errors.write.reset();
-    EXPECT_EQ(readToEnd(errors.read.get()), "");
   }
   sigaction(SIGPIPE, &saved, nullptr);
 }

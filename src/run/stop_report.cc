@@ -37,7 +37,7 @@ std::string cause(RunStage stage, const PlacementJob& job) {
 
 }  // namespace
 
-void writeStopLines(Console& console, int code, std::string_view reason) {
+void writeStopLines(Console& console, Diagnostics& diagnostics, int code, std::string_view reason) {
   Text digits = formatInt(code, 3);
   zeroFill(digits);
   // "Runtime error 201 at 0000:0000." The location names no real address.
@@ -58,7 +58,7 @@ void writeStopLines(Console& console, int code, std::string_view reason) {
   why += " [";
   why += decimal;
   why += "]";
-  console.writeDiagnostic(why.view());
+  diagnostics.line(why.view());
 }
 
 std::string stageStopReason(std::optional<RunStage> lastEnded, int code, const PlacementJob& job) {

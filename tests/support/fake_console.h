@@ -17,18 +17,12 @@ class FakeConsole : public Console {
   void clearScreen() override { output_ += CLEAR_MARK; }
   int readByte() override;
   bool isInteractive() const override { return interactive_; }
-  void writeDiagnostic(std::string_view line) override {
-    diagnostics_ += line;
-    diagnostics_ += '\n';
-  }
   // As if a person typed the input at a terminal.
   void setInteractive(bool interactive) { interactive_ = interactive; }
 
   // Written bytes as UTF-8, for readable expectations.
   std::string outputUtf8() const;
   const std::string& output() const { return output_; }
-  // The lines for standard error, each ended.
-  const std::string& diagnostics() const { return diagnostics_; }
   // Whether a read has found the end of the input.
   bool inputEnded() const { return inputEnded_; }
   // Input bytes not yet read.
@@ -40,7 +34,6 @@ class FakeConsole : public Console {
   std::string input_;
   std::size_t position_ = 0;
   std::string output_;
-  std::string diagnostics_;
   bool interactive_ = false;
   bool inputEnded_ = false;
 };

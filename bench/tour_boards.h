@@ -175,7 +175,10 @@ inline std::vector<TourFamily> degenerateFamilies() {
        [](BoardRandom& random, double unit) {
          std::vector<SitePoint> chips;
          const double low = drawIn(random, unit, 100), high = low + 10 + drawIn(random, unit, 100);
-         for (int k = 0; k < BOARD_CHIPS; ++k) chips.push_back({16.0 * (k / 2) + (k % 2) * unit, k % 2 ? high : low});
+         for (int k = 0; k < BOARD_CHIPS; ++k) {
+           const int column = k / 2;
+           chips.push_back({16.0 * column + (k % 2) * unit, k % 2 ? high : low});
+         }
          random.shuffle(chips);
          return chips;
        }},
@@ -198,8 +201,10 @@ inline std::vector<TourFamily> degenerateFamilies() {
          std::vector<SitePoint> chips;
          const double pitch = unit < 1 ? 0.000001 * (1 + random.upTo(9)) : 1;
          const SitePoint corner{drawIn(random, unit, 200), drawIn(random, unit, 200)};
-         for (int k = 0; k < BOARD_CHIPS; ++k)
-           chips.push_back({corner.x + pitch * (k % 6), corner.y + pitch * (k / 6)});
+         for (int k = 0; k < BOARD_CHIPS; ++k) {
+           const int row = k / 6;
+           chips.push_back({corner.x + pitch * (k % 6), corner.y + pitch * row});
+         }
          random.shuffle(chips);
          return chips;
        }},

@@ -301,11 +301,13 @@ TEST(ShortestTour, DegenerateBoardsGetTheFirstShortestOrder) {
        }},
       {"two rows", false,
        [](std::size_t k, double unit, double, double) {
-         return SitePoint{16.0 * static_cast<double>(k / 2) + static_cast<double>(k % 2) * unit, k % 2 ? 60.0 : 40.0};
+         const std::size_t column = k / 2;
+         return SitePoint{16.0 * static_cast<double>(column) + static_cast<double>(k % 2) * unit, k % 2 ? 60.0 : 40.0};
        }},
       {"fine grid", false,
        [](std::size_t k, double unit, double, double) {
-         return SitePoint{100 + unit * static_cast<double>(k % 3), 100 + unit * static_cast<double>(k / 3)};
+         const std::size_t row = k / 3;
+         return SitePoint{100 + unit * static_cast<double>(k % 3), 100 + unit * static_cast<double>(row)};
        }},
       {"tight cluster", false,
        [](std::size_t, double, double t, double u) {

@@ -42,6 +42,9 @@ class Console {
   // Asked in turn with the input while a wait for it lasts, until reset to
   // null; a console that never waits, as a scripted one, ignores it.
   virtual void setInputWaitHook(InputWaitHook* hook) { (void)hook; }
+  // The next line typed starts as `text`, for the operator to edit or to
+  // take with Enter; only a console that edits lines can offer it.
+  virtual void startNextLineWith(std::string_view text) { (void)text; }
 };
 
 }  // namespace chipplan

@@ -270,6 +270,8 @@ double threadCpuSeconds() {
 }
 
 TEST(PosixConsoleTerminal, CtrlDEndsNothingAndTheWaitDoesNotSpin) {
+  // The terminal's own lines: an editor would take the key from the start.
+  const ScopedEnv type("TERM", "dumb");
   PseudoTerminal terminal;
   PosixConsole console(terminal.slave.get(), terminal.slave.get());
   const DelayedAction watchdog(3s, interruptThisThread());

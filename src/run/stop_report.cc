@@ -1,5 +1,7 @@
 #include "run/stop_report.h"
 
+#include <cstring>
+
 #include "text/number_format.h"
 
 namespace chipplan {
@@ -17,7 +19,8 @@ std::string_view codeText(int code) {
     case ARITHMETIC_OVERFLOW: return "an arithmetic overflow";
     case INVALID_FLOAT_OPERATION: return "a real too large for a 32-bit whole number";
     case REAL_OVERFLOW: return "a real result beyond the range of reals";
-    default: return "a run-time error";
+    // Otherwise the system's error number of a failed operation.
+    default: return std::strerror(code);
   }
 }
 

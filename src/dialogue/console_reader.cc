@@ -169,30 +169,31 @@ int ConsoleReader::peek() {
 
 void ConsoleReader::take() {
   insideLine_ = pending_ != '\n';
+  if (!insideLine_) ++linesEnded_;
   pending_ = NONE;
 }
 
-std::string_view ConsoleReader::readItem(char* buffer, std::size_t maxLength) {
+std::string_view ConsoleReader::readItem(std::size_t maxLength) {
+  static_assert(INT_ITEM_LENGTH <= MAX_ITEM_LENGTH && REAL_ITEM_LENGTH <= MAX_ITEM_LENGTH);
   while (isBlank(peek())) take();
   endedBeforeItem_ = peek() == Console::END_OF_INPUT;
-  std::size_t length = 0;
-  while (length < maxLength && peek() != Console::END_OF_INPUT && !isBlank(peek())) {
-    buffer[length++] = static_cast<char>(peek());
+  itemLine_ = linesEnded_ + 1;
+  itemLength_ = 0;
+  while (itemLength_ < maxLength && peek() != Console::END_OF_INPUT && !isBlank(peek())) {
+    item_[itemLength_++] = static_cast<char>(peek());
     take();
   }
-  return {buffer, length};
+  return lastItem();
 }
 
 std::optional<std::int64_t> ConsoleReader::readInt() {
-  char buffer[INT_ITEM_LENGTH];
-  const std::string_view item = readItem(buffer, sizeof buffer);
+  const std::string_view item = readItem(INT_ITEM_LENGTH);
   if (item.empty()) return 0;  // the input has ended
   return parseInteger(item);
 }
 
 std::optional<double> ConsoleReader::readReal() {
-  char buffer[REAL_ITEM_LENGTH];
-  const std::string_view item = readItem(buffer, sizeof buffer);
+  const std::string_view item = readItem(REAL_ITEM_LENGTH);
   if (item.empty()) return 0.0;  // the input has ended
   return parseReal(item);
 }

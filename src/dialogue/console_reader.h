@@ -2,11 +2,13 @@
 // input line across every request of the run.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string_view>
 
 #include "ports/console.h"
+#include "ports/diagnostics.h"
 #include "ports/operator_console.h"
 
 namespace chipplan {
@@ -15,7 +17,9 @@ namespace chipplan {
 // dialogue: their wait for Enter must keep its place in the input.
 class ConsoleReader final : public OperatorConsole {
  public:
-  explicit ConsoleReader(Console& console) : console_(console) {}
+  // Notes about the typed input, such as an answer asked again, go to
+  // `notes` when there is one.
+  explicit ConsoleReader(Console& console, Diagnostics* notes = nullptr) : console_(console), notes_(notes) {}
 
   // One item of a numeric request: the value, or nothing when the item is
   // not a valid number (it then counts as 0). Integers come back in 32 bits;
@@ -25,11 +29,19 @@ class ConsoleReader final : public OperatorConsole {
   // True when the last item read found the input ended before it; that
   // item read as 0.
   bool endedBeforeItem() const { return endedBeforeItem_; }
+  // The last item as it was typed, and the input line it began on
+  // (counted from 1), for the lines that say which answer was wrong.
+  std::string_view lastItem() const { return {item_.data(), itemLength_}; }
+  int lastItemLine() const { return itemLine_; }
   // Drops the rest of the current line, or the next whole line when nothing
   // of the current one is pending.
   void discardLine();
 
   Console& console() { return console_; }
+  void note(std::string_view line) {
+    if (notes_ != nullptr) notes_->line(line);
+  }
+  const Console& console() const { return console_; }
 
   void write(std::string_view text) override { console_.write(text); }
   void notice(std::string_view text) override { console_.notice(text); }
@@ -38,14 +50,20 @@ class ConsoleReader final : public OperatorConsole {
  private:
   int peek();
   void take();
-  std::string_view readItem(char* buffer, std::size_t maxLength);
+  std::string_view readItem(std::size_t maxLength);
 
   Console& console_;
+  Diagnostics* notes_;
   int pending_ = NONE;
   // True once a byte of the current line has been taken and its line end
   // has not.
   bool insideLine_ = false;
   bool endedBeforeItem_ = false;
+  int linesEnded_ = 0;
+  int itemLine_ = 0;
+  static constexpr std::size_t MAX_ITEM_LENGTH = 64;
+  std::array<char, MAX_ITEM_LENGTH> item_;
+  std::size_t itemLength_ = 0;
   static constexpr int NONE = -2;
 };
 

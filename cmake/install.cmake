@@ -5,6 +5,10 @@ include(GNUInstallDirs)
 set(CHIPPLAN_MAINTAINER "chipplan maintainers <maintainers@chipplan.invalid>"
     CACHE STRING "Maintainer of the Debian package: name <address>")
 
+# --help names where the guide is installed and where to report a fault.
+target_compile_definitions(chipplan_run PRIVATE CHIPPLAN_GUIDE_PATH="${CMAKE_INSTALL_FULL_DOCDIR}/guide.md"
+                                                CHIPPLAN_REPORT_ADDRESS="${CHIPPLAN_MAINTAINER}")
+
 include(cmake/docs.cmake)
 chipplan_write_docs("${CMAKE_INSTALL_FULL_DOCDIR}" "${PROJECT_BINARY_DIR}/docs" "${PROJECT_BINARY_DIR}/docs")
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS docs/guide.md LICENSE packaging/changelog)

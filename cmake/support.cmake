@@ -31,3 +31,8 @@ target_link_libraries(chipplan_posix_helpers PRIVATE chipplan_snapshot chipplan_
 target_compile_definitions(chipplan_posix_helpers PRIVATE CHIPPLAN_BINARY="$<TARGET_FILE:chipplan>")
 # Whoever runs the program through these helpers needs it built.
 add_dependencies(chipplan_posix_helpers chipplan)
+
+# Makes the real program's larger allocations fail, for the test of a run
+# that runs out of memory.
+add_library(chipplan_failing_allocation MODULE EXCLUDE_FROM_ALL tests/support/failing_allocation.cc)
+target_link_libraries(chipplan_failing_allocation PRIVATE chipplan_warnings)

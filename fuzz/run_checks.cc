@@ -16,6 +16,7 @@
 #include "support/fake_console.h"
 #include "support/greedy_route.h"
 #include "support/memory_output_file.h"
+#include "support/recording_diagnostics.h"
 #include "support/recording_programs.h"
 #include "text/cp866.h"
 #include "text/number_format.h"
@@ -148,7 +149,10 @@ class StageChecks {
         if (route_ == RouteChoice::SHORTEST) checkShortest(job);
         reportStart_ = console_.output().size();
         break;
-      case RunStage::PROGRAM: checkProgram(job); break;
+      case RunStage::PROGRAM:
+        checkProgram(job);
+        programLines = job.chipCount + 2;
+        break;
       case RunStage::REPORT: checkReport(job); break;
       case RunStage::PLOT:
       case RunStage::SNAPSHOT: break;
@@ -163,6 +167,8 @@ class StageChecks {
 
   std::string failure;
   int stagesDone = 0;
+  // How many lines the table program has, once it is built.
+  int programLines = 0;
 
  private:
   void checkEnteredJob(const PlacementJob& job) {
@@ -258,8 +264,44 @@ class StageChecks {
   std::size_t reportStart_ = 0;
 };
 
-std::string checkEnd(int code, const FakeConsole& console, const MemoryOutputFile& file, const StageChecks& checks) {
+// "chipplan: ... [201]": a line that claims a stop, with its code.
+std::optional<int> claimedStop(std::string_view line) {
+  if (!line.ends_with(']')) return std::nullopt;
+  const std::size_t open = line.rfind(" [");
+  if (open == std::string_view::npos) return std::nullopt;
+  const std::string_view digits = line.substr(open + 2, line.size() - open - 3);
+  if (digits.empty() || digits.size() > 3 || !allDigits(digits)) return std::nullopt;
+  return std::stoi(std::string(digits));
+}
+
+// Standard error: a stopped run's last line names the stop with its code,
+// no other line claims one, and each warning names a line of the program.
+std::string checkDiagnostics(int code, const std::vector<std::string>& lines, const StageChecks& checks) {
+  const bool stopped = code != 0;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const std::string_view line = lines[i];
+    if (!line.starts_with("chipplan: ")) return "a line on standard error without the program's name";
+    const bool last = i + 1 == lines.size();
+    if (claimedStop(line) && !(stopped && last)) return "a line on standard error claims a stop that is not the run's";
+    constexpr std::string_view WARNING = "chipplan: warning: program line ";
+    if (line.starts_with("chipplan: warning: ")) {
+      if (!line.starts_with(WARNING)) return "a warning that names no program line";
+      std::string_view number = line.substr(WARNING.size());
+      number = number.substr(0, number.find(' '));
+      if (!allDigits(number) || number.empty() || std::stoi(std::string(number)) < 1 ||
+          std::stoi(std::string(number)) > checks.programLines)
+        return "a warning names program line " + std::string(number);
+    }
+  }
+  if (stopped && (lines.empty() || claimedStop(lines.back()) != code))
+    return "the stop with code " + std::to_string(code) + " does not end standard error with its reason";
+  return {};
+}
+
+std::string checkEnd(int code, const FakeConsole& console, const support::RecordingDiagnostics& diagnostics,
+                     const MemoryOutputFile& file, const StageChecks& checks) {
   if (!checks.failure.empty()) return checks.failure;
+  if (const std::string wrong = checkDiagnostics(code, diagnostics.lines, checks); !wrong.empty()) return wrong;
   if (code == 0) {
     if (!checks.reached(RunStage::SNAPSHOT)) return "exit 0 without the snapshot";
   } else {
@@ -292,6 +334,7 @@ std::string checkRunAs(std::string_view input, bool typedAtTerminal, RouteChoice
   support::RecordingPrograms programs;
   const auto screen = std::make_unique<RasterScreen>();
   MemoryOutputFile file;
+  support::RecordingDiagnostics diagnostics;
   StageChecks checks(console, route);
   RunOptions options;
   options.route = route;
@@ -301,14 +344,15 @@ std::string checkRunAs(std::string_view input, bool typedAtTerminal, RouteChoice
                    .programs = programs,
                    .screen = *screen,
                    .snapshotFile = file,
-                   .afterStage = [&](RunStage stage, const PlacementJob& job) { checks.after(stage, job); }},
+                   .afterStage = [&](RunStage stage, const PlacementJob& job) { checks.after(stage, job); },
+                   .diagnostics = &diagnostics},
                   options);
   } catch (const std::exception& e) {
     return std::string("runJob let an exception through: ") + e.what();
   } catch (...) {
     return "runJob let an exception through";
   }
-  return checkEnd(code, console, file, checks);
+  return checkEnd(code, console, diagnostics, file, checks);
 }
 
 }  // namespace

@@ -63,7 +63,7 @@ int main(int argc, char* argv[]) {
   }
 
   const chipplan::RunOptions& options = commandLine.options;
-  chipplan::PosixConsole console(0, 1, 2, options.charset);
+  chipplan::PosixConsole console(0, 1, options.charset);
   chipplan::PosixExternalProgram programs;
   // While a window shows the picture, the screen hooks into the console's
   // waits, so Enter in the window ends them too.

@@ -5,6 +5,8 @@
 
 #include "dialogue/ask_again.h"
 #include "dialogue/dialogue_texts.h"
+#include "dialogue/input_reasons.h"
+#include "dialogue/review_notes.h"
 #include "text/number_format.h"
 #include "text/round_trip_text.h"
 
@@ -26,56 +28,65 @@ constexpr AcceptedValues REVIEW_ANSWERS{0, 1, true, ZERO_OR_ONE_VALUES};
 bool typedAtTerminal(ConsoleReader& reader) { return reader.console().isInteractive(); }
 
 // A whole-number answer; a scripted run takes any 16-bit value.
-Int16 askWhole(ConsoleReader& reader, std::string_view prompt, const AcceptedValues& accepted,
+Int16 askWhole(ConsoleReader& reader, std::string_view prompt, const Question& question, const AcceptedValues& accepted,
                EndOfInput atEnd = EndOfInput::STOPS) {
-  if (typedAtTerminal(reader)) {
-    double value = 0;
-    askAgainUntilAccepted(reader, prompt, ItemType::WHOLE, accepted, {&value, 1}, atEnd);
-    return static_cast<Int16>(value);
-  }
-  reader.console().write(prompt);
-  NumericRequest request(reader, atEnd);
-  const Int16 value = request.intItem();
-  request.finish();
-  return value;
+  return withInputReasons(reader, question, [&] {
+    if (typedAtTerminal(reader)) {
+      double value = 0;
+      askAgainUntilAccepted(reader, prompt, ItemType::WHOLE, accepted, {&value, 1}, atEnd);
+      return static_cast<Int16>(value);
+    }
+    reader.console().write(prompt);
+    NumericRequest request(reader, atEnd);
+    const Int16 value = request.intItem();
+    request.finish();
+    return value;
+  });
 }
 
 // One of a chip's answers. In a scripted run it is stored (and the chip
-// number checked) before the rest of the line is dropped, then tested. At a
-// terminal a correction's answer starts as the current value, in a text
-// that reads back as exactly that real, so Enter keeps it.
+// number checked) before the rest of the line is dropped, then tested; one
+// asked again is said on standard error, since the script's next lines now
+// answer the wrong questions. At a terminal a correction's answer starts as
+// the current value, in a text that reads back as exactly that real, so
+// Enter keeps it.
 template <typename Store>
-void askChipAnswer(ConsoleReader& reader, std::string_view prompt, const AcceptedValues& accepted, Store store,
-                   std::optional<double> current) {
-  if (typedAtTerminal(reader)) {
-    if (current) reader.console().startNextLineWith(roundTripText(*current));
-    double value = 0;
-    askAgainUntilAccepted(reader, prompt, ItemType::REAL, accepted, {&value, 1});
-    store(value);
-    return;
-  }
-  for (;;) {
-    reader.console().write(prompt);
-    NumericRequest request(reader);
-    const double value = request.realItem();
-    store(value);
-    request.finish();
-    if (accepted.contains(value)) return;
-  }
+void askChipAnswer(ConsoleReader& reader, std::string_view prompt, const Question& question,
+                   const AcceptedValues& accepted, Store store, std::optional<double> current) {
+  withInputReasons(reader, question, [&] {
+    if (typedAtTerminal(reader)) {
+      if (current) reader.console().startNextLineWith(roundTripText(*current));
+      double value = 0;
+      askAgainUntilAccepted(reader, prompt, ItemType::REAL, accepted, {&value, 1});
+      store(value);
+      return;
+    }
+    for (;;) {
+      reader.console().write(prompt);
+      NumericRequest request(reader);
+      const double value = request.realItem();
+      store(value);
+      request.finish();
+      if (accepted.contains(value)) return;
+      reader.note(askedAgainNote(reader, question, accepted));
+    }
+  });
 }
 
 SitePoint askBaseHole(ConsoleReader& reader) {
   double hole[2] = {};
-  if (typedAtTerminal(reader)) {
-    askAgainUntilAccepted(reader, BASE_HOLE_PROMPT, ItemType::REAL, BASE_HOLE_COORDINATES, hole);
-  } else {
+  withInputReasons(reader, {"base hole"}, [&] {
+    if (typedAtTerminal(reader)) {
+      askAgainUntilAccepted(reader, BASE_HOLE_PROMPT, ItemType::REAL, BASE_HOLE_COORDINATES, hole);
+      return;
+    }
     // Any real, on one line or on two.
     reader.console().write(BASE_HOLE_PROMPT);
     NumericRequest request(reader);
     hole[0] = request.realItem();
     hole[1] = request.realItem();
     request.finish();
-  }
+  });
   return {hole[0], hole[1]};
 }
 
@@ -94,14 +105,16 @@ void enterChip(PlacementJob& job, ConsoleReader& reader, Int16 k, bool correctin
   const bool fromCurrent = correcting && typedAtTerminal(reader);
   const auto current = [&](auto field) { return fromCurrent ? std::optional(field()) : std::nullopt; };
   askChipAnswer(
-      reader, xPrompt, COORDINATES, [&](double v) { job.sites[k].x = v; }, current([&] { return job.sites[k].x; }));
+      reader, xPrompt, {"X", k}, COORDINATES, [&](double v) { job.sites[k].x = v; },
+      current([&] { return job.sites[k].x; }));
   askChipAnswer(
-      reader, yPrompt, COORDINATES, [&](double v) { job.sites[k].y = v; }, current([&] { return job.sites[k].y; }));
+      reader, yPrompt, {"Y", k}, COORDINATES, [&](double v) { job.sites[k].y = v; },
+      current([&] { return job.sites[k].y; }));
   askChipAnswer(
-      reader, CODE_PROMPT, TYPE_CODES, [&](double v) { job.setups[k].typeCode = v; },
+      reader, CODE_PROMPT, {"type code", k}, TYPE_CODES, [&](double v) { job.setups[k].typeCode = v; },
       current([&] { return job.setups[k].typeCode; }));
   askChipAnswer(
-      reader, KEY_PROMPT, KEY_FLAGS, [&](double v) { job.setups[k].keyFlag = v; },
+      reader, KEY_PROMPT, {"key", k}, KEY_FLAGS, [&](double v) { job.setups[k].keyFlag = v; },
       current([&] { return job.setups[k].keyFlag; }));
 }
 
@@ -134,13 +147,13 @@ void correctChip(PlacementJob& job, ConsoleReader& reader) {
   line += formatInt(job.chipCount, 0);
   line += ".";
   const AcceptedValues chipNumbers{0, static_cast<double>(job.chipCount), false, line};
-  enterChip(job, reader, askWhole(reader, CORRECTION_PROMPT, chipNumbers), true);
+  enterChip(job, reader, askWhole(reader, CORRECTION_PROMPT, {"chip to correct"}, chipNumbers), true);
 }
 
 }  // namespace
 
 void chipDialogue(PlacementJob& job, ConsoleReader& reader) {
-  job.chipCount = askWhole(reader, COUNT_PROMPT, CHIP_COUNTS);
+  job.chipCount = askWhole(reader, COUNT_PROMPT, {"chip count"}, CHIP_COUNTS);
   job.sites[0] = askBaseHole(reader);
 
   for (Int16 k = 1; k <= job.chipCount; ++k) enterChip(job, reader, k);
@@ -150,8 +163,9 @@ void chipDialogue(PlacementJob& job, ConsoleReader& reader) {
 void reviewChips(PlacementJob& job, ConsoleReader& reader) {
   for (;;) {
     reviewTable(job, reader.console());
+    if (typedAtTerminal(reader)) writeReviewNotes(job, reader.console());
     // A job file may end with the table: no error then.
-    if (askWhole(reader, ERROR_QUESTION, REVIEW_ANSWERS, EndOfInput::READS_AS_ZERO) == 0) return;
+    if (askWhole(reader, ERROR_QUESTION, {"error question"}, REVIEW_ANSWERS, EndOfInput::READS_AS_ZERO) == 0) return;
     correctChip(job, reader);
   }
 }

@@ -46,6 +46,27 @@ TEST(ChipDialogue, ShortDialogueWithRejectedAnswers) {
   EXPECT_EQ(d.job.setups[1].keyFlag, 0);
 }
 
+TEST(ChipDialogue, AtATerminalTheTableIsFollowedByWhatTheProgramWillGetWrong) {
+  // Chip 1 at (20, 30), chip 2 at (3, 40); the base hole at (15, -5), then
+  // corrected to (10, 35).
+  Dialogue d("2\n15 -5\n20\n30\n1\n0\n3\n40\n1\n0\n1\n0\n10\n35\n0\n0\n0\n");
+  d.console.setInteractive(true);
+  ASSERT_EQ(d.run(), 0);
+  const std::string table =
+      TABLE_TOP +
+      "    1        20       30      1       ключ вверх\n    2         3       40      1       ключ вверх\n\n";
+  EXPECT_EQ(d.console.outputUtf8().substr(d.console.outputUtf8().find(TABLE_TOP)),
+            table + support::NEGATIVE_Y_NOTE + support::chipLeftNote(2) + support::REVIEW_QUESTION + CORRECTION_PROMPT +
+                xPrompt(0) + yPrompt(0) + CODE_PROMPT + KEY_PROMPT + table + support::chipBelowNote(1) +
+                support::chipLeftNote(2) + support::REVIEW_QUESTION);
+}
+
+TEST(ChipDialogue, AScriptedTableHasNoNotes) {
+  Dialogue d("1\n100 100\n20\n30\n1\n0\n0\n");
+  ASSERT_EQ(d.run(), 0);
+  EXPECT_TRUE(d.console.outputUtf8().ends_with("ключ вверх\n" + ERROR_QUESTION));
+}
+
 TEST(ChipDialogue, TableRowsAlignUnderTheirHeadings) {
   Dialogue d("12\n0\n0\n" + [] {
     std::string chips;

@@ -167,40 +167,43 @@ int ConsoleReader::peek() {
 
 void ConsoleReader::take() {
   insideLine_ = pending_ != '\n';
+  if (!insideLine_) ++linesEnded_;
   pending_ = NONE;
 }
 
-std::optional<std::string_view> ConsoleReader::readItem(char* buffer, std::size_t maxLength) {
+std::optional<std::string_view> ConsoleReader::readItem(std::size_t maxLength) {
+  static_assert(INT_ITEM_LENGTH <= MAX_ITEM_LENGTH && REAL_ITEM_LENGTH <= MAX_ITEM_LENGTH);
   while (tailPending_ && peek() != Console::END_OF_INPUT && !isBlank(peek())) take();
   tailPending_ = false;
   while (isBlank(peek())) take();
   endedBeforeItem_ = peek() == Console::END_OF_INPUT;
-  std::size_t length = 0;
+  itemLine_ = linesEnded_ + 1;
+  itemLength_ = 0;
+  itemTooLong_ = false;
   while (peek() != Console::END_OF_INPUT && !isBlank(peek())) {
-    if (length == maxLength) {
+    if (itemLength_ == maxLength) {
       // Cut here, the tail would be read as a number of its own: one typed
       // number would become two wrong ones. The tail is dropped, but only
       // when something reads on, so a stop reads no further.
+      itemTooLong_ = true;
       tailPending_ = true;
       return std::nullopt;
     }
-    buffer[length++] = static_cast<char>(peek());
+    item_[itemLength_++] = static_cast<char>(peek());
     take();
   }
-  return std::string_view{buffer, length};
+  return lastItem();
 }
 
 std::optional<std::int64_t> ConsoleReader::readInt() {
-  char buffer[INT_ITEM_LENGTH];
-  const std::optional<std::string_view> item = readItem(buffer, sizeof buffer);
+  const std::optional<std::string_view> item = readItem(INT_ITEM_LENGTH);
   if (!item) return std::nullopt;
   if (item->empty()) return 0;  // the input has ended
   return parseInteger(*item);
 }
 
 std::optional<double> ConsoleReader::readReal() {
-  char buffer[REAL_ITEM_LENGTH];
-  const std::optional<std::string_view> item = readItem(buffer, sizeof buffer);
+  const std::optional<std::string_view> item = readItem(REAL_ITEM_LENGTH);
   if (!item) return std::nullopt;
   if (item->empty()) return 0.0;  // the input has ended
   return parseReal(*item);

@@ -2,12 +2,14 @@
 // input line across every request of the run.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string_view>
 
 #include "ports/console.h"
+#include "ports/diagnostics.h"
 #include "ports/operator_console.h"
 
 namespace chipplan {
@@ -20,7 +22,9 @@ inline constexpr std::size_t REAL_ITEM_LENGTH = 64;
 // dialogue: their wait for Enter must keep its place in the input.
 class ConsoleReader final : public OperatorConsole {
  public:
-  explicit ConsoleReader(Console& console) : console_(console) {}
+  // Notes about the typed input, such as an answer asked again, go to
+  // `notes` when there is one.
+  explicit ConsoleReader(Console& console, Diagnostics* notes = nullptr) : console_(console), notes_(notes) {}
 
   // One item of a numeric request: the value, or nothing when the item is
   // not a valid number (it then counts as 0). An item longer than
@@ -32,11 +36,21 @@ class ConsoleReader final : public OperatorConsole {
   // True when the last item read found the input ended before it; that
   // item read as 0.
   bool endedBeforeItem() const { return endedBeforeItem_; }
+  // The last item as it was typed, and the input line it began on
+  // (counted from 1), for the lines that say which answer was wrong.
+  std::string_view lastItem() const { return {item_.data(), itemLength_}; }
+  int lastItemLine() const { return itemLine_; }
+  // True when the last item was invalid for being longer than its limit.
+  bool lastItemTooLong() const { return itemTooLong_; }
   // Drops the rest of the current line, or the next whole line when nothing
   // of the current one is pending.
   void discardLine();
 
   Console& console() { return console_; }
+  void note(std::string_view line) {
+    if (notes_ != nullptr) notes_->line(line);
+  }
+  const Console& console() const { return console_; }
 
   void write(std::string_view text) override { console_.write(text); }
   void notice(std::string_view text) override { console_.notice(text); }
@@ -45,15 +59,24 @@ class ConsoleReader final : public OperatorConsole {
  private:
   int peek();
   void take();
-  std::optional<std::string_view> readItem(char* buffer, std::size_t maxLength);
+  std::optional<std::string_view> readItem(std::size_t maxLength);
 
   Console& console_;
+  Diagnostics* notes_;
   int pending_ = NONE;
   // True once a byte of the current line has been taken and its line end
   // has not.
   bool insideLine_ = false;
   bool endedBeforeItem_ = false;
-  // The rest of an item that was too long, not yet taken.
+  int linesEnded_ = 0;
+  int itemLine_ = 0;
+  static constexpr std::size_t MAX_ITEM_LENGTH = 64;
+  std::array<char, MAX_ITEM_LENGTH> item_;
+  std::size_t itemLength_ = 0;
+  // The last item went on past its limit; lastItem() holds what the
+  // limit took of it.
+  bool itemTooLong_ = false;
+  // The rest of that item, not yet taken.
   bool tailPending_ = false;
   static constexpr int NONE = -2;
 };

@@ -3,6 +3,9 @@
 // and the exit code, so the core can run many jobs in one process.
 #pragma once
 
+#include <string>
+#include <utility>
+
 namespace chipplan {
 
 inline constexpr int RANGE_ERROR = 201;
@@ -14,16 +17,29 @@ inline constexpr int SHORT_WRITE = 101;
 // The job's own data was cut short: the input ended before an answer.
 inline constexpr int READ_PAST_END = 100;
 
+// Memory ran out: a request of the C++ library could not be granted.
+inline constexpr int OUT_OF_MEMORY = 203;
+// Something the program never meant to throw reached the driver: a fault of
+// the program itself.
+inline constexpr int INTERNAL_ERROR = 217;
+// --strict refused a program that has warnings.
+inline constexpr int PROGRAM_WARNED = 65;
+
 // Exit code after the operator's interrupt key.
 inline constexpr int INTERRUPT_EXIT_CODE = 255;
 
 struct FatalStop {
   int code;
+  // What failed, in plain English, for the stop's line on standard error,
+  // such as "qorv.bmp: No space left on device"; when empty, the driver
+  // says it from the stage and the code.
+  std::string reason = {};
 };
 
 // The operator pressed the interrupt key; the console has already shown it.
 struct Interrupted {};
 
 [[noreturn]] inline void fatalStop(int code) { throw FatalStop{code}; }
+[[noreturn]] inline void fatalStop(int code, std::string reason) { throw FatalStop{code, std::move(reason)}; }
 
 }  // namespace chipplan

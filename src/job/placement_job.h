@@ -53,6 +53,8 @@ struct PlacementJob {
   // The table's travel from the base hole through the route and back; only
   // the shortest route plans it.
   std::optional<double> tableTravelLength;
+  // Beside it, what the greedy route would have made the table travel.
+  std::optional<double> greedyTableTravelLength;
 };
 
 }  // namespace chipplan

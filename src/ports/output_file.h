@@ -14,6 +14,10 @@ class OutputFile {
  public:
   virtual ~OutputFile() = default;
 
+  // Stops, as create would, when the file plainly cannot be written there,
+  // so that a bad name is found before the operator types a job. Only
+  // advice: what create meets later still decides.
+  virtual void check(std::string_view name) { (void)name; }
   // Starts the file of that name. An existing one is replaced by the whole
   // new file at close, so a run that stops first leaves it as it was, where
   // the file system allows; the adapter names the exceptions.

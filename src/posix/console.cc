@@ -108,10 +108,9 @@ void writeIgnoringFailure(int fd, std::string_view bytes) {
 
 }  // namespace
 
-PosixConsole::PosixConsole(int inputFd, int outputFd, int errorFd, std::optional<TerminalCharset> charset)
+PosixConsole::PosixConsole(int inputFd, int outputFd, std::optional<TerminalCharset> charset)
     : inputFd_(inputFd),
       outputFd_(outputFd),
-      errorFd_(errorFd),
       inputIsTerminal_(isatty(inputFd) == 1),
       outputIsTerminal_(isatty(outputFd) == 1),
       terminalClears_(outputIsTerminal_ && terminalTypeClears()),
@@ -210,15 +209,10 @@ void PosixConsole::writeBytes(std::string_view bytes) {
   }
 }
 
-// The console can no longer show why the run stops, so standard error says
-// it, once, even when the stop line fails the same way after it.
+// The stop line cannot show on a failed output, so the reason names it for
+// the driver's line on standard error.
 void PosixConsole::outputFailed(int error) {
-  if (!outputFailureShown_) {
-    outputFailureShown_ = true;
-    const std::string line = std::string("chipplan: standard output: ") + std::strerror(error) + "\n";
-    writeIgnoringFailure(errorFd_, line);
-  }
-  fatalStop(error);
+  fatalStop(error, std::string("standard output: ") + std::strerror(error));
 }
 
 PosixConsole::Fill PosixConsole::fillBuffer() {
@@ -248,7 +242,7 @@ PosixConsole::Fill PosixConsole::fillBuffer() {
     } else if (errno == EIO && inputIsTerminal_) {
       inputEnded_ = true;
     } else if (errno != EINTR && errno != EAGAIN) {
-      fatalStop(errno);
+      fatalStop(errno, std::string("standard input: ") + std::strerror(errno));
     }
   }
   return Fill::ENDED;
@@ -296,7 +290,9 @@ PosixConsole::Wait PosixConsole::waitUntilReady(int fd, short events) {
     }
   }
   pthread_sigmask(SIG_SETMASK, &previous, nullptr);
-  if (failure != 0) fatalStop(failure);
+  if (failure != 0)
+    fatalStop(failure,
+              std::string(events == POLLIN ? "standard input: " : "standard output: ") + std::strerror(failure));
   throwIfInterrupted();
   if (resizeEnds && resizePending != 0) {
     resizePending = 0;

@@ -24,11 +24,9 @@ inline constexpr std::string_view CLEAR_AND_HOME = "\x1b[H\x1b[2J";
 
 class PosixConsole : public Console {
  public:
-  // errorFd takes the one line that tells why the output itself failed.
   // The output is in `charset`, or without one in the terminal's, and
   // CP866 itself into a pipe or file.
-  explicit PosixConsole(int inputFd = 0, int outputFd = 1, int errorFd = 2,
-                        std::optional<TerminalCharset> charset = std::nullopt);
+  explicit PosixConsole(int inputFd = 0, int outputFd = 1, std::optional<TerminalCharset> charset = std::nullopt);
   ~PosixConsole() override;
   PosixConsole(const PosixConsole&) = delete;
   PosixConsole& operator=(const PosixConsole&) = delete;
@@ -67,7 +65,6 @@ class PosixConsole : public Console {
 
   int inputFd_;
   int outputFd_;
-  int errorFd_;
   bool inputIsTerminal_;
   bool outputIsTerminal_;
   // A terminal without a type, or of type "dumb", shows escape sequences
@@ -79,7 +76,6 @@ class PosixConsole : public Console {
   TerminalCharset outputCharset_;
   bool inputEnded_ = false;
   bool interruptShown_ = false;
-  bool outputFailureShown_ = false;
   InputWaitHook* inputWaitHook_ = nullptr;
   struct sigaction previousInterrupt_ {};
   struct sigaction previousPipe_ {};

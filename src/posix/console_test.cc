@@ -216,7 +216,7 @@ struct BrokenOutput {
   std::function<Fd()> open;
 };
 
-TEST(PosixConsoleOutput, FailingOutputIsAFatalStopWithItsErrorSaidOnceOnTheErrorOutput) {
+TEST(PosixConsoleOutput, FailingOutputIsAFatalStopThatNamesTheOutputAndItsReason) {
   // As in a shell; an inherited SIG_IGN would hide a console that leaves
   // SIGPIPE alone.
   struct sigaction fallback {};
@@ -233,21 +233,16 @@ TEST(PosixConsoleOutput, FailingOutputIsAFatalStopWithItsErrorSaidOnceOnTheError
   for (const BrokenOutput& output : outputs) {
     SCOPED_TRACE(output.name);
     const Fd broken = output.open();
-    Pipe errors = makePipe();
     {
-      PosixConsole console(STDIN_FILENO, broken.get(), errors.write.get());
-      // The second stands for the stop line that follows the failure.
-      for (int attempt = 0; attempt < 2; ++attempt) {
-        try {
-          console.write("x");
-          ADD_FAILURE() << "the write succeeded";
-        } catch (const FatalStop& stop) {
-          EXPECT_EQ(stop.code, output.error);
-        }
+      PosixConsole console(STDIN_FILENO, broken.get());
+      try {
+        console.write("x");
+        ADD_FAILURE() << "the write succeeded";
+      } catch (const FatalStop& stop) {
+        EXPECT_EQ(stop.code, output.error);
+        EXPECT_EQ(stop.reason, std::string("standard output: ") + output.reason);
       }
     }
-    errors.write.reset();
-    EXPECT_EQ(readToEnd(errors.read.get()), std::string("chipplan: standard output: ") + output.reason + "\n");
   }
   sigaction(SIGPIPE, &saved, nullptr);
 }

@@ -19,6 +19,7 @@ class PosixOutputFile : public OutputFile {
   // operator named on the command line is taken as such.
   explicit PosixOutputFile(TargetRule rule = TargetRule::OWN_NAME) : rule_(rule) {}
 
+  void check(std::string_view name) override;
   void create(std::string_view name) override;
   void write(std::span<const std::uint8_t> bytes) override;
   void close() override;

@@ -18,6 +18,11 @@ namespace chipplan {
 
 namespace {
 
+// None of them may leave a new file behind or half a file in place; a file
+// size limit then fails the write with its own code instead of killing the
+// run without a word.
+constexpr std::initializer_list<int> REPLACING_SIGNALS = {SIGTERM, SIGHUP, SIGQUIT, SIGXFSZ};
+
 // As many links as the kernel follows before it calls the path a loop.
 constexpr int MAX_LINK_HOPS = 40;
 // Names already taken are tried again with other letters, this many times.
@@ -112,13 +117,21 @@ std::uint64_t nextRandom(std::uint64_t& state) {
 
 }  // namespace
 
-ReplacedFile::ReplacedFile(std::string_view path, TargetRule rule) {
+ReplacedFile::ReplacedFile(std::string_view path, TargetRule rule) : shownPath_(path) {
   try {
     openTarget(path, rule);
+  } catch (FatalStop& stop) {
+    discard();
+    nameFile(stop);
+    throw;
   } catch (...) {
     discard();
     throw;
   }
+}
+
+void ReplacedFile::nameFile(FatalStop& stop) const {
+  if (stop.reason.empty()) stop.reason = shownPath_ + ": " + std::strerror(stop.code);
 }
 
 ReplacedFile::~ReplacedFile() { discard(); }
@@ -173,6 +186,7 @@ void ReplacedFile::writeToDescriptor(int fd) {
   fd_ = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
   if (fd_ < 0) fatalStop(errno);
   mode_ = Mode::STREAM;
+  holdSignals({SIGXFSZ});
 }
 
 void ReplacedFile::openStream(const std::string& path) {
@@ -185,10 +199,11 @@ void ReplacedFile::openStream(const std::string& path) {
   } while (fd_ < 0 && errno == EINTR);
   if (fd_ < 0) fatalStop(errno);
   mode_ = Mode::STREAM;
+  holdSignals({SIGXFSZ});
 }
 
 int ReplacedFile::createReplacement(const struct stat* existing) {
-  holdSignals();
+  holdSignals(REPLACING_SIGNALS);
   std::uint64_t random = nameSeed();
   int error = EEXIST;
   for (int attempt = 0; attempt < TEMPORARY_ATTEMPTS && error == EEXIST; ++attempt) {
@@ -222,15 +237,28 @@ int ReplacedFile::createReplacement(const struct stat* existing) {
 void ReplacedFile::writeInPlace() {
   fd_ = std::exchange(existingFd_, -1);
   mode_ = Mode::IN_PLACE;
+  holdSignals(REPLACING_SIGNALS);
   if (::ftruncate(fd_, 0) < 0) fatalStop(errno);
 }
 
-void ReplacedFile::holdSignals() {
+void ReplacedFile::holdSignals(std::initializer_list<int> signals) {
   sigset_t held;
   sigemptyset(&held);
-  for (const int signal : {SIGTERM, SIGHUP, SIGQUIT, SIGXFSZ}) sigaddset(&held, signal);
+  for (const int signal : signals) sigaddset(&held, signal);
   pthread_sigmask(SIG_BLOCK, &held, &previousSignals_);
   signalsHeld_ = true;
+}
+
+// A write past the file size limit raised SIGXFSZ as well as failing; the
+// stop says so, and the signal must not end the run without its line.
+void ReplacedFile::dropOwnSizeLimitSignal() {
+  sigset_t pending;
+  if (sigpending(&pending) < 0 || sigismember(&pending, SIGXFSZ) != 1) return;
+  sigset_t sizeLimit;
+  sigemptyset(&sizeLimit);
+  sigaddset(&sizeLimit, SIGXFSZ);
+  const timespec noWait{};
+  sigtimedwait(&sizeLimit, nullptr, &noWait);
 }
 
 void ReplacedFile::write(std::span<const std::uint8_t> bytes) {
@@ -253,12 +281,26 @@ void ReplacedFile::flush() {
     const ssize_t n = ::write(fd_, buffer_.data() + written, rest);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) fail(errno);
-    // A regular file stores less than it was given only when it is full; a
-    // stream may take the rest at the next write.
-    if (n == 0 || (mode_ != Mode::STREAM && static_cast<std::size_t>(n) < rest)) fail(SHORT_WRITE);
     written += static_cast<std::size_t>(n);
+    // A regular file stores less than it was given only when it is full or
+    // at its size limit; a stream may take the rest at the next write.
+    if (n == 0 || (mode_ != Mode::STREAM && static_cast<std::size_t>(n) < rest)) shortWrite(written);
   }
   buffered_ = 0;
+}
+
+// The rest is tried once, for the reason the system gives: a size limit
+// stops with its own code, a full disk as the short write it was.
+void ReplacedFile::shortWrite(std::size_t& written) {
+  const std::size_t rest = buffered_ - written;
+  const ssize_t n = ::write(fd_, buffer_.data() + written, rest);
+  if (n >= 0 && static_cast<std::size_t>(n) == rest) {
+    written = buffered_;
+    return;
+  }
+  if (n < 0 && errno == EFBIG) fail(EFBIG);
+  const char* why = n < 0 ? std::strerror(errno) : "fewer bytes were stored than given";
+  fail(SHORT_WRITE, shownPath_ + ": " + why);
 }
 
 void ReplacedFile::commit() {
@@ -274,7 +316,10 @@ void ReplacedFile::removeReplacement() {
   if (fd_ >= 0) ::close(std::exchange(fd_, -1));
   if (!temporaryName_.empty()) ::unlinkat(directoryFd_, temporaryName_.c_str(), 0);
   temporaryName_.clear();
-  if (signalsHeld_) pthread_sigmask(SIG_SETMASK, &previousSignals_, nullptr);
+  if (signalsHeld_) {
+    dropOwnSizeLimitSignal();
+    pthread_sigmask(SIG_SETMASK, &previousSignals_, nullptr);
+  }
   signalsHeld_ = false;
 }
 
@@ -285,10 +330,12 @@ void ReplacedFile::discard() {
   mode_ = Mode::DONE;
 }
 
-void ReplacedFile::fail(int code) {
+void ReplacedFile::fail(int code) { fail(code, shownPath_ + ": " + std::strerror(code)); }
+
+void ReplacedFile::fail(int code, std::string reason) {
   discard();
   if (code == EINTR) PosixConsole::stopIfInterruptKeyPressed();
-  fatalStop(code);
+  fatalStop(code, std::move(reason));
 }
 
 }  // namespace chipplan

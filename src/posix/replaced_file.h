@@ -10,9 +10,12 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <span>
 #include <string>
 #include <string_view>
+
+#include "job/fatal_stop.h"
 
 namespace chipplan {
 
@@ -37,9 +40,10 @@ class ReplacedFile {
   // directory that takes no new file (or whose sticky bit forbids replacing
   // another user's file), the file itself, emptied and written in place. A
   // target that may not be written stops with its code before anything is
-  // written. From the new file's creation to the rename SIGTERM, SIGHUP,
-  // SIGQUIT and SIGXFSZ are held, so none of them leaves it behind; they take
-  // effect right after.
+  // written. From the new file's creation (or the emptying of the file
+  // itself) to the commit SIGTERM, SIGHUP, SIGQUIT and SIGXFSZ are held, so
+  // none of them leaves it behind; they take effect right after. A stream
+  // holds SIGXFSZ alone. A stop names the path as it was given.
   ReplacedFile(std::string_view path, TargetRule rule);
   // Without a commit the new file is removed and the target stays as it was.
   ~ReplacedFile();
@@ -63,14 +67,20 @@ class ReplacedFile {
   // 0, or the error number that kept the new file from being made.
   int createReplacement(const struct stat* existing);
   void writeInPlace();
-  void holdSignals();
+  void holdSignals(std::initializer_list<int> signals);
+  void dropOwnSizeLimitSignal();
   void flush();
+  // After a write that stored fewer bytes than given at `written`.
+  void shortWrite(std::size_t& written);
+  void nameFile(FatalStop& stop) const;
   // Closes and removes the new file, and gives the signals back.
   void removeReplacement();
   // That, and closes everything else.
   void discard();
   [[noreturn]] void fail(int code);
+  [[noreturn]] void fail(int code, std::string reason);
 
+  std::string shownPath_;
   Mode mode_ = Mode::DONE;
   int directoryFd_ = -1;
   std::string name_;

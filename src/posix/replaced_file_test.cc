@@ -77,16 +77,16 @@ TEST(ReplacedFile, ASignalWhileTheNewFileIsWrittenTakesEffectAfterTheRenameOrThe
 
 // A file size limit makes a regular file take less than it is given. Where
 // the limit falls inside one write of the 8 KiB buffer, that write is short
-// (101); where it falls between two, the next write fails with EFBIG. Either
-// way the old file stays as it was and the new one is gone.
-TEST(ReplacedFile, AFileSizeLimitStopsWithAShortWriteOrEfbigAndKeepsTheOldFile) {
+// and the rest, tried once, fails with EFBIG; where it falls between two,
+// the next write fails with EFBIG at once. Either way the stop is EFBIG, the
+// old file stays as it was and the new one is gone.
+TEST(ReplacedFile, AFileSizeLimitStopsWithEfbigAndKeepsTheOldFile) {
   constexpr rlim_t BUFFER = 8192;
-  const std::pair<rlim_t, int> cases[] = {{2 * BUFFER + 1000, SHORT_WRITE}, {3 * BUFFER, EFBIG}};
-  for (const auto& [limit, code] : cases) {
+  for (const rlim_t limit : {2 * BUFFER + 1000, 3 * BUFFER}) {
     ScratchDirectory directory;
     const std::string path = directory.path() / "qorv.bmp";
     std::ofstream(path) << "old";
-    const int status = statusOfChild([&path, limit = limit] {
+    const int status = statusOfChild([&path, limit] {
       // Past the limit the kernel sends SIGXFSZ, which would end the child.
       signal(SIGXFSZ, SIG_IGN);
       rlimit size{};
@@ -96,7 +96,7 @@ TEST(ReplacedFile, AFileSizeLimitStopsWithAShortWriteOrEfbigAndKeepsTheOldFile) 
       const std::string bytes(5 * BUFFER, 'x');
       return stopCodeOf([&] { writeWhole(path, TargetRule::OWN_NAME, bytes); });
     });
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == code) << limit << ": status " << status;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == EFBIG) << limit << ": status " << status;
     EXPECT_EQ(readFile(path), "old");
     EXPECT_THAT(namesIn(directory.path()), ElementsAre("qorv.bmp"));
   }

@@ -12,6 +12,7 @@ namespace {
 constexpr std::string_view PLANNED_LENGTH_LABEL = "Длина оптимизированного пути : "_cp866;
 constexpr std::string_view ENTRY_ORDER_LENGTH_LABEL = "Длина исходного пути : "_cp866;
 constexpr std::string_view TABLE_TRAVEL_LABEL = "Длина пути стола от базового отверстия и обратно : "_cp866;
+constexpr std::string_view GREEDY_TABLE_TRAVEL_LABEL = "Длина пути стола по жадному маршруту : "_cp866;
 constexpr std::string_view CONTINUE_PROMPT = "press enter key to continue";
 
 }  // namespace
@@ -25,17 +26,15 @@ void printResultsReport(const PlacementJob& job, OperatorConsole& console) {
     report += job.programLines[i];
     report += '\n';
   }
-  report += PLANNED_LENGTH_LABEL;
-  report += formatReal(job.optimisedLength, 6, 0);
-  report += '\n';
-  report += ENTRY_ORDER_LENGTH_LABEL;
-  report += formatReal(job.entryOrderLength, 6, 0);
-  report += '\n';
-  if (job.tableTravelLength) {
-    report += TABLE_TRAVEL_LABEL;
-    report += formatReal(*job.tableTravelLength, 6, 0);
+  const auto length = [&](std::string_view label, double value) {
+    report += label;
+    report += formatReal(value, 6, 0);
     report += '\n';
-  }
+  };
+  length(PLANNED_LENGTH_LABEL, job.optimisedLength);
+  length(ENTRY_ORDER_LENGTH_LABEL, job.entryOrderLength);
+  if (job.tableTravelLength) length(TABLE_TRAVEL_LABEL, *job.tableTravelLength);
+  if (job.greedyTableTravelLength) length(GREEDY_TABLE_TRAVEL_LABEL, *job.greedyTableTravelLength);
   report += '\n';
   report += CONTINUE_PROMPT;
   report += '\n';

@@ -45,19 +45,21 @@ TEST(PrintResultsReport, NoChipsShowTwoLinesAndZeroLengths) {
             "press enter key to continue\n");
 }
 
-TEST(PrintResultsReport, TheShortestRouteAddsItsTableTravelAfterTheLengths) {
+TEST(PrintResultsReport, TheShortestRouteAddsItsTableTravelAndTheGreedyRoutesAfterTheLengths) {
   PlacementJob job;
   job.programLines[0] = "A";
   job.programLines[1] = "B";
   job.optimisedLength = 40;
   job.entryOrderLength = 40;
   job.tableTravelLength = 99.5;
+  job.greedyTableTravelLength = 120;
   FakeConsole console;
   ConsoleReader reader(console);
   printResultsReport(job, reader);
   EXPECT_EQ(console.outputUtf8(),
             "A\nB\nДлина оптимизированного пути :     40\nДлина исходного пути :     40\n"
-            "Длина пути стола от базового отверстия и обратно :    100\n\npress enter key to continue\n");
+            "Длина пути стола от базового отверстия и обратно :    100\n"
+            "Длина пути стола по жадному маршруту :    120\n\npress enter key to continue\n");
 }
 
 }  // namespace

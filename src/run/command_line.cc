@@ -2,13 +2,14 @@
 
 #include <getopt.h>
 
+#include <optional>
 #include <string_view>
 
 namespace chipplan {
 
 namespace {
 
-enum LongOnly { ROUTE = 256, PROGRAM, SNAPSHOT, SHEET, JOB, SAVE_JOB, MAPPING, CHARSET };
+enum LongOnly { ROUTE = 256, PROGRAM, SNAPSHOT, SHEET, JOB, SAVE_JOB, MAPPING, CHARSET, STRICT };
 
 // The mapping options are parsed by the job file layer, by their names.
 constexpr option LONG_OPTIONS[] = {
@@ -31,6 +32,7 @@ constexpr option LONG_OPTIONS[] = {
     {"bottom-x", required_argument, nullptr, MAPPING},
     {"skip-unplaceable", no_argument, nullptr, MAPPING},
     {"charset", required_argument, nullptr, CHARSET},
+    {"strict", no_argument, nullptr, STRICT},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -42,6 +44,19 @@ CommandLine usageError(std::string error) {
   wrong.action = CommandLine::Action::USAGE_ERROR;
   wrong.error = "chipplan: " + std::move(error);
   return wrong;
+}
+
+// "--help=x" names an option that takes no value; getopt gives only the
+// option's short letter, which the user may never have typed.
+std::optional<std::string> valueOfFlag(std::string_view typed) {
+  if (!typed.starts_with("--")) return std::nullopt;
+  const std::size_t equals = typed.find('=');
+  if (equals == std::string_view::npos) return std::nullopt;
+  const std::string_view name = typed.substr(2, equals - 2);
+  for (const option& o : LONG_OPTIONS)
+    if (o.name != nullptr && o.has_arg == no_argument && !name.empty() && std::string_view(o.name).starts_with(name))
+      return std::string("--") + o.name;
+  return std::nullopt;
 }
 
 std::string optionName(int code, char* argv[]) {
@@ -79,6 +94,7 @@ CommandLine parseCommandLine(int argc, char* argv[]) {
     switch (code) {
       case 'h': line.action = CommandLine::Action::HELP; return line;
       case 'V': line.action = CommandLine::Action::VERSION; return line;
+      case STRICT: line.options.strict = true; break;
       case ROUTE: {
         const std::string_view value = optarg;
         if (value == "greedy")
@@ -113,11 +129,7 @@ CommandLine parseCommandLine(int argc, char* argv[]) {
       }
       case ':': return usageError("option '" + optionName(optopt, argv) + "' requires an argument");
       default:
-        // A long-only option given a value: the flag --skip-unplaceable.
-        if (optopt >= ROUTE) {
-          const std::string_view given = argv[optind - 1];
-          return usageError("option '" + std::string(given.substr(0, given.find('='))) + "' doesn't allow an argument");
-        }
+        if (const auto flag = valueOfFlag(argv[optind - 1])) return usageError("option '" + *flag + "' takes no value");
         if (optopt != 0) return usageError(std::string("invalid option -- '") + static_cast<char>(optopt) + "'");
         return usageError("unrecognized option '" + std::string(argv[optind - 1]) + "'");
     }
@@ -161,6 +173,8 @@ std::string usageText() {
          "      --snapshot=FILE  save the picture to FILE instead of qorv.bmp\n"
          "      --sheet=FILE     also write the job sheet, one HTML page with the board,\n"
          "                       the numbered route and the program, to FILE\n"
+         "      --strict         stop with 65 instead of saving a table program that has\n"
+         "                       warnings\n"
          "      --job=FILE       take the job from FILE instead of asking: a job saved\n"
          "                       by --save-job, or a CAD tool's placement file\n"
          "      --save-job=FILE  save the job to FILE when the review ends\n"
@@ -182,11 +196,23 @@ std::string usageText() {
          "      --skip-unplaceable  leave out the chips that cannot be placed\n"
          "\n"
          "Exit status: 0 when the run ends normally, 64 for a wrong command line,\n"
-         "65 for a job file that cannot be run, 255 after Ctrl-C, and otherwise the\n"
-         "run-time error code of the stop.\n";
+         "65 for a job file that cannot be run or a program --strict refuses, 255 after\n"
+         "Ctrl-C, and otherwise the code of the stop, whose reason is the last line on\n"
+         "standard error.\n"
+         "\n"
+         "Full documentation: man chipplan, or " CHIPPLAN_GUIDE_PATH
+         "\n"
+         "Report faults to: " CHIPPLAN_REPORT_ADDRESS "\n";
 }
 
-std::string versionText() { return "chipplan " CHIPPLAN_VERSION "\n"; }
+std::string versionText() {
+  return "chipplan " CHIPPLAN_VERSION
+         "\n"
+         "Copyright (C) 2026 the chipplan authors.\n"
+         "License MIT: <https://opensource.org/licenses/MIT>.\n"
+         "This is free software: you are free to change and redistribute it.\n"
+         "There is NO WARRANTY, to the extent permitted by law.\n";
+}
 
 std::string usageErrorText(const CommandLine& commandLine) {
   return commandLine.error + "\nTry 'chipplan --help' for more information.\n";

@@ -76,7 +76,11 @@ TEST(CommandLine, HelpAndVersionActAsSoonAsMet) {
   EXPECT_EQ(parse({"--help", "--bogus"}).action, CommandLine::Action::HELP);
   EXPECT_EQ(parse({"-V"}).action, CommandLine::Action::VERSION);
   EXPECT_EQ(parse({"--version"}).action, CommandLine::Action::VERSION);
-  EXPECT_EQ(versionText(), "chipplan " CHIPPLAN_VERSION "\n");
+  EXPECT_TRUE(versionText().starts_with("chipplan " CHIPPLAN_VERSION "\nCopyright (C) ")) << versionText();
+  EXPECT_NE(versionText().find("\nLicense MIT: "), std::string::npos);
+  // The help ends with where to read more and where to report a fault.
+  EXPECT_NE(usageText().find("\nFull documentation: man chipplan, or /"), std::string::npos);
+  EXPECT_NE(usageText().find("\nReport faults to: "), std::string::npos);
 }
 
 TEST(CommandLine, UsageErrorsSayWhatIsWrong) {
@@ -90,9 +94,13 @@ TEST(CommandLine, UsageErrorsSayWhatIsWrong) {
       {{"--sheet="}, "chipplan: option '--sheet' needs a file name"},
       {{"job.txt"}, "chipplan: extra operand 'job.txt'"},
       {{"--bogus", "--help"}, "chipplan: unrecognized option '--bogus'"},
+      // getopt knows these only by their short letters, never typed here.
+      {{"--help=x"}, "chipplan: option '--help' takes no value"},
+      {{"--vers=1"}, "chipplan: option '--version' takes no value"},
+      {{"--strict=yes"}, "chipplan: option '--strict' takes no value"},
       {{"--job="}, "chipplan: option '--job' needs a file name"},
       {{"--job=b.pos", "--scale"}, "chipplan: option '--scale' requires an argument"},
-      {{"--job=b.pos", "--skip-unpl=yes"}, "chipplan: option '--skip-unpl' doesn't allow an argument"},
+      {{"--job=b.pos", "--skip-unpl=yes"}, "chipplan: option '--skip-unplaceable' takes no value"},
       {{"--job=b.pos", "--rotate=45"}, "chipplan: invalid rotation '45' (0, 90, 180 or 270)"},
       {{"--job=b.pos", "--base-ref=H1", "--base-at=1,2"},
        "chipplan: options '--base-ref' and '--base-at' exclude each other"},

@@ -13,12 +13,12 @@ std::string withCode(const std::string& text, int code) {
   return "chipplan: " + text + " [" + std::to_string(code) + "]";
 }
 
-// A file that cannot be opened stops the run; its line says which and why.
-void open(InputFile& file, const std::string& name, Diagnostics& diagnostics) {
+// A file that cannot be opened stops the run; its reason says which and why.
+void open(InputFile& file, const std::string& name) {
   try {
     file.open(name);
-  } catch (const FatalStop& stop) {
-    diagnostics.line(withCode(name + ": " + std::strerror(stop.code), stop.code));
+  } catch (FatalStop& stop) {
+    if (stop.reason.empty()) stop.reason = name + ": " + std::strerror(stop.code);
     throw;
   }
 }
@@ -26,11 +26,11 @@ void open(InputFile& file, const std::string& name, Diagnostics& diagnostics) {
 }  // namespace
 
 bool readJobFromFile(PlacementJob& job, const RunPorts& ports, const RunOptions& options) {
-  open(*ports.jobFile, *options.jobFile, *ports.diagnostics);
+  open(*ports.jobFile, *options.jobFile);
   InputFile* types = nullptr;
   if (options.mapping.typesFile) {
     types = ports.typesFile;
-    open(*types, *options.mapping.typesFile, *ports.diagnostics);
+    open(*types, *options.mapping.typesFile);
   }
   const JobFileReport report = readJobFile(*ports.jobFile, options.mapping, types, job);
   for (const std::string& note : report.notes()) ports.diagnostics->line("chipplan: " + note);

@@ -1,39 +1,34 @@
 #include "run/run_job.h"
 
+#include <exception>
+#include <new>
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "dialogue/chip_dialogue.h"
 #include "job/placement_job.h"
 #include "jobfile/saved_job.h"
+#include "planning/greedy_table_travel.h"
 #include "planning/route_planner.h"
 #include "planning/shortest_route.h"
 #include "planning/travel.h"
 #include "plot/route_plot.h"
 #include "program/program_file.h"
+#include "program/program_warnings.h"
 #include "program/results_report.h"
 #include "program/table_program.h"
 #include "run/job_from_file.h"
 #include "run/route_report.h"
 #include "run/sheet_facts.h"
+#include "run/stop_report.h"
+#include "run/target_checks.h"
+#include "run/warning_lines.h"
 #include "snapshot/snapshot.h"
-#include "text/number_format.h"
 
 namespace chipplan {
 
 namespace {
-
-// "Runtime error 201 at 0000:0000." The location names no real address.
-void writeFatalStopLine(Console& console, int code) {
-  Text line("Runtime error ");
-  Text digits = formatInt(code, 3);
-  zeroFill(digits);
-  line += digits;
-  line += " at 0000:0000.\n";
-  try {
-    console.write(line);
-  } catch (const FatalStop&) {
-    // The console itself has failed; the exit code still tells.
-  } catch (const Interrupted&) {
-  }
-}
 
 // The external program is started again as soon as graphics mode is
 // entered. A screen that will not open gets one line, and the run ends
@@ -55,10 +50,11 @@ void runStages(PlacementJob& job, const RunPorts& ports, const RunOptions& optio
     if (ports.afterStage) ports.afterStage(stage, job);
   };
   Console& console = ports.console;
-  ConsoleReader reader(console);
+  ConsoleReader reader(console, ports.diagnostics);
 
   ports.programs.startExternalProgram(EXTERNAL_PROGRAM_FILE);
   console.clearScreen();
+  checkTargets(ports, options);
   if (options.jobFile)
     reviewChips(job, reader);
   else
@@ -75,18 +71,31 @@ void runStages(PlacementJob& job, const RunPorts& ports, const RunOptions& optio
   // job's place.
   if (options.sheetFile && options.route == RouteChoice::SHORTEST) facts.greedy = greedyComparison(job);
   TourProof proof = TourProof::PROVED;
-  if (options.route == RouteChoice::SHORTEST)
+  if (options.route == RouteChoice::SHORTEST) {
+    measureGreedyTableTravel(job);
     proof = planShortestRoute(job);
-  else
+  } else {
     planRoute(job);
+  }
   printRoute(job, console, proof);
   done(ROUTE);
 
   buildTableProgram(job);
-  if (options.programFile) saveTableProgram(job, *ports.programFile, *options.programFile);
+  const std::vector<std::string> warnings = programWarnings(job);
+  if (options.strict) refuseWarnedProgram(*ports.diagnostics, warnings);
+  if (options.programFile) {
+    try {
+      saveTableProgram(job, *ports.programFile, *options.programFile);
+    } catch (const FatalStop&) {
+      // The operator keeps what was planned: the report first, then the stop.
+      printResultsReport(job, reader);
+      throw;
+    }
+  }
   done(PROGRAM);
 
   printResultsReport(job, reader);
+  writeWarnings(*ports.diagnostics, warnings);
   done(REPORT);
 
   // The sheet is saved with the picture, or where the run ends without one.
@@ -110,16 +119,37 @@ void runStages(PlacementJob& job, const RunPorts& ports, const RunOptions& optio
 
 int runJob(const RunPorts& ports, const RunOptions& options) {
   PlacementJob job;
+  // A stop comes in the stage after the last one that ended.
+  std::optional<RunStage> lastEnded;
+  RunPorts watched = ports;
+  watched.afterStage = [&](RunStage stage, const PlacementJob& ended) {
+    lastEnded = stage;
+    if (ports.afterStage) ports.afterStage(stage, ended);
+  };
+  // A run given no port for them, as in a test, says nothing beside the
+  // console.
+  struct Unheard : Diagnostics {
+    void line(std::string_view) override {}
+  } unheard;
+  if (!watched.diagnostics) watched.diagnostics = &unheard;
+  Diagnostics& diagnostics = *watched.diagnostics;
   try {
     // A job file is judged whole before anything starts.
-    if (options.jobFile && !readJobFromFile(job, ports, options)) return JOB_FILE_REFUSED;
-    runStages(job, ports, options);
+    if (options.jobFile && !readJobFromFile(job, watched, options)) return JOB_FILE_REFUSED;
+    runStages(job, watched, options);
     return 0;
   } catch (const FatalStop& stop) {
-    writeFatalStopLine(ports.console, stop.code);
+    writeStopLines(ports.console, diagnostics, stop.code,
+                   stop.reason.empty() ? stageStopReason(lastEnded, stop.code, job) : stop.reason);
     return stop.code;
   } catch (const Interrupted&) {
     return INTERRUPT_EXIT_CODE;
+  } catch (const std::bad_alloc&) {
+    writeStopLines(ports.console, diagnostics, OUT_OF_MEMORY, "out of memory");
+    return OUT_OF_MEMORY;
+  } catch (const std::exception& fault) {
+    writeStopLines(ports.console, diagnostics, INTERNAL_ERROR, std::string("internal error: ") + fault.what());
+    return INTERNAL_ERROR;
   }
 }
 

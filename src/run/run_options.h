@@ -29,6 +29,8 @@ struct RunOptions {
   // The console's output whatever it goes to; without it the terminal's
   // locale decides, and a pipe or file gets CP866.
   std::optional<TerminalCharset> charset;
+  // A program with warnings stops the run instead of being saved.
+  bool strict = false;
 };
 
 }  // namespace chipplan

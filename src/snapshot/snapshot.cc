@@ -1,10 +1,21 @@
 #include "snapshot/snapshot.h"
 
+#include "job/text.h"
+
 namespace chipplan {
 
 namespace {
 
-constexpr std::string_view CLOSING_MESSAGE = "report saved to file qorv.bmp. Press Enter key to exit and enjoy... ;)";
+constexpr std::string_view CLOSING_START = "report saved to file ";
+constexpr std::string_view CLOSING_END = ". Press Enter key to exit and enjoy... ;)";
+
+// The message names the file written, qorv.bmp unless an option named one.
+Text closingMessage(std::string_view fileName) {
+  Text message(CLOSING_START);
+  message += fileName.substr(0, Text::MAX_LENGTH - CLOSING_START.size() - CLOSING_END.size());
+  message += CLOSING_END;
+  return message;
+}
 constexpr int ROW_BYTES = GraphicsScreen::WIDTH / 8;
 
 // Each byte holds eight pixels of the row, the leftmost in the high bit; a
@@ -36,9 +47,10 @@ void writeSnapshot(GraphicsScreen& screen, OutputFile& file, OperatorConsole& co
   file.close();
   if (besidePicture) besidePicture();
 
-  screen.drawText(40, 40, CLOSING_MESSAGE);
+  const Text message = closingMessage(fileName);
+  screen.drawText(40, 40, message);
   if (!screen.isShown()) {
-    console.notice(CLOSING_MESSAGE);
+    console.notice(message);
     console.notice("\n");
   }
   console.waitForEnter();

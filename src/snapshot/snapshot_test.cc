@@ -121,7 +121,11 @@ TEST(WriteSnapshot, WhatIsSavedBesideThePictureComesOnceItIsSavedBeforeTheMessag
     EXPECT_TRUE(file.closed);
     screen.log.push_back("beside");
   });
-  EXPECT_EQ(screen.log, (std::vector<std::string>{"beside", "text 40 40 " + support::SNAPSHOT_MESSAGE, "close"}));
+  // The message names the file written.
+  EXPECT_EQ(
+      screen.log,
+      (std::vector<std::string>{
+          "beside", "text 40 40 report saved to file board.bmp. Press Enter key to exit and enjoy... ;)", "close"}));
 }
 
 TEST(WriteSnapshot, TheMessageIsOnTheScreenButNotInTheFile) {

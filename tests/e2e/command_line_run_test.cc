@@ -141,6 +141,7 @@ TEST(CommandLineRun, TheShortestRouteOfAWorkedBoard) {
   EXPECT_NE(output.find("Длина оптимизированного пути :    400\n"
                         "Длина исходного пути :    400\n"
                         "Длина пути стола от базового отверстия и обратно :    400\n"
+                        "Длина пути стола по жадному маршруту :    500\n"
                         "\npress enter key to continue\n"),
             std::string::npos)
       << output;

@@ -78,7 +78,8 @@ TEST(JobFileRun, ATypedJobSavedAndReplayedIsTheSameRun) {
   fs::copy_file(first.path() / "job.csv", second.path() / "job.csv");
   const ProgramRun replayed = runWith(second.path(), {"--job=job.csv", "--program=program.txt"});
   EXPECT_EQ(replayed.exitCode, 0);
-  EXPECT_EQ(replayed.errors, "");
+  // The same warnings too: chip 1 lies below the base hole.
+  EXPECT_EQ(replayed.errors, original.errors);
   EXPECT_EQ(cp866ToUtf8(fromTheReviewTable(replayed.output)), cp866ToUtf8(fromTheReviewTable(original.output)));
   expectSameProducts(productsIn(second.path()), productsIn(first.path()));
 }

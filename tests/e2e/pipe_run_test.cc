@@ -97,8 +97,8 @@ struct BrokenOutputCase {
 
 TEST(PipeRun, FailingOutputStopsWithItsCodeNotASignalAndSaysSoOnStandardError) {
   const BrokenOutputCase cases[] = {
-      {"closed", true, EBADF, "chipplan: standard output: Bad file descriptor\n"},
-      {"no reader", false, EPIPE, "chipplan: standard output: Broken pipe\n"},
+      {"closed", true, EBADF, "chipplan: standard output: Bad file descriptor [9]\n"},
+      {"no reader", false, EPIPE, "chipplan: standard output: Broken pipe [32]\n"},
   };
   for (const BrokenOutputCase& c : cases) {
     SCOPED_TRACE(c.name);

@@ -257,7 +257,8 @@ TEST(SnapshotRun, WhatStandsInThePlaceOfAnOutputStopsTheRunAndIsLeftAlone) {
        "program.txt",
        {"--program=program.txt"},
        EISDIR,
-       "   2   1\n"},
+       // Found before the first question.
+       ""},
       {"a symbolic link, never followed", Kind::LINK, "qorv.bmp", {}, ELOOP, "continue\n"},
       {"a FIFO", Kind::FIFO, "qorv.bmp", {}, ENXIO, "continue\n"},
       {"a FIFO with a reader", Kind::FIFO_WITH_READER, "qorv.bmp", {}, ENXIO, "continue\n"},

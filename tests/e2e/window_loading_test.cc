@@ -54,7 +54,8 @@ TEST(WindowLoading, ADisplayThatCannotBeReachedLeavesStandardErrorEmpty) {
     const ScopedEnv x11("DISPLAY", c.x11);
     const ScopedEnv wayland("WAYLAND_DISPLAY", c.wayland);
     ScratchDirectory directory;
-    const ProgramRun run = runProgram(directory.path(), TWO_CHIP_ANSWERS + "\n");
+    // A job without warnings, whose standard error has nothing else to say.
+    const ProgramRun run = runProgram(directory.path(), "1\n0 0\n10\n20\n5\n0\n0\n\n\n");
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.errors, "");
     EXPECT_EQ(std::filesystem::file_size(directory.path() / "qorv.bmp"), 38462u);

@@ -26,6 +26,17 @@ inline const std::string INVALID_NUMBER_LINE = "Неверное число. П�
 // arrow or another control key.
 inline const std::string CONTROL_KEYS_LINE = "Клавиши управления в ответе не действуют. Повторите ввод.\n";
 inline std::string acceptedValuesLine(const std::string& values) { return "Допустимые значения: " + values + ".\n"; }
+// Only on a terminal, under the review table: what the program will get wrong.
+inline const std::string NEGATIVE_Y_NOTE =
+    "Внимание: координата Y базового отверстия отрицательна, стол не может туда переместиться.\n";
+inline std::string chipLeftNote(int k) {
+  return "Внимание: микросхема No" + std::to_string(k) +
+         " левее базового отверстия: если она будет последней, строка возврата уведет стол от отверстия.\n";
+}
+inline std::string chipBelowNote(int k) {
+  return "Внимание: микросхема No" + std::to_string(k) +
+         " ниже базового отверстия: если она будет последней, строка возврата уведет стол от отверстия.\n";
+}
 inline const std::string ROUTE_HEADING = "      Оптимизированный путь координатного стола\n";
 // Drawn on the screen once the snapshot is saved.
 inline const std::string SNAPSHOT_MESSAGE = "report saved to file qorv.bmp. Press Enter key to exit and enjoy... ;)";

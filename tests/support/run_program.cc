@@ -86,6 +86,10 @@ pid_t spawnProgram(const std::filesystem::path& directory, int stdinFd, int stdo
   std::vector<char*> argv{const_cast<char*>(CHIPPLAN_BINARY)};
   for (const std::string& argument : settings.arguments) argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);
+  std::vector<char*> envp;
+  for (const std::string& entry : settings.environment) envp.push_back(const_cast<char*>(entry.c_str()));
+  for (char** entry = environ; *entry != nullptr; ++entry) envp.push_back(*entry);
+  envp.push_back(nullptr);
   const pid_t pid = fork();
   if (pid < 0) throw std::runtime_error("cannot start the program");
   if (pid > 0) return pid;
@@ -104,7 +108,7 @@ pid_t spawnProgram(const std::filesystem::path& directory, int stdinFd, int stdo
   if (dup2(stdinFd, STDIN_FILENO) < 0 || chdir(directory.c_str()) != 0) _exit(127);
   if (stdoutFd >= 0 ? dup2(stdoutFd, STDOUT_FILENO) < 0 : close(STDOUT_FILENO) != 0) _exit(127);
   if (settings.stderrFd >= 0 && dup2(settings.stderrFd, STDERR_FILENO) < 0) _exit(127);
-  execve(CHIPPLAN_BINARY, argv.data(), environ);
+  execve(CHIPPLAN_BINARY, argv.data(), envp.data());
   _exit(127);
 }
 

@@ -50,6 +50,8 @@ struct ChildSettings {
   int stderrFd = -1;
   // The command line after the program's name.
   std::vector<std::string> arguments{};
+  // "NAME=value" entries given on top of the test's own environment.
+  std::vector<std::string> environment{};
 };
 
 // Starts the program in `directory` reading stdinFd and writing stdoutFd

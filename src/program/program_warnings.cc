@@ -1,0 +1,77 @@
+#include "program/program_warnings.h"
+
+#include <cmath>
+
+#include "job/real.h"
+#include "program/table_program.h"
+#include "text/number_format.h"
+
+namespace chipplan {
+
+namespace {
+
+constexpr double FIRST_WIDE_COUNT = 1000;
+
+struct Axis {
+  std::string_view name;
+  double SitePoint::*coordinate;
+  // Where a point on the lower side of the base hole lies.
+  std::string_view lowerSide;
+};
+constexpr Axis AXES[] = {{"X", &SitePoint::x, "left of"}, {"Y", &SitePoint::y, "below"}};
+
+class Warnings {
+ public:
+  explicit Warnings(int line, std::string_view kind, std::vector<std::string>& out)
+      : start_("chipplan: warning: program line " + std::string(formatInt(line, 0)) + " (" + std::string(kind) + "): "),
+        out_(out) {}
+
+  void add(const std::string& what) { out_.push_back(start_ + what); }
+
+  // A count is three digits wide in the line's fixed form.
+  void checkCount(std::string_view axis, double move, double unit) {
+    const double count = wholePart(std::fabs(move) / unit);
+    if (count >= FIRST_WIDE_COUNT)
+      add("the " + std::string(axis) + " count " + std::string(formatReal(count, 0, 0)) +
+          " does not fit its three digits");
+  }
+
+ private:
+  std::string start_;
+  std::vector<std::string>& out_;
+};
+
+}  // namespace
+
+std::vector<std::string> programWarnings(const PlacementJob& job) {
+  std::vector<std::string> found;
+  const Int16 n = job.chipCount;
+  const SitePoint base = job.sites[0];
+
+  Warnings approach(1, "approach", found);
+  for (const Axis& axis : AXES) {
+    if (base.*axis.coordinate < 0)
+      approach.add("the base hole's " + std::string(axis.name) + " is negative; the table cannot move there");
+    else
+      approach.checkCount(axis.name, base.*axis.coordinate, APPROACH_COUNT_UNIT);
+  }
+
+  for (Int16 k = 1; k <= n; ++k) {
+    const SitePoint from = job.sites[job.route[static_cast<Int16>(k - 1)]];
+    const SitePoint to = job.sites[job.route[k]];
+    Warnings step(k + 1, "chip " + std::string(formatInt(job.route[k], 0)), found);
+    for (const Axis& axis : AXES) step.checkCount(axis.name, to.*axis.coordinate - from.*axis.coordinate, STEP_UNIT);
+  }
+
+  const SitePoint last = job.sites[job.route[n]];
+  Warnings back(n + 2, "return", found);
+  for (const Axis& axis : AXES) {
+    if (last.*axis.coordinate < base.*axis.coordinate)
+      back.add("the last chip lies " + std::string(axis.lowerSide) + " the base hole; \"" + std::string(axis.name) +
+               "-\" moves the table away from it");
+    back.checkCount(axis.name, base.*axis.coordinate - last.*axis.coordinate, STEP_UNIT);
+  }
+  return found;
+}
+
+}  // namespace chipplan

@@ -1,0 +1,20 @@
+// The table runs every byte of its program, and the lines keep their fixed
+// form: the approach counts from the table's zero point with "+" signs, the
+// return line always with "-", and three digits for a count. A job whose
+// base hole or chips break what that form assumes gets a program the table
+// cannot run as meant; these are the lines that say where.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "job/placement_job.h"
+
+namespace chipplan {
+
+// One line for standard error per fault, "chipplan: warning: program line
+// 1 (approach): ...", the lines counted from 1 in the order the report
+// prints them. Empty for a program the table runs as meant.
+std::vector<std::string> programWarnings(const PlacementJob& job);
+
+}  // namespace chipplan

@@ -1,0 +1,18 @@
+#include "run/warning_lines.h"
+
+#include "job/fatal_stop.h"
+
+namespace chipplan {
+
+void writeWarnings(Diagnostics& diagnostics, const std::vector<std::string>& warnings) {
+  for (const std::string& warning : warnings) diagnostics.line(warning);
+}
+
+void refuseWarnedProgram(Diagnostics& diagnostics, const std::vector<std::string>& warnings) {
+  if (warnings.empty()) return;
+  writeWarnings(diagnostics, warnings);
+  fatalStop(PROGRAM_WARNED, "--strict: the table program has " + std::to_string(warnings.size()) +
+                                (warnings.size() == 1 ? " warning" : " warnings"));
+}
+
+}  // namespace chipplan

@@ -33,6 +33,8 @@ volatile sig_atomic_t resizePending = 0;
 // While the editor reads a line the terminal echoes nothing, "^C" included.
 volatile sig_atomic_t editorHoldsTerminal = 0;
 volatile sig_atomic_t interruptWhileEditing = 0;
+// The console whose handler takes the key, and so shows it.
+PosixConsole* keyOwner = nullptr;
 
 // Only flags: the console acts on them at its next read or write.
 void onInterrupt(int, siginfo_t* info, void*) {
@@ -128,6 +130,7 @@ PosixConsole::PosixConsole(int inputFd, int outputFd, std::optional<TerminalChar
     action.sa_flags = SA_SIGINFO;
     sigemptyset(&action.sa_mask);
     sigaction(SIGINT, &action, nullptr);
+    keyOwner = this;
   }
   // A closed output is then a failed write with EPIPE, not a silent death.
   struct sigaction ignore {};
@@ -137,6 +140,7 @@ PosixConsole::PosixConsole(int inputFd, int outputFd, std::optional<TerminalChar
 }
 
 PosixConsole::~PosixConsole() {
+  if (keyOwner == this) keyOwner = nullptr;
   sigaction(SIGINT, &previousInterrupt_, nullptr);
   sigaction(SIGPIPE, &previousPipe_, nullptr);
   if (editor_) sigaction(SIGWINCH, &previousResize_, nullptr);
@@ -173,6 +177,10 @@ int PosixConsole::readByte() {
   while (position_ == filled_)
     if (fillBuffer() == Fill::ENDED) return END_OF_INPUT;
   return buffer_[position_++];
+}
+
+void PosixConsole::stopIfInterruptKeyPressed() {
+  if (keyOwner != nullptr) keyOwner->throwIfInterrupted();
 }
 
 void PosixConsole::throwIfInterrupted() {

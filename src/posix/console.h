@@ -39,6 +39,11 @@ class PosixConsole : public Console {
   void setInputWaitHook(InputWaitHook* hook) override { inputWaitHook_ = hook; }
   void startNextLineWith(std::string_view text) override;
 
+  // Ends the run as the interrupt key does, with "^C" and Interrupted, once
+  // the key has been pressed: for the waits outside the console, such as
+  // opening a FIFO without a reader or writing to a reader that has stalled.
+  static void stopIfInterruptKeyPressed();
+
  private:
   enum class Wait { READY, LINE_END, RESIZED };
   enum class Fill { BYTES, ENDED, RESIZED };

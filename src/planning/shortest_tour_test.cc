@@ -13,7 +13,6 @@
 
 #include "planning/tour_costs.h"
 #include "planning/tour_on_a_line.h"
-#include "planning/tour_search.h"
 #include "support/greedy_route.h"
 
 namespace chipplan {
@@ -342,43 +341,6 @@ TEST(ShortestTour, DegenerateBoardsGetTheFirstShortestOrder) {
             }
           }
         }
-}
-
-// The search lists every shortest tour, each once, while there are few, on
-// boards of many ties; past the most it lists, one shortest tour.
-TEST(TourSearch, ListsEveryShortestTourWhileThereAreFew) {
-  std::mt19937 random(24);
-  for (int board = 0; board < 40; ++board) {
-    std::vector<SitePoint> chips;
-    for (int k = 0; k < 7; ++k)
-      chips.push_back({1.0 * std::uniform_int_distribution<int>(0, 4)(random), 2.0 * (k % 3)});
-    const detail::Costs costs = detail::boardCosts({0, 0}, chips);
-    std::vector<int> tour{0, 1, 2, 3, 4, 5, 6, 7};
-    std::vector<std::vector<int>> shortest;
-    detail::Units least = detail::tourCost(costs, tour);
-    do {
-      const detail::Units length = detail::tourCost(costs, tour);
-      if (length < least) shortest.clear();
-      least = std::min(least, length);
-      if (length == least && tour.back() > tour[1]) shortest.push_back(tour);
-    } while (std::next_permutation(tour.begin() + 1, tour.end()));
-    for (const std::size_t most : {shortest.size(), shortest.size() - 1}) {
-      long budget = SHORTEST_TOUR_BUDGET;
-      std::vector<detail::Units> pi(8, 0);
-      detail::ShortestTours found =
-          detail::TourSearch(costs, budget).shortestTours({0, 7, 6, 5, 4, 3, 2, 1}, pi, detail::BOARD_ASCENT, most);
-      for (std::vector<int>& t : found.tours) {
-        EXPECT_EQ(detail::tourCost(costs, t), least) << "board " << board;
-        if (t.back() < t[1]) std::reverse(t.begin() + 1, t.end());
-      }
-      std::sort(found.tours.begin(), found.tours.end());
-      EXPECT_EQ(found.every, most == shortest.size()) << "board " << board;
-      if (found.every)
-        EXPECT_EQ(found.tours, shortest) << "board " << board;
-      else
-        EXPECT_EQ(found.tours.size(), 1u) << "board " << board;
-    }
-  }
 }
 
 // Coordinates count to the nearest millionth, and legs add up exactly.

@@ -8,7 +8,9 @@ namespace chipplan::detail {
 
 namespace {
 
-constexpr double LEAST_SCALE = 1.0 / 128;
+// Below this scale the bound hardly moves any more: a longer tail of the
+// ascent costs more work than its multipliers save later.
+constexpr double LEAST_SCALE = 1.0 / 16;
 // A degree of excess in the ascent's direction, and the tenths of the
 // previous direction kept in the next, against zigzag.
 constexpr Units DEGREE = 1024;
@@ -270,8 +272,10 @@ void TourSearch::depthFirst(Constraints root, Evaluation evaluation) {
   }
 }
 
-// The children of branching at node v on two of its free tree edges u1 and
-// u2: both in, u1 in and u2 out, u1 out; those left after their ascent.
+// The children of branching at node v on the two dearest of its free tree
+// edges, u1 and u2 (the likeliest to be out of a shortest tour, so that the
+// children without them lift the bound most): both in, u1 in and u2 out,
+// u1 out; those left after their ascent.
 // Together they hold every tour of the parent. Among equal bounds the child
 // with more edges fixed in comes first: it is nearer to a tour.
 std::vector<TourSearch::Child> TourSearch::branchAt(const Constraints& constraints, const Evaluation& evaluation,
@@ -279,6 +283,9 @@ std::vector<TourSearch::Child> TourSearch::branchAt(const Constraints& constrain
   std::vector<int> free;
   for (const auto& [a, b] : evaluation.tree.edges)
     if ((a == v || b == v) && constraints.state(a, b) == Edge::FREE) free.push_back(a == v ? b : a);
+  std::stable_sort(free.begin(), free.end(), [&](int a, int b) {
+    return multipliedCost(costs_, evaluation.pi, v, a) > multipliedCost(costs_, evaluation.pi, v, b);
+  });
   const int u1 = free[0], u2 = free[1];
   std::vector<Child> children;
   const auto add = [&](Constraints child, bool feasible) {

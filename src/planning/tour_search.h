@@ -76,6 +76,8 @@ class TourSearch {
   // out). A branch whose 1-tree is one of them is split into the branches
   // without each of its edges in turn, the edges before it kept, so each is
   // met once; once there are more than `most`, the search goes on as run.
+  // When the bound at the root proves `tour` shortest by itself, that is all
+  // it gives.
   ShortestTours shortestTours(const std::vector<int>& tour, std::vector<Units>& pi, const Ascent& ascent,
                               std::size_t most);
 

@@ -132,7 +132,7 @@ ShortestTour tourBySearch(const detail::Costs& costs, long workBudget, double sh
   if (size > 2) {
     tour = detail::nearestNeighbourTour(places.costs);
     detail::shorten(places.costs, tour, 0);
-    detail::kickAndShorten(places.costs, tour);
+    detail::kickAndShorten(places.costs, tour, 0);
     detail::TourSearch search(places.costs, budget);
     if (size == n + 1) {
       detail::ShortestTours shortest = search.shortestTours(tour, pi, detail::BOARD_ASCENT, detail::FEW_SHORTEST);

@@ -4,6 +4,8 @@
 #include <limits>
 #include <utility>
 
+#include "planning/indispensable_edges.h"
+
 namespace chipplan::detail {
 
 namespace {
@@ -159,8 +161,9 @@ bool TourSearch::measure(const Constraints& constraints, const std::vector<Units
 
 // Takes an evaluation's 1-tree; fixes out each free edge whose forcing into
 // that tree (in place of the dearest free edge it would close a cycle with)
-// lifts the bound to the limit, since such an edge is in no tour below it.
-// Gives how many, or nothing when that leaves no tour.
+// lifts the bound to the limit, since such an edge is in no tour below it,
+// then fixes in the tree edges whose loss would (indispensable_edges.h).
+// Gives how many edges it fixed, or nothing when that leaves no tour.
 std::optional<int> TourSearch::eliminate(Constraints& constraints, const Evaluation& evaluation) {
   const OneTree& tree = evaluation.tree;
   const int size = costs_.size();
@@ -194,7 +197,9 @@ std::optional<int> TourSearch::eliminate(Constraints& constraints, const Evaluat
       if (!constraints.fixOut(i, j)) return std::nullopt;
       ++excluded;
     }
-  return excluded;
+  const std::optional<int> included = fixInIndispensable(costs_, tree, evaluation.pi, ceiling_, constraints);
+  if (!included) return std::nullopt;
+  return excluded + *included;
 }
 
 //=================================================================================================

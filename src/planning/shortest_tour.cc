@@ -38,19 +38,19 @@
 //   only when no length a tour can have (LengthGrid) lies between its bound
 //   and the limit, an edge is fixed out when forcing it into the 1-tree lifts
 //   the bound past the limit, and fixed in when losing it would
-//   (indispensable_edges.h). What is left when the search ends is a shortest tour and
-//   the proof that none is shorter. When no two chips share a place, the
-//   search keeps the tours as short as the best as well: a branch whose
-//   1-tree is one is split into the branches without each of its edges in
-//   turn, which hold every other tour of the branch once, so that with up
-//   to FEW_SHORTEST of them the search ends with all of them, and the first
-//   by the tie rule is read off the list. Otherwise, or when the bound at
-//   the root already proves the first tour shortest (grids, whose shortest
-//   tours are legion), the tie rule (tie_rule.h): position by position, each
-//   chip below the one the current tour has there is tried, by a search for
-//   a tour of the same length that starts so; the first that has one is
-//   fixed. The work budget bounds this method only; should it run out, the
-//   best tour found is given, unproved.
+//   (indispensable_edges.h). What is left when the search ends is a
+//   shortest tour and the proof that none is shorter. When no two chips
+//   share a place, the search keeps the tours as short as the best as well:
+//   a branch whose 1-tree is one is split into the branches without each of
+//   its edges in turn, which hold every other tour of the branch once, so
+//   that with up to FEW_SHORTEST of them the search ends with all of them,
+//   and the first by the tie rule is read off the list. Otherwise, or when
+//   the bound at the root already proves the first tour shortest (grids,
+//   whose shortest tours are legion), the tie rule (tie_rule.h): position by
+//   position, each chip below the one the current tour has there is tried,
+//   by a search for a tour of the same length that starts so; the first that
+//   has one is fixed. The work budget bounds this method only; should it run
+//   out, the best tour found is given, unproved.
 namespace chipplan {
 
 using detail::Units;

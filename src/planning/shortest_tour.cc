@@ -137,10 +137,10 @@ ShortestTour tourBySearch(const detail::Costs& costs, long workBudget, double sh
     detail::kickAndShorten(places.costs, tour, 0);
     detail::TourSearch search(places.costs, budget);
     if (size == n + 1) {
-      detail::ShortestTours shortest = search.shortestTours(tour, pi, detail::BOARD_ASCENT, detail::FEW_SHORTEST);
-      tour = shortest.tours[0];
-      everyListed = shortest.every;
-      for (std::vector<int>& other : shortest.tours) {
+      detail::ShortestTours listed = search.shortestTours(tour, pi, detail::BOARD_ASCENT, detail::FEW_SHORTEST);
+      tour = listed.tours[0];
+      everyListed = listed.every;
+      for (std::vector<int>& other : listed.tours) {
         if (other.back() < other[1]) std::reverse(other.begin() + 1, other.end());
         tour = std::min(tour, other);
       }

@@ -51,10 +51,11 @@ struct Evaluation {
 
 // Each search node's 1-tree bound is raised by subgradient steps on the node
 // multipliers, edges whose forcing would lift the bound to the limit are
-// fixed out, and a node branches at a node of degree above 2 on two of its
-// free tree edges (both in; one in and one out; the first out). A branch is
-// cut when its bound leaves no length of the costs' LengthGrid below the
-// limit, so only when no tour in it is below the limit. All work is drawn from the
+// fixed out and tree edges whose loss would are fixed in, and a node
+// branches at a node of degree above 2 on the two dearest of its free tree
+// edges (both in; one in and one out; the first out). A branch is cut when
+// its bound leaves no length of the costs' LengthGrid below the limit, so
+// only when no tour in it is below the limit. All work is drawn from the
 // shared budget, one unit per search node and per 1-tree.
 class TourSearch {
  public:

@@ -4,7 +4,7 @@
 // from the origin against the shortest, each closed at the base hole.
 //   tour_stats [--boards] [--markdown]
 //     --boards: one line per board as well; --markdown: the family table as
-//     a Markdown table, for bench/tour_figures.md
+//     a Markdown table, for bench/README.md
 #include <sys/resource.h>
 
 #include <algorithm>

@@ -25,6 +25,8 @@ constexpr int HOOK_SLICE_MS = 20;
 
 volatile sig_atomic_t interruptPending = 0;
 volatile sig_atomic_t interruptFromTerminalKey = 0;
+// The console whose handler takes the key, and so shows it.
+PosixConsole* keyOwner = nullptr;
 
 // Only flags: the console acts on them at its next read or write.
 void onInterrupt(int, siginfo_t* info, void*) {
@@ -96,6 +98,7 @@ PosixConsole::PosixConsole(int inputFd, int outputFd, int errorFd)
     action.sa_flags = SA_SIGINFO;
     sigemptyset(&action.sa_mask);
     sigaction(SIGINT, &action, nullptr);
+    keyOwner = this;
   }
   // A closed output is then a failed write with EPIPE, not a silent death.
   struct sigaction ignore {};
@@ -105,6 +108,7 @@ PosixConsole::PosixConsole(int inputFd, int outputFd, int errorFd)
 }
 
 PosixConsole::~PosixConsole() {
+  if (keyOwner == this) keyOwner = nullptr;
   sigaction(SIGINT, &previousInterrupt_, nullptr);
   sigaction(SIGPIPE, &previousPipe_, nullptr);
 }
@@ -130,6 +134,10 @@ int PosixConsole::readByte() {
   throwIfInterrupted();
   if (position_ == filled_ && !fillBuffer()) return END_OF_INPUT;
   return buffer_[position_++];
+}
+
+void PosixConsole::stopIfInterruptKeyPressed() {
+  if (keyOwner != nullptr) keyOwner->throwIfInterrupted();
 }
 
 void PosixConsole::throwIfInterrupted() {

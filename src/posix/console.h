@@ -33,6 +33,11 @@ class PosixConsole : public Console {
   void writeDiagnostic(std::string_view line) override;
   void setInputWaitHook(InputWaitHook* hook) override { inputWaitHook_ = hook; }
 
+  // Ends the run as the interrupt key does, with "^C" and Interrupted, once
+  // the key has been pressed: for the waits outside the console, such as
+  // the commit of the run's files, which holds the key until it is done.
+  static void stopIfInterruptKeyPressed();
+
  private:
   void throwIfInterrupted();
   void writeBytes(std::string_view bytes);

@@ -11,6 +11,7 @@ packages=(
   cmake make g++              # the build
   libgtest-dev libgmock-dev   # GoogleTest: the unit and end-to-end tests
   libsdl2-dev xvfb            # the window module, and the virtual display its runs use
+  libedit-dev                 # line editing at a terminal
   libbenchmark-dev            # Google Benchmark: the stage benchmarks (built, not run)
   tmux                        # the terminal as an operator sees it
   locales                     # the locale sources the KOI8-R terminal test compiles with localedef

@@ -1,6 +1,7 @@
 // Cost of the shortest tour of 30 chips, in process: the random boards in
-// whole units and in hundredths, solved in turn, and each board of the hard
-// families alone. Every run reports the boards whose budget ran out.
+// whole units and in hundredths and each degenerate family, solved in turn,
+// and each board of the hard families alone. Every run reports the boards
+// whose budget ran out.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -41,6 +42,10 @@ int main(int argc, char** argv) {
                                [&wholeUnits](benchmark::State& state) { solveInTurn(state, wholeUnits); });
   benchmark::RegisterBenchmark("BM_ShortestTour/random/hundredths",
                                [&hundredths](benchmark::State& state) { solveInTurn(state, hundredths); });
+  const std::vector<TourFamily> families = degenerateFamilies();
+  for (const TourFamily& family : families)
+    benchmark::RegisterBenchmark(("BM_ShortestTour/" + family.name).c_str(),
+                                 [&family](benchmark::State& state) { solveInTurn(state, family.boards); });
   for (const TourBoard& board : hard)
     benchmark::RegisterBenchmark(("BM_ShortestTour/" + board.name).c_str(), [&board](benchmark::State& state) {
       solveInTurn(state, std::vector<TourBoard>{board});

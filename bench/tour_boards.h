@@ -1,10 +1,14 @@
 // The boards the shortest tour is measured on: 1,000 seeded random boards
 // of 30 chips (500 in whole units, 500 in hundredths; chips and base hole
-// anywhere in 0..250) and the hard families, whose many equal legs weaken
-// the search's bounds. The generator is spelled out, so every machine gets
-// the same boards.
+// anywhere in 0..250), the hard families, whose many equal legs weaken the
+// search's bounds, and the degenerate families of boards an operator lays
+// out (lines, rows, repeated points, fine grids, clusters), each in whole
+// units and to six decimals. The generator is spelled out, so every machine
+// gets the same boards.
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -107,6 +111,131 @@ inline std::vector<TourBoard> hardBoards() {
   add("15 and 15 at two points", {20, 20}, twoPoints);
   add("all at the base hole", {77, 33}, std::vector<SitePoint>(BOARD_CHIPS, SitePoint{77, 33}));
   return boards;
+}
+
+// A degenerate family: boards of one shape, ten in each of three kinds —
+// whole coordinates and base hole, whole coordinates and a base hole to six
+// decimals, and both to six decimals.
+struct TourFamily {
+  std::string name;
+  std::vector<TourBoard> boards;
+};
+
+inline constexpr int FAMILY_BOARDS = 10;
+inline constexpr const char* FAMILY_KINDS[] = {"whole", "six-decimal base hole", "six decimals"};
+
+// A whole number of units in 0..top.
+inline double drawIn(BoardRandom& random, double unit, double top) {
+  return random.upTo(static_cast<int>(std::lround(top / unit))) * unit;
+}
+
+inline std::vector<TourFamily> degenerateFamilies() {
+  // A shape lays out BOARD_CHIPS chips from a random source and a unit of
+  // length: 1 for whole coordinates, a millionth for six decimals.
+  using Shape = std::vector<SitePoint> (*)(BoardRandom&, double);
+  struct Named {
+    const char* name;
+    Shape shape;
+  };
+  const Named shapes[] = {
+      {"diagonal",
+       [](BoardRandom& random, double unit) {
+         std::vector<SitePoint> chips;
+         const double pitch = 1 + random.upTo(7);
+         const double start = drawIn(random, unit, 250 - 29 * pitch);
+         for (int k = 0; k < BOARD_CHIPS; ++k) chips.push_back({start + pitch * k, start + pitch * k});
+         return chips;
+       }},
+      {"anti-diagonal",
+       [](BoardRandom& random, double unit) {
+         std::vector<SitePoint> chips;
+         for (int k = 0; k < BOARD_CHIPS; ++k) {
+           const double t = drawIn(random, unit, 250);
+           chips.push_back({t, 250 - t});
+         }
+         return chips;
+       }},
+      {"line in order",
+       [](BoardRandom& random, double unit) {
+         std::vector<SitePoint> chips;
+         const double y = drawIn(random, unit, 250);
+         for (int k = 0; k < BOARD_CHIPS; ++k) chips.push_back({drawIn(random, unit, 250), y});
+         std::sort(chips.begin(), chips.end(), [](const SitePoint& a, const SitePoint& b) { return a.x < b.x; });
+         return chips;
+       }},
+      {"line shuffled",
+       [](BoardRandom& random, double unit) {
+         std::vector<SitePoint> chips;
+         const double y = drawIn(random, unit, 250);
+         for (int k = 0; k < BOARD_CHIPS; ++k) chips.push_back({8.0 * k + (unit < 1 ? drawIn(random, unit, 1) : 0), y});
+         random.shuffle(chips);
+         return chips;
+       }},
+      {"two rows",
+       [](BoardRandom& random, double unit) {
+         std::vector<SitePoint> chips;
+         const double low = drawIn(random, unit, 100), high = low + 10 + drawIn(random, unit, 100);
+         for (int k = 0; k < BOARD_CHIPS; ++k) {
+           const int column = k / 2;
+           chips.push_back({16.0 * column + (k % 2) * unit, k % 2 ? high : low});
+         }
+         random.shuffle(chips);
+         return chips;
+       }},
+      {"points three times",
+       [](BoardRandom& random, double unit) {
+         std::vector<SitePoint> chips;
+         for (int k = 0; k < BOARD_CHIPS / 3; ++k) {
+           const SitePoint p{drawIn(random, unit, 250), drawIn(random, unit, 250)};
+           chips.insert(chips.end(), {p, p, p});
+         }
+         random.shuffle(chips);
+         return chips;
+       }},
+      {"all at one point",
+       [](BoardRandom& random, double unit) {
+         return std::vector<SitePoint>(BOARD_CHIPS, SitePoint{drawIn(random, unit, 250), drawIn(random, unit, 250)});
+       }},
+      {"small-pitch grid",
+       [](BoardRandom& random, double unit) {
+         std::vector<SitePoint> chips;
+         const double pitch = unit < 1 ? 0.000001 * (1 + random.upTo(9)) : 1;
+         const SitePoint corner{drawIn(random, unit, 200), drawIn(random, unit, 200)};
+         for (int k = 0; k < BOARD_CHIPS; ++k) {
+           const int row = k / 6;
+           chips.push_back({corner.x + pitch * (k % 6), corner.y + pitch * row});
+         }
+         random.shuffle(chips);
+         return chips;
+       }},
+      {"tight clusters",
+       [](BoardRandom& random, double unit) {
+         std::vector<SitePoint> chips;
+         SitePoint centres[3];
+         for (SitePoint& c : centres) c = {drawIn(random, unit, 240), drawIn(random, unit, 240)};
+         for (int k = 0; k < BOARD_CHIPS; ++k) {
+           const SitePoint& c = centres[k % 3];
+           chips.push_back({c.x + drawIn(random, unit, 3), c.y + drawIn(random, unit, 3)});
+         }
+         return chips;
+       }},
+  };
+  std::vector<TourFamily> families;
+  BoardRandom random(2401);
+  for (const Named& shape : shapes) {
+    TourFamily family{shape.name, {}};
+    for (int kind = 0; kind < 3; ++kind)
+      for (int k = 0; k < FAMILY_BOARDS; ++k) {
+        const double unit = kind == 2 ? 0.000001 : 1;
+        const double baseUnit = kind == 0 ? 1 : 0.000001;
+        TourBoard board{std::string(shape.name) + ", " + FAMILY_KINDS[kind] + " " + std::to_string(k),
+                        {drawIn(random, baseUnit, 250), drawIn(random, baseUnit, 250)},
+                        shape.shape(random, unit)};
+        family.boards.push_back(std::move(board));
+      }
+    families.push_back(std::move(family));
+  }
+  return families;
 }
 
 }  // namespace chipplan::bench

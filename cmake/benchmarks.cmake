@@ -16,6 +16,9 @@ if(CHIPPLAN_BENCHMARKS)
   # Times, memory and table travel of the shortest tour for bench/tour_stats.sh.
   add_executable(tour_stats bench/tour_stats.cc)
   target_link_libraries(tour_stats PRIVATE chipplan_core chipplan_fakes chipplan_warnings)
+  # Starts chipplan with the route it is named after, for bench_pairs.
+  add_executable(tour_route bench/tour_route.cc)
+  target_link_libraries(tour_route PRIVATE chipplan_warnings)
 
   find_package(benchmark QUIET)
   if(benchmark_FOUND)

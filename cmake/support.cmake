@@ -25,6 +25,7 @@ add_library(chipplan_posix_helpers STATIC EXCLUDE_FROM_ALL
   tests/support/preload.h
   tests/support/run_program.cc tests/support/run_program.h
   tests/support/terminal_session.cc tests/support/terminal_session.h
+  tests/support/tmux_server.cc tests/support/tmux_server.h
   tests/support/typed_job.h)
 target_include_directories(chipplan_posix_helpers PUBLIC tests)
 target_link_libraries(chipplan_posix_helpers PRIVATE chipplan_snapshot chipplan_warnings)

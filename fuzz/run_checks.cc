@@ -16,6 +16,7 @@
 #include "support/fake_console.h"
 #include "support/greedy_route.h"
 #include "support/memory_output_file.h"
+#include "support/recording_diagnostics.h"
 #include "support/recording_programs.h"
 #include "text/cp866.h"
 #include "text/number_format.h"
@@ -275,13 +276,7 @@ std::optional<int> claimedStop(std::string_view line) {
 
 // Standard error: a stopped run's last line names the stop with its code,
 // no other line claims one, and each warning names a line of the program.
-std::string checkDiagnostics(int code, const FakeConsole& console, const StageChecks& checks) {
-  std::vector<std::string_view> lines;
-  std::string_view rest = console.diagnostics();
-  for (std::size_t end = rest.find('\n'); end != std::string_view::npos; end = rest.find('\n')) {
-    lines.push_back(rest.substr(0, end));
-    rest.remove_prefix(end + 1);
-  }
+std::string checkDiagnostics(int code, const std::vector<std::string>& lines, const StageChecks& checks) {
   const bool stopped = code != 0;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const std::string_view line = lines[i];
@@ -303,9 +298,10 @@ std::string checkDiagnostics(int code, const FakeConsole& console, const StageCh
   return {};
 }
 
-std::string checkEnd(int code, const FakeConsole& console, const MemoryOutputFile& file, const StageChecks& checks) {
+std::string checkEnd(int code, const FakeConsole& console, const support::RecordingDiagnostics& diagnostics,
+                     const MemoryOutputFile& file, const StageChecks& checks) {
   if (!checks.failure.empty()) return checks.failure;
-  if (const std::string wrong = checkDiagnostics(code, console, checks); !wrong.empty()) return wrong;
+  if (const std::string wrong = checkDiagnostics(code, diagnostics.lines, checks); !wrong.empty()) return wrong;
   if (code == 0) {
     if (!checks.reached(RunStage::SNAPSHOT)) return "exit 0 without the snapshot";
   } else {
@@ -338,6 +334,7 @@ std::string checkRunAs(std::string_view input, bool typedAtTerminal, RouteChoice
   support::RecordingPrograms programs;
   const auto screen = std::make_unique<RasterScreen>();
   MemoryOutputFile file;
+  support::RecordingDiagnostics diagnostics;
   StageChecks checks(console, route);
   RunOptions options;
   options.route = route;
@@ -347,14 +344,15 @@ std::string checkRunAs(std::string_view input, bool typedAtTerminal, RouteChoice
                    .programs = programs,
                    .screen = *screen,
                    .snapshotFile = file,
-                   .afterStage = [&](RunStage stage, const PlacementJob& job) { checks.after(stage, job); }},
+                   .afterStage = [&](RunStage stage, const PlacementJob& job) { checks.after(stage, job); },
+                   .diagnostics = &diagnostics},
                   options);
   } catch (const std::exception& e) {
     return std::string("runJob let an exception through: ") + e.what();
   } catch (...) {
     return "runJob let an exception through";
   }
-  return checkEnd(code, console, file, checks);
+  return checkEnd(code, console, diagnostics, file, checks);
 }
 
 }  // namespace

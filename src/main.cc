@@ -65,12 +65,12 @@ int main(int argc, char* argv[]) {
     }
   }
 
-  chipplan::PosixConsole console;
+  const chipplan::RunOptions& options = commandLine.options;
+  chipplan::PosixConsole console(0, 1, options.charset);
   chipplan::PosixExternalProgram programs;
   // While a window shows the picture, the screen hooks into the console's
   // waits, so Enter in the window ends them too.
   chipplan::WindowedScreen screen(console, chipplan::openWindowPresenter);
-  const chipplan::RunOptions& options = commandLine.options;
   // A file the operator names is theirs: its links are followed, and a FIFO
   // or a terminal is written as a stream.
   chipplan::PosixOutputFile snapshotFile(options.snapshotFile ? chipplan::TargetRule::USER_PATH

@@ -1,5 +1,6 @@
 #include "dialogue/chip_dialogue.h"
 
+#include <optional>
 #include <string>
 
 #include "dialogue/ask_again.h"
@@ -7,6 +8,7 @@
 #include "dialogue/input_reasons.h"
 #include "dialogue/review_notes.h"
 #include "text/number_format.h"
+#include "text/round_trip_text.h"
 
 namespace chipplan {
 
@@ -45,12 +47,15 @@ Int16 askWhole(ConsoleReader& reader, std::string_view prompt, const Question& q
 // One of a chip's answers. In a scripted run it is stored (and the chip
 // number checked) before the rest of the line is dropped, then tested; one
 // asked again is said on standard error, since the script's next lines now
-// answer the wrong questions.
+// answer the wrong questions. At a terminal a correction's answer starts as
+// the current value, in a text that reads back as exactly that real, so
+// Enter keeps it.
 template <typename Store>
 void askChipAnswer(ConsoleReader& reader, std::string_view prompt, const Question& question,
-                   const AcceptedValues& accepted, Store store) {
+                   const AcceptedValues& accepted, Store store, std::optional<double> current) {
   withInputReasons(reader, question, [&] {
     if (typedAtTerminal(reader)) {
+      if (current) reader.console().startNextLineWith(roundTripText(*current));
       double value = 0;
       askAgainUntilAccepted(reader, prompt, ItemType::REAL, accepted, {&value, 1});
       store(value);
@@ -63,7 +68,7 @@ void askChipAnswer(ConsoleReader& reader, std::string_view prompt, const Questio
       store(value);
       request.finish();
       if (accepted.contains(value)) return;
-      reader.console().writeDiagnostic(askedAgainNote(reader, question, accepted));
+      reader.note(askedAgainNote(reader, question, accepted));
     }
   });
 }
@@ -85,7 +90,7 @@ SitePoint askBaseHole(ConsoleReader& reader) {
   return {hole[0], hole[1]};
 }
 
-void enterChip(PlacementJob& job, ConsoleReader& reader, Int16 k) {
+void enterChip(PlacementJob& job, ConsoleReader& reader, Int16 k, bool correcting = false) {
   // Each prompt goes out in one write: a rejected answer repeats it, and a
   // console write costs system calls.
   const Text number = formatInt(k, 0);
@@ -95,10 +100,22 @@ void enterChip(PlacementJob& job, ConsoleReader& reader, Int16 k) {
   Text yPrompt(CHIP_PROMPT);
   yPrompt += number;
   yPrompt += Y_PROMPT_END;
-  askChipAnswer(reader, xPrompt, {"X", k}, COORDINATES, [&](double v) { job.sites[k].x = v; });
-  askChipAnswer(reader, yPrompt, {"Y", k}, COORDINATES, [&](double v) { job.sites[k].y = v; });
-  askChipAnswer(reader, CODE_PROMPT, {"type code", k}, TYPE_CODES, [&](double v) { job.setups[k].typeCode = v; });
-  askChipAnswer(reader, KEY_PROMPT, {"key", k}, KEY_FLAGS, [&](double v) { job.setups[k].keyFlag = v; });
+  // Read only at a terminal, where the chip number is one of the job's:
+  // in a scripted run a wrong number stops the run after the first answer.
+  const bool fromCurrent = correcting && typedAtTerminal(reader);
+  const auto current = [&](auto field) { return fromCurrent ? std::optional(field()) : std::nullopt; };
+  askChipAnswer(
+      reader, xPrompt, {"X", k}, COORDINATES, [&](double v) { job.sites[k].x = v; },
+      current([&] { return job.sites[k].x; }));
+  askChipAnswer(
+      reader, yPrompt, {"Y", k}, COORDINATES, [&](double v) { job.sites[k].y = v; },
+      current([&] { return job.sites[k].y; }));
+  askChipAnswer(
+      reader, CODE_PROMPT, {"type code", k}, TYPE_CODES, [&](double v) { job.setups[k].typeCode = v; },
+      current([&] { return job.setups[k].typeCode; }));
+  askChipAnswer(
+      reader, KEY_PROMPT, {"key", k}, KEY_FLAGS, [&](double v) { job.setups[k].keyFlag = v; },
+      current([&] { return job.setups[k].keyFlag; }));
 }
 
 // The table goes out in one write: every console write costs system calls.
@@ -130,7 +147,7 @@ void correctChip(PlacementJob& job, ConsoleReader& reader) {
   line += formatInt(job.chipCount, 0);
   line += ".";
   const AcceptedValues chipNumbers{0, static_cast<double>(job.chipCount), false, line};
-  enterChip(job, reader, askWhole(reader, CORRECTION_PROMPT, {"chip to correct"}, chipNumbers));
+  enterChip(job, reader, askWhole(reader, CORRECTION_PROMPT, {"chip to correct"}, chipNumbers), true);
 }
 
 }  // namespace

@@ -147,6 +147,21 @@ TEST(ChipDialogue, CorrectionsReplaceAChipOrTheBaseHole) {
   EXPECT_NE(lastTables.find(corrected), std::string::npos);
 }
 
+// Only a correction typed at a terminal offers the values: each of its four
+// answers starts as the text of the chip's current value.
+TEST(ChipDialogue, ACorrectionAtATerminalStartsEachAnswerFromTheCurrentValue) {
+  const std::string job = "1\n10 10\n12.3\n40\n7\n1\n1\n1\n12.3\n45\n7\n1\n0\n";
+  Dialogue typed(job);
+  typed.console.setInteractive(true);
+  ASSERT_EQ(typed.run(), 0);
+  EXPECT_EQ(typed.console.lineStarts(), (std::vector<std::string>{"12.3", "40", "7", "1"}));
+  EXPECT_EQ(typed.job.sites[1].y, 45);
+
+  Dialogue scripted(job);
+  ASSERT_EQ(scripted.run(), 0);
+  EXPECT_TRUE(scripted.console.lineStarts().empty());
+}
+
 TEST(ChipDialogue, StopsWithTheCodeOfTheFailedAnswer) {
   std::string thirtyChips;
   for (int k = 1; k <= 30; ++k) thirtyChips += "1\n1\n1\n0\n";

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "ports/console.h"
+#include "ports/diagnostics.h"
 #include "ports/operator_console.h"
 
 namespace chipplan {
@@ -16,7 +17,9 @@ namespace chipplan {
 // dialogue: their wait for Enter must keep its place in the input.
 class ConsoleReader final : public OperatorConsole {
  public:
-  explicit ConsoleReader(Console& console) : console_(console) {}
+  // Notes about the typed input, such as an answer asked again, go to
+  // `notes` when there is one.
+  explicit ConsoleReader(Console& console, Diagnostics* notes = nullptr) : console_(console), notes_(notes) {}
 
   // One item of a numeric request: the value, or nothing when the item is
   // not a valid number (it then counts as 0). Integers come back in 32 bits;
@@ -35,6 +38,9 @@ class ConsoleReader final : public OperatorConsole {
   void discardLine();
 
   Console& console() { return console_; }
+  void note(std::string_view line) {
+    if (notes_ != nullptr) notes_->line(line);
+  }
   const Console& console() const { return console_; }
 
   void write(std::string_view text) override { console_.write(text); }
@@ -47,6 +53,7 @@ class ConsoleReader final : public OperatorConsole {
   std::string_view readItem(std::size_t maxLength);
 
   Console& console_;
+  Diagnostics* notes_;
   int pending_ = NONE;
   // True once a byte of the current line has been taken and its line end
   // has not.

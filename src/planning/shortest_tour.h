@@ -10,8 +10,9 @@
 // compare equal whatever the binary rounding of their coordinates; beyond
 // six decimals a leg is off by at most a millionth. Chips are to lie within
 // +-10^4 (the dialogue keeps them within 0..250); the base hole may lie
-// anywhere: one beyond +-10^4 is moved in first, at no change to the order,
-// and its length is then as exact as doubles of that size are.
+// anywhere, and orders are compared exactly however far out it lies: the
+// order is the one exact arithmetic on the entered values gives. Only
+// `length` is then as exact as a double of that size can be.
 //
 // Ties. Among all orders of least length the one chosen is the smallest in
 // lexicographic order of chip numbers: the smaller first chip, then the
@@ -30,17 +31,20 @@ struct ShortestTour {
   std::vector<int> order;  // chip numbers 1..N in visiting order
   double length = 0;       // the table travel of `order`
   bool proved = false;     // false when the work budget ran out first
-  long work = 0;           // of the budget, what the search used
+  long work = 0;           // what the method used (see SHORTEST_TOUR_BUDGET)
 };
 
 // Work of the search, counted in search nodes and bound evaluations (one
-// 1-tree each), not in time, so a job ends the same on every machine:
-// some fifteen times what the hardest benchmark board of 30 chips needs,
-// and spent in about a second at worst.
+// 1-tree each), not in time, so a job ends the same on every machine: a
+// safety net some twenty times what the hardest benchmark board of 30 chips
+// needs (bench/tour_figures.md), spent in about a second at worst. Boards
+// whose chips lie on one line of the metric need no search; their work is
+// the ways on weighed, fewer than (N + 1)^2.
 inline constexpr long SHORTEST_TOUR_BUDGET = 400000;
 
 // Up to this many chips the tour comes from a table over all subsets of
-// chips, which needs no budget; above it from the search.
+// chips, which needs no budget; above it from a formula when the chips lie
+// on one line of the metric, otherwise from the search.
 inline constexpr int TABLE_CHIP_LIMIT = 12;
 
 // Table travel of base hole -> chips in `order` (numbers 1..N) -> base hole.
@@ -50,10 +54,11 @@ double tableTravel(const SitePoint& baseHole, std::span<const SitePoint> chips, 
 ShortestTour findShortestTour(const SitePoint& baseHole, std::span<const SitePoint> chips,
                               long workBudget = SHORTEST_TOUR_BUDGET);
 
-// The two methods behind findShortestTour, each valid for any N: the subset
-// table (time and memory grow as 2^N) and the branch and bound with 1-tree
-// bounds.
+// Two of the methods behind findShortestTour, for any base hole. The subset table takes at most
+// TABLE_CHIP_LIMIT chips: it allocates 2^N·N entries, 384 KiB for 12 chips,
+// and twice that for each chip more.
 ShortestTour shortestTourByTable(const SitePoint& baseHole, std::span<const SitePoint> chips);
+// The branch and bound with 1-tree bounds, for any number of chips.
 ShortestTour shortestTourBySearch(const SitePoint& baseHole, std::span<const SitePoint> chips, long workBudget);
 
 }  // namespace chipplan

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "planning/tour_costs.h"
+#include "planning/tour_on_a_line.h"
 #include "support/greedy_route.h"
 
 namespace chipplan {
@@ -99,6 +101,7 @@ TEST(ShortestTour, SmallBoardsWorkedByHand) {
   };
   const Case cases[] = {
       {{"no chips", {5, 5}, {}}, {}, 0},
+      {{"no chips, the base hole far out", {1e35, -1e35}, {}}, {}, 0},
       {{"one chip", {100, 100}, {{30, 40}}}, {1}, 140},
       {{"one chip at the base hole", {7, 7}, {{7, 7}}}, {1}, 0},
       {{"two chips at one place", {0, 0}, {{9, 3}, {9, 3}}}, {1, 2}, 18},
@@ -265,6 +268,81 @@ TEST(ShortestTour, AFarBaseHoleKeepsTheOrderOfANearerOne) {
       EXPECT_EQ(tableTravel(c.base, chips, far.order), far.length);
     }
   }
+}
+
+// Boards an operator lays out, of up to 11 chips: lines of the metric
+// (which have a method of their own), rows, repeated points, fine grids and
+// clusters, in whole units and to six decimals, base holes whole and to six
+// decimals. Every method gives the subset table's order.
+TEST(ShortestTour, DegenerateBoardsGetTheFirstShortestOrder) {
+  std::mt19937 random(11);
+  // A whole number of units in 0..top.
+  const auto draw = [&](double unit, double top) {
+    return std::uniform_int_distribution<int>(0, static_cast<int>(std::lround(top / unit)))(random) * unit;
+  };
+  struct Shape {
+    const char* name;
+    bool onALine;
+    SitePoint (*chip)(std::size_t k, double unit, double drawn, double drawnToo);
+  };
+  const Shape shapes[] = {
+      {"diagonal", true,
+       [](std::size_t k, double unit, double, double) {
+         const double t = 8.0 * static_cast<double>(k) + unit;
+         return SitePoint{t, t};
+       }},
+      {"anti-diagonal", true,
+       [](std::size_t, double, double t, double) {
+         return SitePoint{t, 250 - t};
+       }},
+      {"line", true,
+       [](std::size_t, double, double t, double) {
+         return SitePoint{t, 120};
+       }},
+      {"two rows", false,
+       [](std::size_t k, double unit, double, double) {
+         const std::size_t column = k / 2;
+         return SitePoint{16.0 * static_cast<double>(column) + static_cast<double>(k % 2) * unit, k % 2 ? 60.0 : 40.0};
+       }},
+      {"fine grid", false,
+       [](std::size_t k, double unit, double, double) {
+         const std::size_t row = k / 3;
+         return SitePoint{100 + unit * static_cast<double>(k % 3), 100 + unit * static_cast<double>(row)};
+       }},
+      {"tight cluster", false,
+       [](std::size_t, double, double t, double u) {
+         return SitePoint{50 + std::fmod(t, 3), 70 + std::fmod(u, 3)};
+       }},
+  };
+  for (const Shape& shape : shapes)
+    for (const std::size_t n : {5u, 9u, 11u})
+      for (const double unit : {1.0, 0.000001})
+        for (const double baseUnit : {1.0, 0.000001}) {
+          Board b{std::string(shape.name) + ", " + std::to_string(n) + " chips in steps of " + std::to_string(unit) +
+                      ", base hole in steps of " + std::to_string(baseUnit),
+                  {draw(baseUnit, 250), draw(baseUnit, 250)},
+                  {}};
+          for (std::size_t k = 0; k < n; ++k) b.chips.push_back(shape.chip(k, unit, draw(unit, 250), draw(unit, 250)));
+          std::shuffle(b.chips.begin(), b.chips.end(), random);
+          // Points three times: every third chip again twice, at random places.
+          Board repeated{b.name + ", each place thrice", b.baseHole, {}};
+          for (std::size_t k = 0; k < n; ++k) repeated.chips.push_back(b.chips[k / 3]);
+          std::shuffle(repeated.chips.begin(), repeated.chips.end(), random);
+          for (const Board* board : {&b, &repeated}) {
+            const ShortestTour expected = bySubsets(*board);
+            expectBothMethods(*board, expected);
+            std::vector<int> tour{0};
+            tour.insert(tour.end(), expected.order.begin(), expected.order.end());
+            const auto line =
+                detail::shortestTourOnALine(detail::boardCosts(detail::inUnits(board->baseHole), board->chips));
+            if (board == &b && shape.onALine) {
+              EXPECT_TRUE(line.has_value()) << board->name;
+            }
+            if (line) {
+              EXPECT_EQ(line->tour, tour) << board->name << " (on a line)";
+            }
+          }
+        }
 }
 
 // Coordinates count to the nearest millionth, and legs add up exactly.

@@ -39,12 +39,12 @@ class Console {
   // A text only for an operator watching a terminal, such as what the
   // program waits for when no window shows it; a pipe or file gets nothing.
   virtual void notice(std::string_view text) { (void)text; }
-  // One line for standard error, given without its line end: why the run
-  // stops, a warning, a note. Scripted or not, and never failing the run.
-  virtual void writeDiagnostic(std::string_view line) { (void)line; }
   // Asked in turn with the input while a wait for it lasts, until reset to
   // null; a console that never waits, as a scripted one, ignores it.
   virtual void setInputWaitHook(InputWaitHook* hook) { (void)hook; }
+  // The next line typed starts as `text`, for the operator to edit or to
+  // take with Enter; only a console that edits lines can offer it.
+  virtual void startNextLineWith(std::string_view text) { (void)text; }
 };
 
 }  // namespace chipplan

@@ -3,16 +3,20 @@
 #include <langinfo.h>
 #include <locale.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <termios.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "job/fatal_stop.h"
+#include "posix/control_keys.h"
 #include "text/terminal_charset.h"
 
 namespace chipplan {
@@ -27,12 +31,19 @@ volatile sig_atomic_t interruptPending = 0;
 volatile sig_atomic_t interruptFromTerminalKey = 0;
 // The console whose handler takes the key, and so shows it.
 PosixConsole* keyOwner = nullptr;
+volatile sig_atomic_t resizePending = 0;
+// While the editor reads a line the terminal echoes nothing, "^C" included.
+volatile sig_atomic_t editorHoldsTerminal = 0;
+volatile sig_atomic_t interruptWhileEditing = 0;
 
 // Only flags: the console acts on them at its next read or write.
 void onInterrupt(int, siginfo_t* info, void*) {
   interruptFromTerminalKey = info->si_code == SI_KERNEL;
+  interruptWhileEditing = editorHoldsTerminal;
   interruptPending = 1;
 }
+
+void onResize(int) { resizePending = 1; }
 
 // The character set of the locale that the environment names (LANG, LC_ALL,
 // LC_CTYPE, LOCPATH). The process's own locale is put back at once, so
@@ -54,6 +65,11 @@ bool echoesControlKeys(int fd) {
   return tcgetattr(fd, &settings) == 0 && (settings.c_lflag & ECHO) != 0 && (settings.c_lflag & ECHOCTL) != 0;
 }
 
+bool echoes(int fd) {
+  termios settings{};
+  return tcgetattr(fd, &settings) == 0 && (settings.c_lflag & ECHO) != 0;
+}
+
 bool terminalTypeClears() {
   const char* type = std::getenv("TERM");
   return type != nullptr && *type != '\0' && std::strcmp(type, "dumb") != 0;
@@ -64,6 +80,20 @@ bool terminalTypeClears() {
 bool neverBlocks(int fd) {
   struct stat status {};
   return ::fstat(fd, &status) == 0 && (S_ISREG(status.st_mode) || S_ISCHR(status.st_mode));
+}
+
+// A pipe's reader such as tee may show what the console wrote on the very
+// terminal the editor draws on. The editor's prompt goes over that copy, so
+// it waits until the reader has taken the bytes and a moment more for it to
+// write them out, a fifth of a second at most.
+void awaitPipeReader(int fd) {
+  struct stat status {};
+  if (::fstat(fd, &status) != 0 || !S_ISFIFO(status.st_mode)) return;
+  constexpr timespec STEP{0, 2'000'000};
+  int unread = 0;
+  for (int step = 0; step < 100 && ioctl(fd, FIONREAD, &unread) == 0 && unread > 0; ++step) nanosleep(&STEP, nullptr);
+  constexpr timespec WRITING{0, 20'000'000};
+  nanosleep(&WRITING, nullptr);
 }
 
 // Best effort: the run is ending and nothing could report a failure. A
@@ -78,15 +108,17 @@ void writeIgnoringFailure(int fd, std::string_view bytes) {
 
 }  // namespace
 
-PosixConsole::PosixConsole(int inputFd, int outputFd, int errorFd)
+PosixConsole::PosixConsole(int inputFd, int outputFd, std::optional<TerminalCharset> charset)
     : inputFd_(inputFd),
       outputFd_(outputFd),
-      errorFd_(errorFd),
       inputIsTerminal_(isatty(inputFd) == 1),
       outputIsTerminal_(isatty(outputFd) == 1),
       terminalClears_(outputIsTerminal_ && terminalTypeClears()),
       outputNeverBlocks_(neverBlocks(outputFd) && !outputIsTerminal_),
-      outputCharset_(outputIsTerminal_ ? localeCharset() : TerminalCharset::CP866) {
+      outputCharset_(charset             ? *charset
+                     : outputIsTerminal_ ? localeCharset()
+                                         : TerminalCharset::CP866),
+      editorWanted_(inputIsTerminal_ && terminalTypeClears() && echoes(inputFd)) {
   interruptPending = 0;
   sigaction(SIGINT, nullptr, &previousInterrupt_);
   // An interrupt ignored from the start (a background job) stays ignored.
@@ -111,9 +143,17 @@ PosixConsole::~PosixConsole() {
   if (keyOwner == this) keyOwner = nullptr;
   sigaction(SIGINT, &previousInterrupt_, nullptr);
   sigaction(SIGPIPE, &previousPipe_, nullptr);
+  if (editor_) sigaction(SIGWINCH, &previousResize_, nullptr);
 }
 
 void PosixConsole::write(std::string_view text) {
+  if (inputIsTerminal_) {
+    const std::size_t lineEnd = text.rfind('\n');
+    if (lineEnd == std::string_view::npos)
+      shownLine_ += text;
+    else
+      shownLine_.assign(text.substr(lineEnd + 1));
+  }
   if (outputCharset_ == TerminalCharset::CP866)
     writeBytes(text);
   else
@@ -122,6 +162,7 @@ void PosixConsole::write(std::string_view text) {
 
 void PosixConsole::clearScreen() {
   throwIfInterrupted();
+  shownLine_.clear();
   if (terminalClears_) writeBytes(CLEAR_AND_HOME);
 }
 
@@ -132,7 +173,9 @@ void PosixConsole::notice(std::string_view text) {
 
 int PosixConsole::readByte() {
   throwIfInterrupted();
-  if (position_ == filled_ && !fillBuffer()) return END_OF_INPUT;
+  if (editing()) return readEditedByte();
+  while (position_ == filled_)
+    if (fillBuffer() == Fill::ENDED) return END_OF_INPUT;
   return buffer_[position_++];
 }
 
@@ -144,7 +187,8 @@ void PosixConsole::throwIfInterrupted() {
   if (interruptPending == 0) return;
   if (!interruptShown_) {
     interruptShown_ = true;
-    const bool echoed = outputIsTerminal_ && interruptFromTerminalKey != 0 && echoesControlKeys(outputFd_);
+    const bool echoed = outputIsTerminal_ && interruptFromTerminalKey != 0 && interruptWhileEditing == 0 &&
+                        echoesControlKeys(outputFd_);
     writeIgnoringFailure(outputFd_, echoed ? "\n" : "^C\n");
   }
   throw Interrupted{};
@@ -171,28 +215,26 @@ void PosixConsole::outputFailed(int error) {
   fatalStop(error, std::string("standard output: ") + std::strerror(error));
 }
 
-// Nothing is allocated: the line may tell that memory ran out.
-void PosixConsole::writeDiagnostic(std::string_view line) {
-  writeIgnoringFailure(errorFd_, line);
-  writeIgnoringFailure(errorFd_, "\n");
-}
-
-bool PosixConsole::fillBuffer() {
+PosixConsole::Fill PosixConsole::fillBuffer() {
   while (!inputEnded_) {
     // Input already waiting is read at once; only an idle input needs the
     // wait that the interrupt key and a window can end.
     pollfd input{inputFd_, POLLIN, 0};
-    if (poll(&input, 1, 0) <= 0 && waitUntilReady(inputFd_, POLLIN)) {
+    const Wait wait = poll(&input, 1, 0) > 0 ? Wait::READY : waitUntilReady(inputFd_, POLLIN);
+    if (wait == Wait::RESIZED) return Fill::RESIZED;
+    if (wait == Wait::LINE_END) {
       buffer_[0] = '\n';
       position_ = 0;
       filled_ = 1;
-      return true;
+      return Fill::BYTES;
     }
     const ssize_t n = ::read(inputFd_, buffer_.data(), buffer_.size());
     if (n > 0) {
       position_ = 0;
       filled_ = static_cast<std::size_t>(n);
-      return true;
+      if (inputIsTerminal_ && !editor_) dropControlKeyLines();
+      if (filled_ > 0) return Fill::BYTES;
+      continue;
     }
     if (n == 0) {
       // On a terminal that is Ctrl-D, which ends nothing; a hangup does.
@@ -203,27 +245,31 @@ bool PosixConsole::fillBuffer() {
       fatalStop(errno, std::string("standard input: ") + std::strerror(errno));
     }
   }
-  return false;
+  return Fill::ENDED;
 }
 
 // SIGINT stays blocked from the flag check until ppoll waits, so a key
 // pressed in between still ends the wait instead of being missed; a write
 // to a full pipe or a read of an idle terminal never waits past the key.
 // An input wait hook takes turns with a poll that does not wait.
-bool PosixConsole::waitUntilReady(int fd, short events) {
+PosixConsole::Wait PosixConsole::waitUntilReady(int fd, short events) {
   sigset_t interrupt;
   sigset_t previous;
   sigemptyset(&interrupt);
   sigaddset(&interrupt, SIGINT);
+  sigaddset(&interrupt, SIGWINCH);
   pthread_sigmask(SIG_BLOCK, &interrupt, &previous);
   sigset_t waiting = previous;
   sigdelset(&waiting, SIGINT);
+  sigdelset(&waiting, SIGWINCH);
   InputWaitHook* const hook = events == POLLIN ? inputWaitHook_ : nullptr;
+  // Only the editor redraws; a write waits on through a resize.
+  const bool resizeEnds = events == POLLIN && editor_;
   const timespec noWait{};
   pollfd ready{fd, events, 0};
   int failure = 0;
   bool lineEnd = false;
-  while (interruptPending == 0) {
+  while (interruptPending == 0 && !(resizeEnds && resizePending != 0)) {
     if (hook != nullptr) {
       const InputWaitHook::Input input = hook->awaitInput(HOOK_SLICE_MS);
       if (input == InputWaitHook::Input::LINE_END) {
@@ -248,12 +294,95 @@ bool PosixConsole::waitUntilReady(int fd, short events) {
     fatalStop(failure,
               std::string(events == POLLIN ? "standard input: " : "standard output: ") + std::strerror(failure));
   throwIfInterrupted();
-  return lineEnd;
+  if (resizeEnds && resizePending != 0) {
+    resizePending = 0;
+    return Wait::RESIZED;
+  }
+  return lineEnd ? Wait::LINE_END : Wait::READY;
 }
 
 bool PosixConsole::inputHungUp() const {
   pollfd input{inputFd_, POLLIN, 0};
   return poll(&input, 1, 0) > 0 && (input.revents & POLLHUP) != 0;
+}
+
+void PosixConsole::startNextLineWith(std::string_view text) {
+  if (editor_) nextLineStart_.assign(text);
+}
+
+bool PosixConsole::editing() {
+  if (editorWanted_) {
+    editorWanted_ = false;
+    // The terminal shows what the console writes there, else its locale's set.
+    editor_ =
+        LineEditor::open(inputFd_, outputIsTerminal_ ? outputCharset_ : localeCharset(), [this] { return nextKey(); });
+    if (editor_) {
+      resizePending = 0;
+      struct sigaction action {};
+      action.sa_handler = onResize;
+      sigemptyset(&action.sa_mask);
+      sigaction(SIGWINCH, &action, &previousResize_);
+    }
+  }
+  return editor_ != nullptr;
+}
+
+int PosixConsole::readEditedByte() {
+  if (editedPosition_ == editedLine_.size()) {
+    if (!outputIsTerminal_) awaitPipeReader(outputFd_);
+    // A key pressed before the editor takes the terminal was the terminal's.
+    throwIfInterrupted();
+    struct Holding {
+      Holding() { editorHoldsTerminal = 1; }
+      ~Holding() { editorHoldsTerminal = 0; }
+    };
+    std::optional<std::string> line;
+    {
+      const Holding holding;
+      line = editor_->readLine(shownLine_, nextLineStart_);
+    }
+    nextLineStart_.clear();
+    if (!line) return END_OF_INPUT;
+    // Enter has ended the row the prompt was on.
+    shownLine_.clear();
+    editedLine_ = std::move(*line);
+    editedLine_ += '\n';
+    editedPosition_ = 0;
+  }
+  return static_cast<unsigned char>(editedLine_[editedPosition_++]);
+}
+
+int PosixConsole::nextKey() {
+  throwIfInterrupted();
+  while (position_ == filled_) {
+    const Fill fill = fillBuffer();
+    if (fill == Fill::ENDED) return LineEditor::INPUT_ENDED;
+    if (fill == Fill::RESIZED) return LineEditor::RESIZED;
+  }
+  return buffer_[position_++];
+}
+
+// Each line that holds a control key goes whole, with the line that says
+// why and the prompt again; the lines around it stay.
+void PosixConsole::dropControlKeyLines() {
+  const auto* const bytes = reinterpret_cast<const char*>(buffer_.data());
+  std::size_t kept = 0;
+  for (std::size_t start = 0; start < filled_;) {
+    const auto lineEnd = std::find(bytes + start, bytes + filled_, '\n');
+    const std::size_t end = std::min(filled_, static_cast<std::size_t>(lineEnd - bytes) + 1);
+    if (holdsControlKeys({bytes + start, end - start})) {
+      std::string again(CONTROL_KEYS_LINE);
+      again += '\n';
+      again += shownLine_;
+      write(again);
+    } else {
+      std::memmove(buffer_.data() + kept, buffer_.data() + start, end - start);
+      kept += end - start;
+      if (bytes[end - 1] == '\n') shownLine_.clear();
+    }
+    start = end;
+  }
+  filled_ = kept;
 }
 
 }  // namespace chipplan

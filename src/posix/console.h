@@ -1,15 +1,20 @@
 // The console on a POSIX terminal, pipe or file. While one exists it owns
-// the process's SIGINT and SIGPIPE dispositions and gives them back when it
-// is destroyed; the terminal's own settings are never changed.
+// the process's SIGINT and SIGPIPE dispositions, and SIGWINCH while it edits
+// lines, and gives them back when it is destroyed; the terminal's settings
+// change only while the line editor reads a line.
 #pragma once
 
 #include <signal.h>
 
 #include <array>
 #include <cstddef>
+#include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "ports/console.h"
+#include "posix/line_editor.h"
 #include "text/terminal_charset.h"
 
 namespace chipplan {
@@ -19,8 +24,9 @@ inline constexpr std::string_view CLEAR_AND_HOME = "\x1b[H\x1b[2J";
 
 class PosixConsole : public Console {
  public:
-  // errorFd takes the lines for standard error.
-  explicit PosixConsole(int inputFd = 0, int outputFd = 1, int errorFd = 2);
+  // The output is in `charset`, or without one in the terminal's, and
+  // CP866 itself into a pipe or file.
+  explicit PosixConsole(int inputFd = 0, int outputFd = 1, std::optional<TerminalCharset> charset = std::nullopt);
   ~PosixConsole() override;
   PosixConsole(const PosixConsole&) = delete;
   PosixConsole& operator=(const PosixConsole&) = delete;
@@ -30,8 +36,8 @@ class PosixConsole : public Console {
   int readByte() override;
   bool isInteractive() const override { return inputIsTerminal_; }
   void notice(std::string_view text) override;
-  void writeDiagnostic(std::string_view line) override;
   void setInputWaitHook(InputWaitHook* hook) override { inputWaitHook_ = hook; }
+  void startNextLineWith(std::string_view text) override;
 
   // Ends the run as the interrupt key does, with "^C" and Interrupted, once
   // the key has been pressed: for the waits outside the console, such as
@@ -39,18 +45,26 @@ class PosixConsole : public Console {
   static void stopIfInterruptKeyPressed();
 
  private:
+  enum class Wait { READY, LINE_END, RESIZED };
+  enum class Fill { BYTES, ENDED, RESIZED };
+
   void throwIfInterrupted();
   void writeBytes(std::string_view bytes);
   [[noreturn]] void outputFailed(int error);
-  // False once the input has ended for good.
-  bool fillBuffer();
-  // True when, instead, the input wait hook answered with a line end.
-  bool waitUntilReady(int fd, short events);
+  Fill fillBuffer();
+  // LINE_END when, instead, the input wait hook answered with a line end;
+  // RESIZED when the terminal changed size while the editor waited.
+  Wait waitUntilReady(int fd, short events);
   bool inputHungUp() const;
+  // True once the line editor reads the terminal's lines.
+  bool editing();
+  int readEditedByte();
+  // The editor's keys: a byte, or LineEditor::INPUT_ENDED or RESIZED.
+  int nextKey();
+  void dropControlKeyLines();
 
   int inputFd_;
   int outputFd_;
-  int errorFd_;
   bool inputIsTerminal_;
   bool outputIsTerminal_;
   // A terminal without a type, or of type "dumb", shows escape sequences
@@ -65,6 +79,20 @@ class PosixConsole : public Console {
   InputWaitHook* inputWaitHook_ = nullptr;
   struct sigaction previousInterrupt_ {};
   struct sigaction previousPipe_ {};
+  struct sigaction previousResize_ {};
+
+  // Whether the editor is still to be opened: for a person at a terminal
+  // that can move its cursor and echoes. A terminal set not to echo is
+  // driven by something that wants no echo, and gets the plain lines.
+  bool editorWanted_;
+  std::unique_ptr<LineEditor> editor_;
+  // What the terminal shows on the cursor's row after the last line end the
+  // console wrote, in CP866: the prompt of a line typed there. Kept only
+  // when a terminal is typed at.
+  std::string shownLine_;
+  std::string nextLineStart_;
+  std::string editedLine_;
+  std::size_t editedPosition_ = 0;
 
   // Never cleared: only what a read has filled is ever looked at, so the
   // pages no read reaches are never touched.

@@ -233,9 +233,8 @@ TEST(PosixConsoleOutput, FailingOutputIsAFatalStopThatNamesTheOutputAndItsReason
   for (const BrokenOutput& output : outputs) {
     SCOPED_TRACE(output.name);
     const Fd broken = output.open();
-    Pipe errors = makePipe();
     {
-      PosixConsole console(STDIN_FILENO, broken.get(), errors.write.get());
+      PosixConsole console(STDIN_FILENO, broken.get());
       try {
         console.write("x");
         ADD_FAILURE() << "the write succeeded";
@@ -244,9 +243,6 @@ TEST(PosixConsoleOutput, FailingOutputIsAFatalStopThatNamesTheOutputAndItsReason
         EXPECT_EQ(stop.reason, std::string("standard output: ") + output.reason);
       }
     }
-    // The reason is the driver's to write, as the run's last line.
-    errors.write.reset();
-    EXPECT_EQ(readToEnd(errors.read.get()), "");
   }
   sigaction(SIGPIPE, &saved, nullptr);
 }
@@ -274,6 +270,8 @@ double threadCpuSeconds() {
 }
 
 TEST(PosixConsoleTerminal, CtrlDEndsNothingAndTheWaitDoesNotSpin) {
+  // The terminal's own lines: an editor would take the key from the start.
+  const ScopedEnv type("TERM", "dumb");
   PseudoTerminal terminal;
   PosixConsole console(terminal.slave.get(), terminal.slave.get());
   const DelayedAction watchdog(3s, interruptThisThread());

@@ -9,7 +9,7 @@ namespace chipplan {
 
 namespace {
 
-enum LongOnly { ROUTE = 256, PROGRAM, SNAPSHOT, SHEET, JOB, SAVE_JOB, MAPPING, STRICT };
+enum LongOnly { ROUTE = 256, PROGRAM, SNAPSHOT, SHEET, JOB, SAVE_JOB, MAPPING, CHARSET, STRICT };
 
 // The mapping options are parsed by the job file layer, by their names.
 constexpr option LONG_OPTIONS[] = {
@@ -31,6 +31,7 @@ constexpr option LONG_OPTIONS[] = {
     {"types", required_argument, nullptr, MAPPING},
     {"bottom-x", required_argument, nullptr, MAPPING},
     {"skip-unplaceable", no_argument, nullptr, MAPPING},
+    {"charset", required_argument, nullptr, CHARSET},
     {"strict", no_argument, nullptr, STRICT},
     {nullptr, 0, nullptr, 0},
 };
@@ -118,6 +119,14 @@ CommandLine parseCommandLine(int argc, char* argv[]) {
         if (error) return usageError(*error);
         break;
       }
+      case CHARSET: {
+        const std::string_view value = optarg;
+        line.options.charset = terminalCharsetNamed(value);
+        if (!line.options.charset && value != "auto")
+          return usageError("invalid charset '" + std::string(value) +
+                            "' (auto, utf-8, koi8-r, cp1251, iso-8859-5 or cp866)");
+        break;
+      }
       case ':': return usageError("option '" + optionName(optopt, argv) + "' requires an argument");
       default:
         if (const auto flag = valueOfFlag(argv[optind - 1])) return usageError("option '" + *flag + "' takes no value");
@@ -173,6 +182,9 @@ std::string usageText() {
          "      --job=FILE       take the job from FILE instead of asking: a job saved\n"
          "                       by --save-job, or a CAD tool's placement file\n"
          "      --save-job=FILE  save the job to FILE when the review ends\n"
+         "      --charset=NAME   write the console's texts in NAME: auto (the default:\n"
+         "                       the terminal's locale, code page 866 into a pipe or\n"
+         "                       file), utf-8, koi8-r, cp1251, iso-8859-5 or cp866\n"
          "\n"
          "A placement file is mapped onto the table by:\n"
          "      --scale=UNITS    table units per millimetre (required)\n"

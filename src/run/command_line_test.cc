@@ -23,13 +23,14 @@ TEST(CommandLine, NoArgumentsIsThePlainRun) {
   EXPECT_EQ(line.options.route, RouteChoice::GREEDY);
   EXPECT_FALSE(line.options.programFile);
   EXPECT_FALSE(line.options.snapshotFile);
+  EXPECT_FALSE(line.options.charset);
 }
 
 TEST(CommandLine, ReadsEveryOptionInBothSpellings) {
   const std::vector<const char*> spellings[] = {
-      {"--route=shortest", "--program=p.txt", "--snapshot=s.bmp", "--sheet=j.html"},
-      {"--route", "shortest", "--program", "p.txt", "--snapshot", "s.bmp", "--sheet", "j.html"},
-      {"--rou=shortest", "--prog=p.txt", "--snap=s.bmp", "--she=j.html"},
+      {"--route=shortest", "--program=p.txt", "--snapshot=s.bmp", "--sheet=j.html", "--charset=koi8-r"},
+      {"--route", "shortest", "--program", "p.txt", "--snapshot", "s.bmp", "--sheet", "j.html", "--charset", "KOI8-R"},
+      {"--rou=shortest", "--prog=p.txt", "--snap=s.bmp", "--she=j.html", "--char=Koi8-R"},
   };
   for (const auto& arguments : spellings) {
     const CommandLine line = parse(arguments);
@@ -38,7 +39,10 @@ TEST(CommandLine, ReadsEveryOptionInBothSpellings) {
     EXPECT_EQ(line.options.programFile, "p.txt");
     EXPECT_EQ(line.options.snapshotFile, "s.bmp");
     EXPECT_EQ(line.options.sheetFile, "j.html");
+    EXPECT_EQ(line.options.charset, TerminalCharset::KOI8_R);
   }
+  // auto is the default: the console decides by what its output is.
+  EXPECT_FALSE(parse({"--charset=utf-8", "--charset=auto"}).options.charset);
   EXPECT_EQ(parse({"--route=shortest", "--route=greedy"}).options.route, RouteChoice::GREEDY);
 }
 

@@ -50,7 +50,7 @@ void runStages(PlacementJob& job, const RunPorts& ports, const RunOptions& optio
     if (ports.afterStage) ports.afterStage(stage, job);
   };
   Console& console = ports.console;
-  ConsoleReader reader(console);
+  ConsoleReader reader(console, ports.diagnostics);
 
   ports.programs.startExternalProgram(EXTERNAL_PROGRAM_FILE);
   console.clearScreen();
@@ -82,14 +82,14 @@ void runStages(PlacementJob& job, const RunPorts& ports, const RunOptions& optio
 
   buildTableProgram(job);
   const std::vector<std::string> warnings = programWarnings(job);
-  if (options.strict) refuseWarnedProgram(console, warnings);
+  if (options.strict) refuseWarnedProgram(*ports.diagnostics, warnings);
   // Each product waits, whole, for the one commit of them all: a stop
   // before it leaves every file as it was.
   if (options.programFile) saveTableProgram(job, *ports.programFile, *options.programFile);
   done(PROGRAM);
 
   printResultsReport(job, reader);
-  writeWarnings(console, warnings);
+  writeWarnings(*ports.diagnostics, warnings);
   done(REPORT);
 
   if (options.sheetFile) saveSheet(job, facts, *ports.sheetFile, *options.sheetFile);
@@ -120,22 +120,29 @@ int runJob(const RunPorts& ports, const RunOptions& options) {
     lastEnded = stage;
     if (ports.afterStage) ports.afterStage(stage, ended);
   };
+  // A run given no port for them, as in a test, says nothing beside the
+  // console.
+  struct Unheard : Diagnostics {
+    void line(std::string_view) override {}
+  } unheard;
+  if (!watched.diagnostics) watched.diagnostics = &unheard;
+  Diagnostics& diagnostics = *watched.diagnostics;
   try {
     // A job file is judged whole before anything starts.
-    if (options.jobFile && !readJobFromFile(job, ports, options)) return JOB_FILE_REFUSED;
+    if (options.jobFile && !readJobFromFile(job, watched, options)) return JOB_FILE_REFUSED;
     runStages(job, watched, options);
     return 0;
   } catch (const FatalStop& stop) {
-    writeStopLines(ports.console, stop.code,
+    writeStopLines(ports.console, diagnostics, stop.code,
                    stop.reason.empty() ? stageStopReason(lastEnded, stop.code, job) : stop.reason);
     return stop.code;
   } catch (const Interrupted&) {
     return INTERRUPT_EXIT_CODE;
   } catch (const std::bad_alloc&) {
-    writeStopLines(ports.console, OUT_OF_MEMORY, "out of memory");
+    writeStopLines(ports.console, diagnostics, OUT_OF_MEMORY, "out of memory");
     return OUT_OF_MEMORY;
   } catch (const std::exception& fault) {
-    writeStopLines(ports.console, INTERNAL_ERROR, std::string("internal error: ") + fault.what());
+    writeStopLines(ports.console, diagnostics, INTERNAL_ERROR, std::string("internal error: ") + fault.what());
     return INTERNAL_ERROR;
   }
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "jobfile/mapping_options.h"
+#include "text/terminal_charset.h"
 
 namespace chipplan {
 
@@ -25,6 +26,9 @@ struct RunOptions {
   std::optional<std::string> saveJobFile;
   // Where the job sheet is written, if anywhere.
   std::optional<std::string> sheetFile;
+  // The console's output whatever it goes to; without it the terminal's
+  // locale decides, and a pipe or file gets CP866.
+  std::optional<TerminalCharset> charset;
   // A program with warnings stops the run instead of being saved.
   bool strict = false;
 };

@@ -1,5 +1,7 @@
 #include "run/stop_report.h"
 
+#include <cstring>
+
 #include "text/number_format.h"
 
 namespace chipplan {
@@ -17,7 +19,8 @@ std::string_view codeText(int code) {
     case ARITHMETIC_OVERFLOW: return "an arithmetic overflow";
     case INVALID_FLOAT_OPERATION: return "a real too large for a 32-bit whole number";
     case REAL_OVERFLOW: return "a real result beyond the range of reals";
-    default: return "a run-time error";
+    // Otherwise the system's error number of a failed operation.
+    default: return std::strerror(code);
   }
 }
 
@@ -37,7 +40,7 @@ std::string cause(RunStage stage, const PlacementJob& job) {
 
 }  // namespace
 
-void writeStopLines(Console& console, int code, std::string_view reason) {
+void writeStopLines(Console& console, Diagnostics& diagnostics, int code, std::string_view reason) {
   Text digits = formatInt(code, 3);
   zeroFill(digits);
   // "Runtime error 201 at 0000:0000." The location names no real address.
@@ -58,7 +61,7 @@ void writeStopLines(Console& console, int code, std::string_view reason) {
   why += " [";
   why += decimal;
   why += "]";
-  console.writeDiagnostic(why.view());
+  diagnostics.line(why.view());
 }
 
 std::string stageStopReason(std::optional<RunStage> lastEnded, int code, const PlacementJob& job) {

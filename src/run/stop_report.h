@@ -10,6 +10,7 @@
 #include "job/fatal_stop.h"
 #include "job/placement_job.h"
 #include "ports/console.h"
+#include "ports/diagnostics.h"
 #include "run/run_job.h"
 
 namespace chipplan {
@@ -17,7 +18,7 @@ namespace chipplan {
 // "Runtime error 201 at 0000:0000." and the reason's line. Nothing is
 // allocated, so it serves when memory has run out; a reason longer than a
 // line takes is cut.
-void writeStopLines(Console& console, int code, std::string_view reason);
+void writeStopLines(Console& console, Diagnostics& diagnostics, int code, std::string_view reason);
 
 // What failed, for a stop that brought no reason of its own: the stage it
 // came in (the one after the last that ended) and what of the job led there.

@@ -15,8 +15,7 @@ void checkTargets(const RunPorts& ports, const RunOptions& options) {
     try {
       ports.snapshotFile.check(SNAPSHOT_FILE_NAME);
     } catch (const FatalStop& stop) {
-      ports.console.writeDiagnostic("chipplan: warning: " + stop.reason +
-                                    "; the run will stop when it saves the picture");
+      ports.diagnostics->line("chipplan: warning: " + stop.reason + "; the run will stop when it saves the picture");
     }
   }
 }

@@ -4,13 +4,13 @@
 
 namespace chipplan {
 
-void writeWarnings(Console& console, const std::vector<std::string>& warnings) {
-  for (const std::string& warning : warnings) console.writeDiagnostic(warning);
+void writeWarnings(Diagnostics& diagnostics, const std::vector<std::string>& warnings) {
+  for (const std::string& warning : warnings) diagnostics.line(warning);
 }
 
-void refuseWarnedProgram(Console& console, const std::vector<std::string>& warnings) {
+void refuseWarnedProgram(Diagnostics& diagnostics, const std::vector<std::string>& warnings) {
   if (warnings.empty()) return;
-  writeWarnings(console, warnings);
+  writeWarnings(diagnostics, warnings);
   fatalStop(PROGRAM_WARNED, "--strict: the table program has " + std::to_string(warnings.size()) +
                                 (warnings.size() == 1 ? " warning" : " warnings"));
 }

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "ports/console.h"
+#include "ports/diagnostics.h"
 
 namespace chipplan {
 
-void writeWarnings(Console& console, const std::vector<std::string>& warnings);
+void writeWarnings(Diagnostics& diagnostics, const std::vector<std::string>& warnings);
 
 // Writes the warnings and stops the run, when there are any.
-void refuseWarnedProgram(Console& console, const std::vector<std::string>& warnings);
+void refuseWarnedProgram(Diagnostics& diagnostics, const std::vector<std::string>& warnings);
 
 }  // namespace chipplan

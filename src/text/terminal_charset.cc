@@ -1,6 +1,8 @@
 #include "text/terminal_charset.h"
 
+#include <algorithm>
 #include <array>
+#include <utility>
 
 #include "text/cp866.h"
 
@@ -135,6 +137,18 @@ std::string squeezed(std::string_view name) {
   return out;
 }
 
+// The upper half of a set of one byte a character.
+const char32_t (&upperHalfOf(TerminalCharset charset))[128] {
+  switch (charset) {
+    case TerminalCharset::KOI8_R: return KOI8_R_UPPER_HALF;
+    case TerminalCharset::CP1251: return CP1251_UPPER_HALF;
+    case TerminalCharset::ISO_8859_5: return ISO_8859_5_UPPER_HALF;
+    case TerminalCharset::UTF_8:
+    case TerminalCharset::CP866: break;
+  }
+  return CP866_UPPER_HALF;
+}
+
 }  // namespace
 
 TerminalCharset terminalCharsetFor(std::string_view localeName, std::string_view codeset) {
@@ -145,6 +159,34 @@ TerminalCharset terminalCharsetFor(std::string_view localeName, std::string_view
   if (name == "ISO88595") return TerminalCharset::ISO_8859_5;
   if (name == "CP866" || name == "IBM866") return TerminalCharset::CP866;
   return TerminalCharset::UTF_8;
+}
+
+char32_t terminalCodePoint(unsigned char byte, TerminalCharset charset) {
+  return byte < 0x80 ? char32_t{byte} : upperHalfOf(charset)[byte - 0x80];
+}
+
+char terminalByte(char32_t codePoint, TerminalCharset charset) {
+  if (codePoint < 0x80) return static_cast<char>(codePoint);
+  const char32_t(&upperHalf)[128] = upperHalfOf(charset);
+  for (int i = 0; i < 128; ++i)
+    if (upperHalf[i] == codePoint) return static_cast<char>(0x80 + i);
+  return SUBSTITUTE;
+}
+
+std::optional<TerminalCharset> terminalCharsetNamed(std::string_view name) {
+  constexpr std::pair<std::string_view, TerminalCharset> NAMES[] = {
+      {"UTF-8", TerminalCharset::UTF_8},   {"KOI8-R", TerminalCharset::KOI8_R},
+      {"CP1251", TerminalCharset::CP1251}, {"ISO-8859-5", TerminalCharset::ISO_8859_5},
+      {"CP866", TerminalCharset::CP866},
+  };
+  for (const auto& [known, charset] : NAMES) {
+    const bool same =
+        known.size() == name.size() && std::equal(known.begin(), known.end(), name.begin(), [](char k, char c) {
+          return k == (c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c);
+        });
+    if (same) return charset;
+  }
+  return std::nullopt;
 }
 
 std::string cp866ToTerminal(std::string_view cp866, TerminalCharset charset) {

@@ -86,5 +86,23 @@ TEST(Cp866ToTerminal, Utf8IsEncodedAndCp866PassesUnchanged) {
   EXPECT_EQ(cp866ToTerminal(all, TerminalCharset::CP866), all);
 }
 
+// Both ways agree with the CP866 conversion: a byte the set has goes to its
+// character and back, and a character it lacks becomes '?'.
+TEST(TerminalByte, IsTheInverseOfTerminalCodePoint) {
+  for (const TerminalCharset charset :
+       {TerminalCharset::KOI8_R, TerminalCharset::CP1251, TerminalCharset::ISO_8859_5, TerminalCharset::CP866}) {
+    for (int b = 0; b < 256; ++b) {
+      const auto byte = static_cast<unsigned char>(b);
+      const char32_t character = terminalCodePoint(byte, charset);
+      if (character != 0) {
+        EXPECT_EQ(static_cast<unsigned char>(terminalByte(character, charset)), byte) << b;
+      }
+      const std::string fromCp866 = cp866ToTerminal(std::string(1, static_cast<char>(byte)), charset);
+      EXPECT_EQ(terminalByte(cp866ToCodePoint(byte), charset), fromCp866[0]) << b;
+    }
+  }
+  EXPECT_EQ(terminalByte(U'\u20AC', TerminalCharset::KOI8_R), '?');  // the euro sign
+}
+
 }  // namespace
 }  // namespace chipplan

@@ -61,6 +61,7 @@ TEST(CommandLineRun, AWrongCommandLineSaysSoAndExitsWith64) {
       {{"--bogus"}, "chipplan: unrecognized option '--bogus'"},
       {{"--route=fastest"}, "chipplan: invalid route 'fastest' (greedy or shortest)"},
       {{"--program"}, "chipplan: option '--program' requires an argument"},
+      {{"--charset=latin-1"}, "chipplan: invalid charset 'latin-1' (auto, utf-8, koi8-r, cp1251, iso-8859-5 or cp866)"},
       {{"job.txt"}, "chipplan: extra operand 'job.txt'"},
   };
   for (const auto& [arguments, error] : cases) {

@@ -13,6 +13,7 @@
 #include "support/posix_test_io.h"
 #include "support/run_program.h"
 #include "support/terminal_session.h"
+#include "support/tmux_server.h"
 #include "support/typed_job.h"
 
 namespace chipplan {
@@ -52,8 +53,8 @@ TEST(TerminalDialogue, ARejectedAnswerIsAskedAgainAndTheJobRunsToItsEnd) {
             std::string::npos)
       << right.screen;
 
-  // One answer of each kind of line, both of which would end a scripted run:
-  // the dialogue's own test asks every question with every kind of mistake.
+  // One answer of each kind of line: the dialogue's own test asks every
+  // question with every kind of mistake; a control key is the console's.
   struct Case {
     Question question;
     const char* rejected;
@@ -63,6 +64,7 @@ TEST(TerminalDialogue, ARejectedAnswerIsAskedAgainAndTheJobRunsToItsEnd) {
   const Case cases[] = {
       {Question::COUNT, "abc", COUNT_PROMPT, INVALID_NUMBER_LINE},
       {Question::COUNT, "31", COUNT_PROMPT, acceptedValuesLine("от 0 до 30")},
+      {Question::X, "20\x1b[D1", xPrompt(1), CONTROL_KEYS_LINE},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.rejected) + " at " + c.prompt);
@@ -73,31 +75,48 @@ TEST(TerminalDialogue, ARejectedAnswerIsAskedAgainAndTheJobRunsToItsEnd) {
   }
 }
 
-// What the operator sees, echo included: the transcript of the guide.
+// What the operator sees in a tmux pane, echo included: the transcript of
+// the guide, with or without a line editor.
 TEST(TerminalDialogue, TheOperatorSeesTheTypoAndWhyItWasAskedAgain) {
   const ScratchDirectory directory;
-  TerminalSession session(directory.path());
+  const TmuxServer tmux(directory.path());
+  if (!tmux.run({"-V"})) GTEST_SKIP() << "tmux is not available";
+  ASSERT_TRUE(tmux.run({"new-session", "-d", "-s", "run", "-x", "100", "-y", "30", "-c", directory.path().string(),
+                        "env", "LC_ALL=C.UTF-8", "TERM=xterm", CHIPPLAN_BINARY}));
   const std::pair<std::string, const char*> steps[] = {
-      {COUNT_PROMPT, "1"},    {BASE_PROMPT, "10 10"}, {xPrompt(1), "22,5"}, {xPrompt(1), "300"},
-      {xPrompt(1), "60"},     {yPrompt(1), "200"},    {CODE_PROMPT, "155"}, {KEY_PROMPT, "0"},
-      {REVIEW_QUESTION, "0"}, {"continue", ""},       {"enjoy", ""},
+      {COUNT_PROMPT, "1"},    {BASE_PROMPT, "10 10"},
+      {xPrompt(1), "22,5"},   {xPrompt(1), "300"},
+      {xPrompt(1), "60"},     {yPrompt(1), "200"},
+      {CODE_PROMPT, "155"},   {KEY_PROMPT, "0"},
+      {REVIEW_QUESTION, "0"}, {"press enter key to continue", ""},
+      {SNAPSHOT_MESSAGE, ""},
   };
-  std::string screen;
+  const std::vector<std::string> capture = {"capture-pane", "-p", "-t", "run"};
   for (const auto& [prompt, answer] : steps) {
-    screen += readUntil(session.master(), prompt);
-    session.type(std::string(answer) + "\n");
+    // Nothing typed yet after the prompt: the question is asked now.
+    const std::string row = withoutTrailingBlanks(prompt);
+    tmux.waitFor(capture, [&](const std::string& screen) { return lastRow(screen) == row; });
+#ifdef CHIPPLAN_LINE_EDITOR
+    tmux.awaitEditor("run");
+#endif
+    if (*answer != '\0') tmux.run({"send-keys", "-t", "run", "-l", answer});
+    tmux.run({"send-keys", "-t", "run", "Enter"});
   }
-  screen += readToEnd(session.master());
-  EXPECT_EQ(session.exitCode(), 0);
-  EXPECT_TRUE(withPlainLineEnds(screen).starts_with(std::string(CLEAR_AND_HOME) +
-                                                    "Введите количество микросхем : 1\n"
-                                                    "Введите координаты базового отверстия Х Y : 10 10\n"
-                                                    "Введите координаты микросхемы No1 по оси X : 22,5\n"
-                                                    "Неверное число. Повторите ввод.\n"
-                                                    "Введите координаты микросхемы No1 по оси X : 300\n"
-                                                    "Допустимые значения: от 0 до 250.\n"
-                                                    "Введите координаты микросхемы No1 по оси X : 60\n"
-                                                    "Введите координаты микросхемы No1 по оси Y : 200\n"))
+  // Only the pane's end: the exit codes are the pseudo-terminal tests'.
+  const std::string dead = tmux.waitFor({"display-message", "-p", "-t", "run", "#{pane_dead}"},
+                                        [](const std::string& s) { return s == "1\n"; });
+  EXPECT_EQ(dead, "1\n");
+  // From the top of the pane's history: the run's end has scrolled it.
+  const std::string screen = tmux.run({"capture-pane", "-p", "-S", "-", "-t", "run"}).value_or("");
+  EXPECT_TRUE(
+      screen.starts_with("Введите количество микросхем : 1\n"
+                         "Введите координаты базового отверстия Х Y : 10 10\n"
+                         "Введите координаты микросхемы No1 по оси X : 22,5\n"
+                         "Неверное число. Повторите ввод.\n"
+                         "Введите координаты микросхемы No1 по оси X : 300\n"
+                         "Допустимые значения: от 0 до 250.\n"
+                         "Введите координаты микросхемы No1 по оси X : 60\n"
+                         "Введите координаты микросхемы No1 по оси Y : 200\n"))
       << screen;
 }
 

@@ -2,15 +2,12 @@
 // by byte, and a tmux pane for what an operator actually sees.
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <optional>
-#include <thread>
 #include <vector>
 
 #include "posix/console.h"
@@ -18,8 +15,7 @@
 #include "support/posix_test_io.h"
 #include "support/run_program.h"
 #include "support/terminal_session.h"
-
-extern char** environ;
+#include "support/tmux_server.h"
 
 namespace chipplan {
 namespace {
@@ -88,6 +84,9 @@ TEST(TerminalRun, ClearsShowsUtf8AndShowsCtrlCOnceWhateverTheEcho) {
     // The echo of the driver and the program's own line end may arrive in
     // either order; together they are one "^C" and one line end.
     std::string tail = run.screen.substr(prompt + COUNT_PROMPT.size());
+    // A line editor that has taken the terminal draws the prompt again.
+    if (const auto redrawn = tail.find("\r" + COUNT_PROMPT); redrawn != std::string::npos)
+      tail.erase(redrawn, COUNT_PROMPT.size() + 1);
     EXPECT_EQ(countOf(tail, "^C"), 1) << tail;
     std::erase(tail, '\x03');
     tail.erase(tail.find("^C"), 2);
@@ -119,56 +118,6 @@ TEST(TerminalRun, ExternalProgramThatLeavesTheTerminalRawChangesNothing) {
   EXPECT_EQ(countOf(run.screen, "^C"), 1) << run.screen;
   EXPECT_TRUE(run.settingsKept);
 }
-
-// A tmux server on a private socket inside the scratch directory.
-class TmuxServer {
- public:
-  explicit TmuxServer(const fs::path& directory)
-      : socket_((directory / "tmux.sock").string()), config_((directory / "tmux.conf").string()) {
-    std::ofstream(config_) << "set -g remain-on-exit on\n";
-  }
-  ~TmuxServer() { run({"kill-server"}); }
-  TmuxServer(const TmuxServer&) = delete;
-  TmuxServer& operator=(const TmuxServer&) = delete;
-
-  // What the command printed, or nothing when tmux cannot be started.
-  std::optional<std::string> run(const std::vector<std::string>& arguments) const {
-    std::vector<std::string> words = {"tmux", "-u", "-S", socket_, "-f", config_};
-    words.insert(words.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (std::string& w : words) argv.push_back(w.data());
-    argv.push_back(nullptr);
-    Pipe out = makePipe();
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out.write.get(), STDOUT_FILENO);
-    pid_t pid = -1;
-    const int failure = posix_spawnp(&pid, "tmux", &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (failure != 0) return std::nullopt;
-    out.write.reset();
-    std::string printed = readToEnd(out.read.get());
-    if (exitCodeOf(pid) != 0) return std::nullopt;
-    return printed;
-  }
-
-  // Asks until `done` holds for the answer or the timeout passes.
-  std::string waitFor(const std::vector<std::string>& arguments, const std::function<bool(const std::string&)>& done,
-                      std::chrono::milliseconds timeout = 5s) const {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    std::string answer;
-    while (std::chrono::steady_clock::now() < deadline) {
-      answer = run(arguments).value_or("");
-      if (done(answer)) break;
-      std::this_thread::sleep_for(20ms);
-    }
-    return answer;
-  }
-
- private:
-  std::string socket_;
-  std::string config_;
-};
 
 TEST(TerminalRun, TmuxPaneShowsThePromptOnAClearedScreenAndCtrlCOnce) {
   const ScratchDirectory directory;

@@ -22,6 +22,9 @@ inline const std::string ERROR_QUESTION = "\n" + REVIEW_QUESTION;
 inline const std::string CORRECTION_PROMPT = "Введите номер микросхемы с ошибочными параметрами :";
 // Only on a terminal, the line before a question is asked again.
 inline const std::string INVALID_NUMBER_LINE = "Неверное число. Повторите ввод.\n";
+// Only on a terminal that draws its own lines: an answer typed with an
+// arrow or another control key.
+inline const std::string CONTROL_KEYS_LINE = "Клавиши управления в ответе не действуют. Повторите ввод.\n";
 inline std::string acceptedValuesLine(const std::string& values) { return "Допустимые значения: " + values + ".\n"; }
 // Only on a terminal, under the review table: what the program will get wrong.
 inline const std::string NEGATIVE_Y_NOTE =

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "ports/console.h"
 
@@ -17,18 +18,15 @@ class FakeConsole : public Console {
   void clearScreen() override { output_ += CLEAR_MARK; }
   int readByte() override;
   bool isInteractive() const override { return interactive_; }
-  void writeDiagnostic(std::string_view line) override {
-    diagnostics_ += line;
-    diagnostics_ += '\n';
-  }
+  void startNextLineWith(std::string_view text) override { lineStarts_.emplace_back(text); }
   // As if a person typed the input at a terminal.
   void setInteractive(bool interactive) { interactive_ = interactive; }
 
   // Written bytes as UTF-8, for readable expectations.
   std::string outputUtf8() const;
   const std::string& output() const { return output_; }
-  // The lines for standard error, each ended.
-  const std::string& diagnostics() const { return diagnostics_; }
+  // What each line was offered to start with, in order.
+  const std::vector<std::string>& lineStarts() const { return lineStarts_; }
   // Whether a read has found the end of the input.
   bool inputEnded() const { return inputEnded_; }
   // Input bytes not yet read.
@@ -40,8 +38,8 @@ class FakeConsole : public Console {
   std::string input_;
   std::size_t position_ = 0;
   std::string output_;
-  std::string diagnostics_;
   bool interactive_ = false;
+  std::vector<std::string> lineStarts_;
   bool inputEnded_ = false;
 };
 

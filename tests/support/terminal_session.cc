@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstring>
 #include <stdexcept>
+#include <thread>
 
 extern char** environ;
 
@@ -33,10 +34,15 @@ TerminalSession::TerminalSession(const std::filesystem::path& directory, const T
   settings.c_lflag &= ~options.lflagCleared;
   tcsetattr(slave, TCSANOW, &settings);
 
+  const auto setHere = [&](const char* entry) {
+    for (const std::string& own : options.environment)
+      if (startsWith(entry, own.substr(0, own.find('=') + 1))) return true;
+    return false;
+  };
   std::vector<std::string> environment;
   for (char** e = environ; *e; ++e)
     if (!startsWith(*e, "LC_") && !startsWith(*e, "LANG=") && !startsWith(*e, "LOCPATH=") && !startsWith(*e, "TERM=") &&
-        !startsWith(*e, "DISPLAY=") && !startsWith(*e, "WAYLAND_DISPLAY="))
+        !startsWith(*e, "DISPLAY=") && !startsWith(*e, "WAYLAND_DISPLAY=") && !setHere(*e))
       environment.emplace_back(*e);
   environment.insert(environment.end(), options.environment.begin(), options.environment.end());
   std::vector<char*> envp;
@@ -70,6 +76,20 @@ TerminalSession::~TerminalSession() {
   if (ended_) return;
   kill(pid_, SIGKILL);
   exitCode();
+}
+
+std::string TerminalSession::awaitEditor(std::string_view prompt) const {
+  std::string shown = readUntil(master(), prompt);
+  awaitNonCanonical(master());
+  return shown;
+}
+
+void awaitNonCanonical(int fd) {
+  const auto deadline = std::chrono::steady_clock::now() + 5s;
+  termios settings{};
+  while (tcgetattr(fd, &settings) == 0 && (settings.c_lflag & ICANON) != 0 &&
+         std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(2ms);
 }
 
 int TerminalSession::exitCode() {

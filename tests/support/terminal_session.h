@@ -21,7 +21,7 @@ struct TerminalOptions {
   // screen holds only what the program wrote.
   tcflag_t lflagCleared = 0;
   // Takes the place of every LANG, LC_*, LOCPATH and TERM of this process's
-  // environment ("NAME=value").
+  // environment, and of the variables it names itself ("NAME=value").
   std::vector<std::string> environment = {"LC_ALL=C.UTF-8", "TERM=xterm"};
   // As nohup starts it: a hangup then only ends the input.
   bool ignoreHangup = false;
@@ -42,6 +42,10 @@ class TerminalSession {
   pid_t pid() const { return pid_; }
   // Keys as the operator types them.
   void type(std::string_view keys) const { writeAll(master(), keys); }
+  // What the program writes up to `prompt`, once a line editor reads the
+  // line after it: the terminal no longer reads whole lines, so keys typed
+  // now are the editor's and the terminal echoes none of them.
+  std::string awaitEditor(std::string_view prompt) const;
   // Closes the operator's side, as a terminal window that is closed.
   void hangUp() { master_.reset(); }
   // Waits for the program's end: its exit code, or -1.
@@ -53,6 +57,9 @@ class TerminalSession {
   bool ended_ = false;
   int exitCode_ = -1;
 };
+
+// Waits until the terminal of `fd` no longer reads whole lines, or 5 s.
+void awaitNonCanonical(int fd);
 
 // Compiles the locale `source` in the character set `charset` into
 // directory/name with localedef, for LOCPATH=directory; false where the

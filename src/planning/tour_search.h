@@ -1,0 +1,109 @@
+// The branch and bound over edges with Held-Karp bounds.
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "planning/one_tree.h"
+#include "planning/tour_constraints.h"
+#include "planning/tour_costs.h"
+
+namespace chipplan::detail {
+
+// How long a subgradient ascent runs: at most `steps` steps, the first
+// `scale` times Polyak's step, the scale halved after `patience` steps in a
+// row without a better bound, and the ascent over once the scale falls below
+// a least scale, where the bound hardly moves any more. Boards of many equal
+// legs (grids, clusters) need the long patience of the ascent over the whole
+// board; subproblems and branches start from multipliers that are nearly
+// right. Chosen on the benchmark boards for the least work at the 99th
+// percentile with no board near the budget; a patience of 30 at the board
+// leaves a grid to spend it.
+struct Ascent {
+  int steps;
+  int patience;
+  double scale;
+};
+// The search counts in quarter millionths, so that multipliers can take
+// quarters: on boards to six decimals the ascent then comes closer to the
+// optimum before its steps round to nothing (two rows of 30 chips needed up
+// to 39,650 units of work, now 18,189). Finer still upsets the ascent on
+// grids of a millionth's pitch.
+inline constexpr Units FINER = 4;
+inline constexpr Ascent BOARD_ASCENT = {3000, 50, 1.0};
+inline constexpr Ascent REST_ASCENT = {300, 10, 1.0};
+inline constexpr Ascent BRANCH_ASCENT = {4, 4, 1.0};
+
+// What a search is after below its limit.
+enum class Goal { SHORTEST, ANY_TOUR };
+
+struct Evaluation {
+  bool pruned = false;  // no tour below the limit here
+  OneTree tree;         // the best bound's 1-tree
+  std::vector<Units> pi;
+};
+
+// Each search node's 1-tree bound is raised by subgradient steps on the node
+// multipliers, edges whose forcing would lift the bound to the limit are
+// fixed out, and a node branches at a node of degree above 2 on two of its
+// free tree edges (both in; one in and one out; the first out). A branch is
+// cut when its bound leaves no length of the costs' LengthGrid below the
+// limit, so only when no tour in it is below the limit. All work is drawn from the
+// shared budget, one unit per search node and per 1-tree.
+class TourSearch {
+ public:
+  TourSearch(const Costs& costs, long& budget);
+
+  // Limits are in millionths, multipliers in what the search counts in.
+  //
+  // Takes the fixed edges of `root` and multipliers to start from; gives a
+  // tour (nodes from 0) cheaper than `limit` that keeps the fixed edges —
+  // the cheapest, or for ANY_TOUR the first found — or nothing when there
+  // is none or the budget ran out (see spent). `pi` returns the root's best
+  // multipliers, a good start for a related search.
+  std::optional<std::vector<int>> run(const Constraints& root, std::vector<Units>& pi, Units limit, Goal goal,
+                                      const Ascent& ascent);
+
+  // One bound with the given multipliers: true when it rules out every tour
+  // cheaper than `limit` that keeps the fixed edges.
+  bool ruledOut(const Constraints& constraints, const std::vector<Units>& pi, Units limit);
+
+  // Fixes out the edges of no tour cheaper than `limit`, by one bound with
+  // the given multipliers. False when that leaves no such tour at all; the
+  // constraints are then of no further use.
+  [[nodiscard]] bool narrow(Constraints& constraints, const std::vector<Units>& pi, Units limit);
+
+  bool spent() const { return budget_ <= 0; }
+
+ private:
+  struct Child {
+    Constraints constraints;
+    Evaluation evaluation;
+  };
+
+  bool spend();
+  void setLimit(Units limit);
+  Evaluation evaluate(const Constraints& constraints, std::vector<Units> pi, const Ascent& ascent);
+  bool measure(const Constraints& constraints, const std::vector<Units>& pi, Evaluation& best);
+  std::optional<int> eliminate(Constraints& constraints, const Evaluation& evaluation);
+  void explore(Constraints constraints, Evaluation evaluation, std::vector<Child>& pending);
+  void depthFirst(Constraints root, Evaluation evaluation);
+  std::vector<Child> branchAt(const Constraints& constraints, const Evaluation& evaluation, int v);
+
+  const Costs costs_;
+  const LengthGrid grid_;
+  long& budget_;
+  const std::size_t size_;
+  OneTreeBuilder builder_;
+  Units limit_ = 0;
+  Units ceiling_ = 0;  // the greatest length on the grid below the limit
+  Goal goal_ = Goal::SHORTEST;
+  bool stopped_ = false;
+  std::optional<std::vector<int>> best_;
+  // Working space of evaluate and eliminate.
+  OneTree tree_;
+  std::vector<Units> dearest_;
+  std::vector<int> joined_;
+};
+
+}  // namespace chipplan::detail

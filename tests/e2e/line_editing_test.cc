@@ -1,0 +1,298 @@
+// The real program at a terminal that a person types at: the line editor's
+// keys, its history, corrections that start from the current values, the
+// interrupt key and a resize in the middle of a line.
+#include <gtest/gtest.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "support/dialogue_texts.h"
+#include "support/posix_test_io.h"
+#include "support/run_program.h"
+#include "support/terminal_session.h"
+#include "support/tmux_server.h"
+#include "text/cp866.h"
+#include "text/terminal_charset.h"
+
+namespace chipplan {
+namespace {
+
+using namespace support;
+namespace fs = std::filesystem;
+
+#ifndef CHIPPLAN_LINE_EDITOR
+#define SKIP_WITHOUT_EDITOR() GTEST_SKIP() << "built without libedit"
+#else
+#define SKIP_WITHOUT_EDITOR() static_cast<void>(0)
+#endif
+
+struct Answer {
+  std::string prompt;
+  std::string keys;
+};
+
+struct EditedRun {
+  std::string screen;  // every byte the terminal was sent
+  int exitCode = -1;
+};
+
+// Types each answer's keys once the editor reads the line after its prompt.
+EditedRun typeAnswers(const std::vector<Answer>& answers, const TerminalOptions& options = {}) {
+  const ScratchDirectory directory;
+  TerminalSession session(directory.path(), options);
+  EditedRun run;
+  for (const Answer& answer : answers) {
+    run.screen += session.awaitEditor(answer.prompt);
+    session.type(answer.keys);
+  }
+  run.screen += readToEnd(session.master());
+  run.exitCode = session.exitCode();
+  return run;
+}
+
+// One chip whose X is typed with `xKeys`; the answers before it are there
+// for Up to recall.
+std::vector<Answer> oneChip(const std::string& xKeys) {
+  return {{COUNT_PROMPT, "1\r"},    {BASE_PROMPT, "10 10\r"}, {xPrompt(1), xKeys},
+          {yPrompt(1), "20\r"},     {CODE_PROMPT, "5\r"},     {KEY_PROMPT, "0\r"},
+          {REVIEW_QUESTION, "0\r"}, {"continue", "\r"},       {"enjoy", "\r"}};
+}
+
+std::string rowWithX(const std::string& x) {
+  return "    1" + std::string(10 - x.size(), ' ') + x + "       20      5       ключ вверх\r\n";
+}
+
+TEST(LineEditing, KeysEditTheLineAsInAShell) {
+  SKIP_WITHOUT_EDITOR();
+  struct Case {
+    const char* name;
+    std::string keys;
+    const char* x;
+  };
+  const Case cases[] = {
+      {"Left then a digit", "20\x1b[D1\r", "210"},
+      {"Home then a digit", "5\x1b[H3\r", "35"},
+      {"Home as the keypad sends it", "5\x1bOH3\r", "35"},
+      {"Ctrl-A, Ctrl-E",
+       "12\x01\x05"
+       "5\r",
+       "125"},
+      {"Backspace",
+       "215\x7f"
+       "0\r",
+       "210"},
+      {"Delete", "2150\x1b[D\x1b[D\x1b[3~\r", "210"},
+      {"Ctrl-U drops what is before the cursor",
+       "99\x15"
+       "42\r",
+       "42"},
+      {"Ctrl-W drops a word",
+       "77 99\x17\x17"
+       "4\r",
+       "4"},
+      {"Up recalls the answers before", "\x1b[A\x1b[A\r", "1"},
+      {"Down goes back to the new line",
+       "\x1b[A\x1b[B"
+       "8\r",
+       "8"},
+      {"Ctrl-D on an empty line does nothing",
+       "\x04"
+       "7\r",
+       "7"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const EditedRun run = typeAnswers(oneChip(c.keys));
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_NE(run.screen.find(rowWithX(c.x)), std::string::npos) << run.screen;
+  }
+}
+
+// Chip 1 entered as (12.3, 40), code 7, key down, then corrected.
+std::vector<Answer> correctedChip(const std::string& yKeys) {
+  const std::string correction = REVIEW_QUESTION + "\r\n" + CORRECTION_PROMPT;
+  return {{COUNT_PROMPT, "1\r"},    {BASE_PROMPT, "10 10\r"}, {xPrompt(1), "12.3\r"},   {yPrompt(1), "40\r"},
+          {CODE_PROMPT, "7\r"},     {KEY_PROMPT, "1\r"},      {REVIEW_QUESTION, "1\r"}, {CORRECTION_PROMPT, "1\r"},
+          {xPrompt(1), "\r"},       {yPrompt(1), yKeys},      {CODE_PROMPT, "\r"},      {KEY_PROMPT, "\r"},
+          {REVIEW_QUESTION, "0\r"}, {"continue", "\r"},       {"enjoy", "\r"}};
+}
+
+TEST(LineEditing, ACorrectionStartsFromTheCurrentValues) {
+  SKIP_WITHOUT_EDITOR();
+  const std::string before = "    1        12       40      7       ключ вниз\r\n";
+  const EditedRun kept = typeAnswers(correctedChip("\r"));
+  EXPECT_EQ(kept.exitCode, 0);
+  EXPECT_EQ(countOf(kept.screen, before), 2) << kept.screen;
+
+  const EditedRun edited =
+      typeAnswers(correctedChip("\x15"
+                                "45\r"));
+  EXPECT_EQ(edited.exitCode, 0);
+  EXPECT_EQ(countOf(edited.screen, before), 1) << edited.screen;
+  EXPECT_NE(edited.screen.find("    1        12       45      7       ключ вниз\r\n"), std::string::npos)
+      << edited.screen;
+}
+
+// A run in a tmux pane 100 columns wide, whose wrapped rows are joined
+// again: what the operator sees of the line being edited.
+class PaneRun {
+ public:
+  explicit PaneRun(const std::vector<std::string>& command) : tmux_(directory_.path()) {
+    if (!tmux_.run({"-V"})) return;
+    std::vector<std::string> start = {"new-session", "-d", "-s", "run", "-x",
+                                      "100",         "-y", "30", "-c",  directory_.path().string()};
+    start.insert(start.end(), command.begin(), command.end());
+    started_ = tmux_.run(start).has_value();
+  }
+
+  bool started() const { return started_; }
+  const fs::path& directory() const { return directory_.path(); }
+  std::string screen() const { return tmux_.run(CAPTURE).value_or(""); }
+
+  // True once the last row shows `row`, and then the editor reads the line.
+  bool showsRow(const std::string& row) const {
+    const std::string wanted = withoutTrailingBlanks(row);
+    const auto shown = [&](const std::string& screen) { return lastRow(screen) == wanted; };
+    const bool shows = shown(tmux_.waitFor(CAPTURE, shown));
+    tmux_.awaitEditor("run");
+    return shows;
+  }
+  void type(const std::string& keys) const { tmux_.run({"send-keys", "-t", "run", "-l", keys}); }
+  void enter() const { tmux_.run({"send-keys", "-t", "run", "Enter"}); }
+  void answer(const std::string& prompt, const std::string& keys) const {
+    EXPECT_TRUE(showsRow(prompt)) << prompt;
+    type(keys);
+    enter();
+  }
+
+ private:
+  inline static const std::vector<std::string> CAPTURE = {"capture-pane", "-p", "-J", "-t", "run"};
+  ScratchDirectory directory_;
+  TmuxServer tmux_;
+  bool started_ = false;
+};
+
+const std::vector<std::string> PROGRAM = {"env", "LC_ALL=C.UTF-8", "TERM=xterm", CHIPPLAN_BINARY};
+
+TEST(LineEditing, TheOperatorSeesAtMost126CharactersAndACorrectionsCurrentValues) {
+  SKIP_WITHOUT_EDITOR();
+  const PaneRun pane(PROGRAM);
+  if (!pane.started()) GTEST_SKIP() << "tmux is not available";
+  pane.answer(COUNT_PROMPT, "1");
+  pane.answer(BASE_PROMPT, "10 10");
+  EXPECT_TRUE(pane.showsRow(xPrompt(1)));
+  pane.type(std::string(130, '0'));
+  EXPECT_TRUE(pane.showsRow(xPrompt(1) + std::string(126, '0')));
+  pane.enter();
+  pane.answer(yPrompt(1), "12.3");
+  pane.answer(CODE_PROMPT, "7");
+  pane.answer(KEY_PROMPT, "1");
+  pane.answer(REVIEW_QUESTION, "1");
+  pane.answer(CORRECTION_PROMPT, "1");
+  for (const std::string& row : {xPrompt(1) + "0", yPrompt(1) + "12.3", CODE_PROMPT + "7", KEY_PROMPT + "1"}) {
+    EXPECT_TRUE(pane.showsRow(row)) << row;
+    pane.enter();
+  }
+  EXPECT_TRUE(pane.showsRow(REVIEW_QUESTION));
+  EXPECT_EQ(countOf(pane.screen(), "    1         0       12      7       ключ вниз\n"), 2);
+}
+
+// Standard output into tee, which shows it on the same terminal: the
+// editor's line is drawn over tee's copy of the prompt, and the log holds
+// what the console wrote, in UTF-8.
+TEST(LineEditing, IntoTeeEachPromptShowsOnceAndTheLogIsReadable) {
+  SKIP_WITHOUT_EDITOR();
+  std::vector<std::string> command = PROGRAM;
+  command.back() = std::string(CHIPPLAN_BINARY) + " --charset=utf-8 | tee log.txt";
+  command.insert(command.end() - 1, {"sh", "-c"});
+  const PaneRun pane(command);
+  if (!pane.started()) GTEST_SKIP() << "tmux is not available";
+  pane.answer(COUNT_PROMPT, "1");
+  pane.answer(BASE_PROMPT, "10 10");
+  pane.answer(xPrompt(1), "2\x1b[D1");
+  EXPECT_TRUE(pane.showsRow(yPrompt(1)));
+  EXPECT_TRUE(pane.screen().starts_with(COUNT_PROMPT + "1\n" + BASE_PROMPT + "10 10\n" + xPrompt(1) + "12\n"))
+      << pane.screen();
+  EXPECT_TRUE(readFile(pane.directory() / "log.txt").starts_with(COUNT_PROMPT + BASE_PROMPT + xPrompt(1)));
+}
+
+// An editrc that would make every key a vi command changes nothing, and
+// the home directory holds nothing new after the run.
+TEST(LineEditing, TheHomeDirectoryIsNeitherReadNorWritten) {
+  SKIP_WITHOUT_EDITOR();
+  const ScratchDirectory home;
+  const fs::path editrc = home.path() / ".editrc";
+  std::ofstream(editrc) << "bind -v\n";
+  const EditedRun run = typeAnswers(
+      oneChip("20\x1b[D1\r"),
+      {.environment = {"LC_ALL=C.UTF-8", "TERM=xterm", "HOME=" + home.path().string(), "EDITRC=" + editrc.string()}});
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_NE(run.screen.find(rowWithX("210")), std::string::npos) << run.screen;
+  std::vector<fs::path> files;
+  for (const auto& entry : fs::directory_iterator(home.path())) files.push_back(entry.path().filename());
+  EXPECT_EQ(files, std::vector<fs::path>{".editrc"});
+}
+
+// The editor draws in the set the console writes in, also one that the
+// terminal's locale does not name, and takes the keys typed in it.
+TEST(LineEditing, TheLineIsDrawnInTheCharsetAskedFor) {
+  SKIP_WITHOUT_EDITOR();
+  const ScratchDirectory directory;
+  TerminalSession session(directory.path(), {.arguments = {"--charset=koi8-r"}});
+  const auto koi8 = [](const std::string& utf8) { return cp866ToTerminal(utf8ToCp866(utf8), TerminalCharset::KOI8_R); };
+  session.awaitEditor(koi8(COUNT_PROMPT));
+  session.type("1\r");
+  EXPECT_NE(session.awaitEditor(koi8(BASE_PROMPT)).find("\r" + koi8(COUNT_PROMPT)), std::string::npos);
+}
+
+bool sameSettings(const termios& a, const termios& b) {
+  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag && a.c_lflag == b.c_lflag &&
+         std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
+}
+
+TEST(LineEditing, CtrlCInTheMiddleOfALineShowsItAndGivesTheTerminalBack) {
+  SKIP_WITHOUT_EDITOR();
+  const ScratchDirectory directory;
+  TerminalSession session(directory.path());
+  termios before{};
+  tcgetattr(session.master(), &before);
+  session.awaitEditor(COUNT_PROMPT);
+  session.type("1\r");
+  session.awaitEditor(BASE_PROMPT);
+  session.type("12 1\x1b[D");
+  session.type("\x03");
+  const std::string tail = readToEnd(session.master());
+  EXPECT_EQ(session.exitCode(), 255);
+  EXPECT_TRUE(tail.ends_with("^C\r\n")) << tail;
+  EXPECT_EQ(countOf(tail, "^C"), 1);
+  termios after{};
+  tcgetattr(session.master(), &after);
+  EXPECT_TRUE(sameSettings(before, after));
+}
+
+TEST(LineEditing, AResizeRedrawsTheLineAndEditingGoesOn) {
+  SKIP_WITHOUT_EDITOR();
+  const ScratchDirectory directory;
+  TerminalSession session(directory.path());
+  session.awaitEditor(COUNT_PROMPT);
+  session.type("3");
+  readUntil(session.master(), "3");
+  const winsize size{.ws_row = 24, .ws_col = 40, .ws_xpixel = 0, .ws_ypixel = 0};
+  ioctl(session.master(), TIOCSWINSZ, &size);
+  EXPECT_NE(readUntil(session.master(), COUNT_PROMPT + "3").find("\r\x1b[J" + COUNT_PROMPT + "3"), std::string::npos);
+  session.type(
+      "\x1b[D"
+      "1\r");
+  // 13 chips: the first chip's prompt follows the base hole's.
+  session.awaitEditor(BASE_PROMPT);
+  session.type("10 10\r");
+  EXPECT_NE(readUntil(session.master(), xPrompt(1)).find(xPrompt(1)), std::string::npos);
+}
+
+}  // namespace
+}  // namespace chipplan

@@ -53,7 +53,9 @@ struct PlacementJob {
   // The table's travel from the base hole through the route and back; only
   // the shortest route plans it.
   std::optional<double> tableTravelLength;
-  // Beside it, what the greedy route would have made the table travel.
+  // Beside it, the greedy route (steps 1..chipCount) and what it would have
+  // made the table travel.
+  IndexedArray<Int16, MAX_CHIPS> greedyRoute;
   std::optional<double> greedyTableTravelLength;
 };
 

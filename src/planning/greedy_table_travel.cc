@@ -16,6 +16,7 @@ void measureGreedyTableTravel(PlacementJob& job) {
     travel +=
         travelDistance(greedy.sites[greedy.route[static_cast<Int16>(step - 1)]], greedy.sites[greedy.route[step]]);
   travel += travelDistance(greedy.sites[greedy.route[greedy.chipCount]], greedy.sites[0]);
+  for (Int16 step = 1; step <= greedy.chipCount; ++step) job.greedyRoute[step] = greedy.route[step];
   job.greedyTableTravelLength = checkedReal(travel);
 }
 

@@ -7,8 +7,9 @@
 namespace chipplan {
 
 // Plans the greedy route on a copy of the job, whose travel matrix it uses
-// up, and stores that route's table travel, from the base hole through its
-// chips and back, in greedyTableTravelLength. Needs measureTravel first.
+// up, and stores that route in greedyRoute and its table travel, from the
+// base hole through its chips and back, in greedyTableTravelLength. Needs
+// measureTravel first.
 void measureGreedyTableTravel(PlacementJob& job);
 
 }  // namespace chipplan

@@ -1,6 +1,7 @@
 #include "program/program_warnings.h"
 
 #include <cmath>
+#include <utility>
 
 #include "job/real.h"
 #include "program/table_program.h"
@@ -22,11 +23,10 @@ constexpr Axis AXES[] = {{"X", &SitePoint::x, "left of"}, {"Y", &SitePoint::y, "
 
 class Warnings {
  public:
-  explicit Warnings(int line, std::string_view kind, std::vector<std::string>& out)
-      : start_("chipplan: warning: program line " + std::string(formatInt(line, 0)) + " (" + std::string(kind) + "): "),
-        out_(out) {}
+  explicit Warnings(int line, std::string kind, std::vector<ProgramWarning>& out)
+      : line_(line), kind_(std::move(kind)), out_(out) {}
 
-  void add(const std::string& what) { out_.push_back(start_ + what); }
+  void add(const std::string& what) { out_.push_back({line_, kind_, what}); }
 
   // A count is three digits wide in the line's fixed form.
   void checkCount(std::string_view axis, double move, double unit) {
@@ -37,14 +37,19 @@ class Warnings {
   }
 
  private:
-  std::string start_;
-  std::vector<std::string>& out_;
+  int line_;
+  std::string kind_;
+  std::vector<ProgramWarning>& out_;
 };
 
 }  // namespace
 
-std::vector<std::string> programWarnings(const PlacementJob& job) {
-  std::vector<std::string> found;
+std::string ProgramWarning::message() const {
+  return "chipplan: warning: program line " + std::string(formatInt(line, 0)) + " (" + kind + "): " + what;
+}
+
+std::vector<ProgramWarning> programWarnings(const PlacementJob& job) {
+  std::vector<ProgramWarning> found;
   const Int16 n = job.chipCount;
   const SitePoint base = job.sites[0];
 

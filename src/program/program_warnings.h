@@ -12,9 +12,16 @@
 
 namespace chipplan {
 
-// One line for standard error per fault, "chipplan: warning: program line
-// 1 (approach): ...", the lines counted from 1 in the order the report
-// prints them. Empty for a program the table runs as meant.
-std::vector<std::string> programWarnings(const PlacementJob& job);
+struct ProgramWarning {
+  int line = 0;      // counted from 1, in the order the report prints the lines
+  std::string kind;  // "approach", "chip 3", "return"
+  std::string what;
+
+  // "chipplan: warning: program line 1 (approach): " + what, for standard error.
+  std::string message() const;
+};
+
+// One warning per fault; empty for a program the table runs as meant.
+std::vector<ProgramWarning> programWarnings(const PlacementJob& job);
 
 }  // namespace chipplan

@@ -66,10 +66,6 @@ void runStages(PlacementJob& job, const RunPorts& ports, const RunOptions& optio
   measureTravel(job);
   done(TRAVEL);
 
-  SheetFacts facts = sheetFacts(options, ports.runTime);
-  // Planned from the same distances, before the shortest route takes the
-  // job's place.
-  if (options.sheetFile && options.route == RouteChoice::SHORTEST) facts.greedy = greedyComparison(job);
   TourProof proof = TourProof::PROVED;
   if (options.route == RouteChoice::SHORTEST) {
     measureGreedyTableTravel(job);
@@ -79,9 +75,14 @@ void runStages(PlacementJob& job, const RunPorts& ports, const RunOptions& optio
   }
   printRoute(job, console, proof);
   done(ROUTE);
+  SheetFacts facts = sheetFacts(options, ports.runTime);
+  facts.greedy = greedyComparison(job);
 
   buildTableProgram(job);
-  const std::vector<std::string> warnings = programWarnings(job);
+  const std::vector<ProgramWarning> warnings = programWarnings(job);
+  for (const ProgramWarning& warning : warnings)
+    facts.warnings.push_back({warning.line, warning.kind + ": " + warning.what});
+  if (options.jobFile) facts.jobFileName = *options.jobFile;
   if (options.strict) refuseWarnedProgram(*ports.diagnostics, warnings);
   // Each product waits, whole, for the one commit of them all: a stop
   // before it leaves every file as it was.

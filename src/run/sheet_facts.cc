@@ -1,10 +1,5 @@
 #include "run/sheet_facts.h"
 
-#include <vector>
-
-#include "planning/route_planner.h"
-#include "planning/shortest_tour.h"
-
 namespace chipplan {
 
 SheetFacts sheetFacts(const RunOptions& options, std::int64_t runTime) {
@@ -15,18 +10,11 @@ SheetFacts sheetFacts(const RunOptions& options, std::int64_t runTime) {
   return facts;
 }
 
-GreedyComparison greedyComparison(const PlacementJob& job) {
-  PlacementJob greedy = job;
-  planRoute(greedy);
+std::optional<GreedyComparison> greedyComparison(const PlacementJob& job) {
+  if (!job.greedyTableTravelLength) return std::nullopt;
   GreedyComparison comparison;
-  std::vector<SitePoint> chips;
-  std::vector<int> order;
-  for (Int16 k = 1; k <= job.chipCount; ++k) {
-    chips.push_back(job.sites[k]);
-    order.push_back(greedy.route[k]);
-    comparison.route.push_back(greedy.route[k]);
-  }
-  comparison.tableTravel = tableTravel(job.sites[0], chips, order);
+  for (Int16 step = 1; step <= job.chipCount; ++step) comparison.route.push_back(job.greedyRoute[step]);
+  comparison.tableTravel = *job.greedyTableTravelLength;
   return comparison;
 }
 

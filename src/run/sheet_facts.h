@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "job/placement_job.h"
 #include "run/run_options.h"
@@ -13,9 +14,8 @@ namespace chipplan {
 // 1970-01-01 00:00 UTC); the greedy comparison is added by the caller.
 SheetFacts sheetFacts(const RunOptions& options, std::int64_t runTime);
 
-// The route the greedy planner takes for a job whose travel is measured,
-// and its table travel. It plans a copy: the job keeps its own route and
-// distances.
-GreedyComparison greedyComparison(const PlacementJob& job);
+// The greedy route beside the shortest one and its table travel, as the
+// planning left them in the job; none under the greedy route.
+std::optional<GreedyComparison> greedyComparison(const PlacementJob& job);
 
 }  // namespace chipplan

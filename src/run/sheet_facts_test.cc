@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "planning/greedy_table_travel.h"
 #include "planning/travel.h"
 #include "support/job_builder.h"
 
@@ -11,16 +12,15 @@ namespace {
 
 using ::testing::ElementsAre;
 
-TEST(GreedyComparison, TheGreedyRouteAndItsTableTravelWhileTheJobKeepsItsOwn) {
+TEST(GreedyComparison, TheGreedyRouteAndItsTableTravelAsThePlanningLeftThem) {
   PlacementJob job = support::jobWithChips({{200, 10}, {40, 30}}, {35, 16});
   measureTravel(job);
-  job.route[1] = 1;
-  job.route[2] = 2;
-  const GreedyComparison greedy = greedyComparison(job);
-  EXPECT_THAT(greedy.route, ElementsAre(2, 1));
-  EXPECT_EQ(greedy.tableTravel, 14 + 160 + 165);
-  EXPECT_EQ(job.route[1], 1);
-  EXPECT_EQ(job.travel[0][2], 40) << "the greedy planner zeroes the columns of its copy only";
+  EXPECT_FALSE(greedyComparison(job)) << "no comparison under the greedy route";
+  measureGreedyTableTravel(job);
+  const std::optional<GreedyComparison> greedy = greedyComparison(job);
+  ASSERT_TRUE(greedy);
+  EXPECT_THAT(greedy->route, ElementsAre(2, 1));
+  EXPECT_EQ(greedy->tableTravel, 14 + 160 + 165);
 }
 
 TEST(SheetFacts, VersionRouteMethodAndMoment) {

@@ -4,11 +4,11 @@
 
 namespace chipplan {
 
-void writeWarnings(Diagnostics& diagnostics, const std::vector<std::string>& warnings) {
-  for (const std::string& warning : warnings) diagnostics.line(warning);
+void writeWarnings(Diagnostics& diagnostics, const std::vector<ProgramWarning>& warnings) {
+  for (const ProgramWarning& warning : warnings) diagnostics.line(warning.message());
 }
 
-void refuseWarnedProgram(Diagnostics& diagnostics, const std::vector<std::string>& warnings) {
+void refuseWarnedProgram(Diagnostics& diagnostics, const std::vector<ProgramWarning>& warnings) {
   if (warnings.empty()) return;
   writeWarnings(diagnostics, warnings);
   fatalStop(PROGRAM_WARNED, "--strict: the table program has " + std::to_string(warnings.size()) +

@@ -3,16 +3,16 @@
 // script can refuse such a program.
 #pragma once
 
-#include <string>
 #include <vector>
 
 #include "ports/diagnostics.h"
+#include "program/program_warnings.h"
 
 namespace chipplan {
 
-void writeWarnings(Diagnostics& diagnostics, const std::vector<std::string>& warnings);
+void writeWarnings(Diagnostics& diagnostics, const std::vector<ProgramWarning>& warnings);
 
 // Writes the warnings and stops the run, when there are any.
-void refuseWarnedProgram(Diagnostics& diagnostics, const std::vector<std::string>& warnings);
+void refuseWarnedProgram(Diagnostics& diagnostics, const std::vector<ProgramWarning>& warnings);
 
 }  // namespace chipplan

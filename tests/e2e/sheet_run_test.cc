@@ -46,6 +46,9 @@ TEST(SheetRun, WrittenBesideThePictureWhileStdoutStaysAsWithout) {
                 " · метод пути: greedy</p>"));
   EXPECT_THAT(sheet, HasSubstr("<code>X+0005Y+0020V345RПСПУС</code>"));
   EXPECT_THAT(sheet, Not(HasSubstr("class=\"other-leg\"")));
+  // The last chip, (200, 10), lies below the base hole (35, 16).
+  EXPECT_THAT(sheet, HasSubstr("<tr class=\"warning\"><td></td><td colspan=\"3\"><span class=\"mark\">⚠</span> "
+                               "return: the last chip lies below the base hole"));
 
   EXPECT_EQ(runWith(again.path(), {"--sheet=job.html"}).exitCode, 0);
   EXPECT_TRUE(readFile(again.path() / "job.html") == sheet) << "the same job at the same moment, other bytes";
@@ -60,6 +63,13 @@ TEST(SheetRun, UnderTheShortestRouteTheGreedyOneIsCompared) {
   EXPECT_THAT(sheet, HasSubstr("Длина пути стола по жадному маршруту\u00A0:</td><td>339<"));
   EXPECT_THAT(sheet, HasSubstr("Экономия\u00A0:</td><td>0 (0.0 %)<"));
   EXPECT_THAT(sheet, HasSubstr("<line class=\"other-leg\" x1=\"35\" y1=\"16\" x2=\"40\" y2=\"30\"/>"));
+}
+
+TEST(SheetRun, NamesTheJobFileTheJobCameFrom) {
+  const ScratchDirectory directory;
+  ASSERT_EQ(runWith(directory.path(), {"--save-job=board&1.csv"}).exitCode, 0);
+  ASSERT_EQ(runWith(directory.path(), {"--job=board&1.csv", "--sheet=job.html"}, "0\n\n\n").exitCode, 0);
+  EXPECT_THAT(readFile(directory.path() / "job.html"), HasSubstr("файл задания: board&amp;1.csv"));
 }
 
 TEST(SheetRun, ARunThatStopsLeavesTheOldSheet) {

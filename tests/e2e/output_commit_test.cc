@@ -31,6 +31,8 @@ using namespace std::chrono_literals;
 using ::testing::EndsWith;
 
 const std::vector<std::string> OUTPUTS = {"--program=program.txt", "--sheet=job.html"};
+// The moment the sheet records, the same in every run.
+const std::string FIXED_MOMENT = "SOURCE_DATE_EPOCH=1766670000";
 
 // What a directory holds, temporaries included: each name with its bytes.
 using Files = std::map<std::string, std::string>;
@@ -63,7 +65,8 @@ Files plantOldFiles(const fs::path& directory) {
 // The files of a whole run with OUTPUTS.
 Files filesOfAWholeRun() {
   const ScratchDirectory directory;
-  EXPECT_EQ(runWith(directory.path(), OUTPUTS).exitCode, 0);
+  EXPECT_EQ(runProgram(directory.path(), TWO_CHIP_JOB, {.arguments = OUTPUTS, .environment = {FIXED_MOMENT}}).exitCode,
+            0);
   return filesIn(directory.path());
 }
 
@@ -179,11 +182,11 @@ TEST(OutputCommit, ASignalDuringTheCommitTakesEffectOnceEveryFileIsInPlace) {
     plantOldFiles(directory.path());
     Pipe input;
     Pipe output;
-    const pid_t run =
-        spawnProgram(directory.path(), input.read.get(), output.write.get(),
-                     {.stderrFd = quiet.get(),
-                      .arguments = OUTPUTS,
-                      .environment = {"LD_PRELOAD=" CHIPPLAN_RENAME_TRAP, "RENAME_SIGNAL=" + std::to_string(signal)}});
+    const pid_t run = spawnProgram(
+        directory.path(), input.read.get(), output.write.get(),
+        {.stderrFd = quiet.get(),
+         .arguments = OUTPUTS,
+         .environment = {FIXED_MOMENT, "LD_PRELOAD=" CHIPPLAN_RENAME_TRAP, "RENAME_SIGNAL=" + std::to_string(signal)}});
     input.read.reset();
     output.write.reset();
     writeAll(input.write.get(), TWO_CHIP_JOB);

@@ -30,38 +30,54 @@ void PosixOutputFile::close() {
   if (when_ == WrittenAt::CLOSE) PosixOutputCommit{this}.commit();
 }
 
+namespace {
+
+// Adds the files already written to a stop's reason.
+template <typename Step>
+void noting(const std::string& written, const Step& step) {
+  try {
+    step();
+  } catch (FatalStop& stop) {
+    if (!written.empty()) stop.reason += " (already written: " + written + ")";
+    throw;
+  }
+}
+
+void addName(std::string& written, const std::string& name) { written += (written.empty() ? "" : ", ") + name; }
+
+}  // namespace
+
 void PosixOutputCommit::commit() {
   std::vector<PosixOutputFile*> streams;
   std::vector<PosixOutputFile*> files;
   for (PosixOutputFile* file : files_)
     if (file->ready_) (namesStream(file->name_, file->rule_) ? streams : files).push_back(file);
   std::string written;
-  const auto noted = [&written](const auto& step) {
-    try {
-      step();
-    } catch (FatalStop& stop) {
-      if (!written.empty()) stop.reason += " (already written: " + written + ")";
-      throw;
-    }
-  };
-  const auto wasWritten = [&written](const PosixOutputFile* file) {
-    written += (written.empty() ? "" : ", ") + file->name_;
-  };
   for (PosixOutputFile* stream : streams) {
-    noted([stream] {
+    noting(written, [stream] {
       ReplacedFile target(stream->name_, stream->rule_);
       target.write(stream->bytes_);
       target.commit();
     });
-    wasWritten(stream);
+    addName(written, stream->name_);
   }
-  {
+  while (!commitFiles(files, written)) {
+  }
+  for (PosixOutputFile* file : files_) {
+    file->ready_ = false;
+    file->bytes_.clear();
+  }
+}
+
+bool PosixOutputCommit::commitFiles(const std::vector<PosixOutputFile*>& files, std::string& written) {
+  bool signalled = false;
+  try {
     // The temporaries live only inside the hold, and the files written in
     // place come before any rename, so that a failed write there leaves
     // the other targets as they were.
     const HeldSignals held;
     std::vector<std::unique_ptr<ReplacedFile>> targets;
-    noted([&] {
+    noting(written, [&] {
       for (const PosixOutputFile* file : files) {
         targets.push_back(std::make_unique<ReplacedFile>(file->name_, file->rule_));
         if (targets.back()->inPlace()) continue;
@@ -72,20 +88,21 @@ void PosixOutputCommit::commit() {
         if (!targets[i]->inPlace()) continue;
         targets[i]->write(files[i]->bytes_);
         targets[i]->close();
-        wasWritten(files[i]);
+        addName(written, files[i]->name_);
       }
       for (std::size_t i = 0; i < files.size(); ++i) {
         if (targets[i]->inPlace()) continue;
         targets[i]->replace();
-        wasWritten(files[i]);
+        addName(written, files[i]->name_);
       }
     });
-  }
-  for (PosixOutputFile* file : files_) {
-    file->ready_ = false;
-    file->bytes_.clear();
+  } catch (const SignalWhileWaiting&) {
+    signalled = true;
   }
   PosixConsole::stopIfInterruptKeyPressed();
+  // Still running: the signal had a handler of its own, and the files are
+  // written again.
+  return !signalled;
 }
 
 }  // namespace chipplan

@@ -58,6 +58,10 @@ class PosixOutputCommit : public OutputCommit {
   void commit() override;
 
  private:
+  // The files that are no streams; false where a signal ended a wait for
+  // a lock and the run goes on.
+  bool commitFiles(const std::vector<PosixOutputFile*>& files, std::string& written);
+
   std::vector<PosixOutputFile*> files_;
 };
 

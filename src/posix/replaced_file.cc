@@ -4,6 +4,7 @@
 #include <linux/magic.h>
 #include <sys/file.h>
 #include <sys/statfs.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -29,6 +30,20 @@ sigset_t endingSignals() {
   for (const int harmless : {SIGCHLD, SIGCONT, SIGURG, SIGWINCH, SIGTSTP, SIGTTIN, SIGTTOU})
     sigdelset(&signals, harmless);
   return signals;
+}
+
+// Whether one of those signals waits, held, that would not be ignored.
+bool endingSignalHeld() {
+  const sigset_t ending = endingSignals();
+  sigset_t pending;
+  if (sigpending(&pending) < 0) return false;
+  for (int number = 1; number <= SIGRTMAX; ++number) {
+    struct sigaction action {};
+    if (sigismember(&ending, number) == 1 && sigismember(&pending, number) == 1 &&
+        sigaction(number, nullptr, &action) == 0 && action.sa_handler != SIG_IGN)
+      return true;
+  }
+  return false;
 }
 
 // As many links as the kernel follows before it calls the path a loop.
@@ -270,12 +285,18 @@ void ReplacedFile::writeInPlace() {
 }
 
 // The lock goes with the descriptor at close, once the bytes are all there.
+// Another run holds it only while it writes, but a wait that the held
+// signals could not end might never end, so it looks at them in between.
 void ReplacedFile::startInPlace() {
-  int locked = 0;
-  do {
-    locked = ::flock(fd_, LOCK_EX);
-  } while (locked < 0 && errno == EINTR);
-  if (locked < 0) fail(errno);
+  constexpr timespec LOCK_RETRY{0, 2'000'000};
+  while (::flock(fd_, LOCK_EX | LOCK_NB) < 0) {
+    if (errno != EWOULDBLOCK && errno != EINTR) fail(errno);
+    if (endingSignalHeld()) {
+      discard();
+      throw SignalWhileWaiting{};
+    }
+    ::nanosleep(&LOCK_RETRY, nullptr);
+  }
   if (::ftruncate(fd_, 0) < 0) fail(errno);
   emptied_ = true;
 }

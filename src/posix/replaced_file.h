@@ -47,6 +47,11 @@ class HeldSignals {
   sigset_t previous_{};
 };
 
+// Thrown where a held signal came while a file written in place waited for
+// another run's lock: the file is left alone, and once the hold is over the
+// signal takes effect.
+struct SignalWhileWaiting {};
+
 // Whether the target is written as a stream: a user's path that leads to
 // something other than a regular file or a directory, or to the process's
 // own standard output or standard error, known by device and inode.
@@ -60,7 +65,8 @@ class ReplacedFile {
   // a directory that takes no new file (or whose sticky bit forbids
   // replacing another user's file), the file itself, emptied and written in
   // place under an exclusive flock once the first bytes go out, so that
-  // concurrent runs take turns. A target that may not be written stops with
+  // concurrent runs take turns; the wait for the lock ends with
+  // SignalWhileWaiting when an ending signal is held meanwhile. A target that may not be written stops with
   // its code before anything is written. SIGXFSZ is held while it lives, so
   // a file size limit fails the write with EFBIG. A stop names the path as
   // it was given.

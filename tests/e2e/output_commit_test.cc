@@ -2,6 +2,7 @@
 // picture are written together at one commit, or not at all.
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,6 +16,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/option_run.h"
@@ -80,11 +82,6 @@ struct Pipe {
     write.reset(fds[1]);
   }
 };
-
-int waitStatusOf(pid_t pid) {
-  int status = 0;
-  return waitpid(pid, &status, 0) == pid ? status : -1;
-}
 
 TEST(OutputCommit, ARunThatStopsAfterTheProgramIsBuiltLeavesEveryFileAsItWas) {
   {
@@ -252,6 +249,58 @@ TEST(OutputCommit, ConcurrentRunsWritingInPlaceTakeTurns) {
     for (const pid_t run : runs) EXPECT_EQ(exitCodeOf(run, 30s), 0);
     EXPECT_TRUE(pictures.contains(readFile(picture))) << "round " << round;
     EXPECT_EQ(filesIn(directory.path()).size(), 1u) << "round " << round;
+    chmod(directory.path().c_str(), 0755);
+  }
+}
+
+// Whether the process has the file open for writing, as a run has its
+// targets only while it commits them (the test's own descriptor, open for
+// reading, is the child's too until it starts the program).
+bool writesTo(pid_t pid, const fs::path& file) {
+  const std::string process = "/proc/" + std::to_string(pid);
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator(process + "/fd", error)) {
+    if (fs::read_symlink(entry.path(), error) != file) continue;
+    std::ifstream info(process + "/fdinfo/" + entry.path().filename().string());
+    for (std::string field, flags; info >> field >> flags;)
+      if (field == "flags:") return (std::stoi(flags, nullptr, 8) & O_ACCMODE) == O_WRONLY;
+  }
+  return false;
+}
+
+// Another holder of the lock on a file written in place keeps the run
+// waiting, and a signal still ends the wait: the run ends as the signal
+// says and leaves the file as it was.
+TEST(OutputCommit, ASignalEndsTheWaitForTheLockOfAFileWrittenInPlace) {
+  const auto account = unprivilegedAccount();
+  if (!account) GTEST_SKIP() << "no account without root's rights may start the program here";
+  for (const int signal : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE(strsignal(signal));
+    const ScratchDirectory directory;
+    const fs::path picture = directory.path() / "qorv.bmp";
+    std::ofstream(picture) << "an older picture";
+    ASSERT_EQ(chown(directory.path().c_str(), account->uid, account->gid), 0);
+    ASSERT_EQ(chown(picture.c_str(), account->uid, account->gid), 0);
+    chmod(directory.path().c_str(), 0555);
+    const Fd lock(open(picture.c_str(), O_RDONLY | O_CLOEXEC));
+    ASSERT_EQ(flock(lock.get(), LOCK_EX), 0);
+    const fs::path job = directory.path().parent_path() / (directory.path().filename().string() + ".job");
+    std::ofstream(job) << TWO_CHIP_JOB;
+    const Fd input(open(job.c_str(), O_RDONLY | O_CLOEXEC));
+    fs::remove(job);
+    const Fd nowhere(open("/dev/null", O_WRONLY | O_CLOEXEC));
+    const pid_t run = spawnProgram(directory.path(), input.get(), nowhere.get(), {.account = account});
+    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    while (!writesTo(run, picture) && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(1ms);
+    ASSERT_TRUE(writesTo(run, picture)) << "the run never came to the commit";
+    kill(run, signal);
+    const int status = waitStatusOf(run);
+    if (signal == SIGINT) {
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 255) << status;
+    } else {
+      EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+    }
+    EXPECT_EQ(readFile(picture), "an older picture");
     chmod(directory.path().c_str(), 0755);
   }
 }

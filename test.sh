@@ -14,6 +14,7 @@ packages=(
   libedit-dev                 # line editing at a terminal
   libbenchmark-dev            # Google Benchmark: the stage benchmarks (built, not run)
   tmux                        # the terminal as an operator sees it
+  acl                         # setfacl, for an rk.com others may write through an ACL
   locales                     # the locale sources the KOI8-R terminal test compiles with localedef
   groff-base                  # the manual page check
   dpkg-dev file lintian       # building and checking the Debian package

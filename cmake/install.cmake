@@ -36,7 +36,7 @@ set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
 set(CHIPPLAN_DATA_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 
 install(TARGETS chipplan RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT chipplan)
-file(GLOB example_jobs CONFIGURE_DEPENDS examples/*.txt)
+file(GLOB example_jobs CONFIGURE_DEPENDS examples/*.txt examples/*.pos examples/*.csv)
 # The guide shows the example's picture and sheet, so they travel with it.
 install(FILES docs/six-chips.png docs/six-chip-sheet.png ${example_jobs} ${PROJECT_BINARY_DIR}/docs/copyright
         DESTINATION ${CMAKE_INSTALL_DOCDIR} PERMISSIONS ${CHIPPLAN_DATA_PERMISSIONS} COMPONENT chipplan)

@@ -15,8 +15,6 @@ namespace chipplan {
 
 namespace {
 
-constexpr std::size_t INT_ITEM_LENGTH = 32;
-constexpr std::size_t REAL_ITEM_LENGTH = 64;
 constexpr int MAX_EXPONENT = 63;
 constexpr int MIN_SCALE = -74;
 constexpr int MAX_SCALE = 38;
@@ -173,13 +171,24 @@ void ConsoleReader::take() {
   pending_ = NONE;
 }
 
-std::string_view ConsoleReader::readItem(std::size_t maxLength) {
+std::optional<std::string_view> ConsoleReader::readItem(std::size_t maxLength) {
   static_assert(INT_ITEM_LENGTH <= MAX_ITEM_LENGTH && REAL_ITEM_LENGTH <= MAX_ITEM_LENGTH);
+  while (tailPending_ && peek() != Console::END_OF_INPUT && !isBlank(peek())) take();
+  tailPending_ = false;
   while (isBlank(peek())) take();
   endedBeforeItem_ = peek() == Console::END_OF_INPUT;
   itemLine_ = linesEnded_ + 1;
   itemLength_ = 0;
-  while (itemLength_ < maxLength && peek() != Console::END_OF_INPUT && !isBlank(peek())) {
+  itemTooLong_ = false;
+  while (peek() != Console::END_OF_INPUT && !isBlank(peek())) {
+    if (itemLength_ == maxLength) {
+      // Cut here, the tail would be read as a number of its own: one typed
+      // number would become two wrong ones. The tail is dropped, but only
+      // when something reads on, so a stop reads no further.
+      itemTooLong_ = true;
+      tailPending_ = true;
+      return std::nullopt;
+    }
     item_[itemLength_++] = static_cast<char>(peek());
     take();
   }
@@ -187,18 +196,21 @@ std::string_view ConsoleReader::readItem(std::size_t maxLength) {
 }
 
 std::optional<std::int64_t> ConsoleReader::readInt() {
-  const std::string_view item = readItem(INT_ITEM_LENGTH);
-  if (item.empty()) return 0;  // the input has ended
-  return parseInteger(item);
+  const std::optional<std::string_view> item = readItem(INT_ITEM_LENGTH);
+  if (!item) return std::nullopt;
+  if (item->empty()) return 0;  // the input has ended
+  return parseInteger(*item);
 }
 
 std::optional<double> ConsoleReader::readReal() {
-  const std::string_view item = readItem(REAL_ITEM_LENGTH);
-  if (item.empty()) return 0.0;  // the input has ended
-  return parseReal(item);
+  const std::optional<std::string_view> item = readItem(REAL_ITEM_LENGTH);
+  if (!item) return std::nullopt;
+  if (item->empty()) return 0.0;  // the input has ended
+  return parseReal(*item);
 }
 
 void ConsoleReader::discardLine() {
+  tailPending_ = false;  // it is on this line
   if (!insideLine_) {
     // Nothing of the current line is left: wait for a whole new one.
     if (peek() == Console::END_OF_INPUT) return;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -13,6 +14,10 @@
 
 namespace chipplan {
 
+// The longest items taken, in characters.
+inline constexpr std::size_t INT_ITEM_LENGTH = 32;
+inline constexpr std::size_t REAL_ITEM_LENGTH = 64;
+
 // The reader is also the operator's console of the stages after the
 // dialogue: their wait for Enter must keep its place in the input.
 class ConsoleReader final : public OperatorConsole {
@@ -22,7 +27,9 @@ class ConsoleReader final : public OperatorConsole {
   explicit ConsoleReader(Console& console, Diagnostics* notes = nullptr) : console_(console), notes_(notes) {}
 
   // One item of a numeric request: the value, or nothing when the item is
-  // not a valid number (it then counts as 0). Integers come back in 32 bits;
+  // not a valid number (it then counts as 0). An item longer than
+  // INT_ITEM_LENGTH or REAL_ITEM_LENGTH is not, whatever its characters, and
+  // no part of it is read as a further item. Integers come back in 32 bits;
   // storing them into an integer is the request's check.
   std::optional<std::int64_t> readInt();
   std::optional<double> readReal();
@@ -33,6 +40,8 @@ class ConsoleReader final : public OperatorConsole {
   // (counted from 1), for the lines that say which answer was wrong.
   std::string_view lastItem() const { return {item_.data(), itemLength_}; }
   int lastItemLine() const { return itemLine_; }
+  // True when the last item was invalid for being longer than its limit.
+  bool lastItemTooLong() const { return itemTooLong_; }
   // Drops the rest of the current line, or the next whole line when nothing
   // of the current one is pending.
   void discardLine();
@@ -50,7 +59,7 @@ class ConsoleReader final : public OperatorConsole {
  private:
   int peek();
   void take();
-  std::string_view readItem(std::size_t maxLength);
+  std::optional<std::string_view> readItem(std::size_t maxLength);
 
   Console& console_;
   Diagnostics* notes_;
@@ -64,6 +73,11 @@ class ConsoleReader final : public OperatorConsole {
   static constexpr std::size_t MAX_ITEM_LENGTH = 64;
   std::array<char, MAX_ITEM_LENGTH> item_;
   std::size_t itemLength_ = 0;
+  // The last item went on past its limit; lastItem() holds what the
+  // limit took of it.
+  bool itemTooLong_ = false;
+  // The rest of that item, not yet taken.
+  bool tailPending_ = false;
   static constexpr int NONE = -2;
 };
 

@@ -166,16 +166,26 @@ TEST(ReadReal, RejectsBadSyntaxAndValuesOutsideTheRealRange) {
   EXPECT_EQ(realOf("0.00000000001e-63"), 0.0);
 }
 
-TEST(ConsoleReader, TakesAtMostTheItemLengthAndLeavesTheRestPending) {
-  FakeConsole console(std::string(63, '0') + "523\n");
+TEST(ConsoleReader, AnItemLongerThanItsLimitIsInvalidAndNoPartOfItIsReadOn) {
+  const std::string zeros(REAL_ITEM_LENGTH - 2, '0');
+  FakeConsole console(zeros + "523 " + zeros + "23 7\n");
   ConsoleReader reader(console);
-  EXPECT_EQ(reader.readReal(), 5);
-  EXPECT_EQ(reader.readReal(), 23);
+  EXPECT_FALSE(reader.readReal());
+  EXPECT_EQ(reader.readReal(), 23);  // the limit itself, leading zeros and all
+  EXPECT_EQ(reader.readReal(), 7);
 
-  FakeConsole ints(std::string(32, '0') + "7 8\n");
+  FakeConsole ints(std::string(INT_ITEM_LENGTH, '0') + "7 8\n" + std::string(INT_ITEM_LENGTH, '0') + "\n");
   ConsoleReader intReader(ints);
+  EXPECT_FALSE(intReader.readInt());
+  EXPECT_EQ(intReader.readInt(), 8);
   EXPECT_EQ(intReader.readInt(), 0);
-  EXPECT_EQ(intReader.readInt(), 7);
+
+  // Dropping the line drops the tail with it, and only that line.
+  FakeConsole dropped(std::string(INT_ITEM_LENGTH + 1, '1') + "\n12\n");
+  ConsoleReader droppedReader(dropped);
+  EXPECT_FALSE(droppedReader.readInt());
+  droppedReader.discardLine();
+  EXPECT_EQ(droppedReader.readInt(), 12);
 }
 
 TEST(ConsoleReader, DiscardLineDropsTheRestOrWaitsForAWholeLine) {

@@ -48,6 +48,9 @@ std::string inputStopReason(int code, const ConsoleReader& reader, const Questio
   const bool scripted = !reader.console().isInteractive();
   const std::string where = linePrefix(reader, scripted);
   const std::string typed = typedText(reader.lastItem());
+  if (code == INVALID_NUMBER && reader.lastItemTooLong())
+    return where + "'" + typed + "' is longer than " + std::string(formatInt(std::ssize(reader.lastItem()), 0)) +
+           " characters" + asked;
   if (code == INVALID_NUMBER) return where + "'" + typed + "' is not a number" + asked;
   if (code == RANGE_ERROR) {
     // A chip's answer is stored into its slot, which the chip number must

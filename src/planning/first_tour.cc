@@ -82,12 +82,13 @@ void shorten(const Costs& costs, std::vector<int>& tour, int fixed) {
   }
 }
 
-void kickAndShorten(const Costs& costs, std::vector<int>& tour) {
-  const auto chips = static_cast<std::uint32_t>(costs.size() - 1);
+void kickAndShorten(const Costs& costs, std::vector<int>& tour, int fixed) {
+  const auto loose = static_cast<std::uint32_t>(static_cast<int>(tour.size()) - 1 - fixed);
+  if (loose < 3) return;  // a double bridge cuts at three places
   std::uint32_t seed = 866;
-  const auto draw = [&seed, chips] {
+  const auto draw = [&seed, loose, fixed] {
     seed = seed * 1103515245u + 12345u;
-    return 1 + static_cast<int>((seed >> 8) % chips);
+    return fixed + 1 + static_cast<int>((seed >> 8) % loose);
   };
   Units length = tourCost(costs, tour);
   for (int kick = 0; kick < KICKS; ++kick) {
@@ -98,7 +99,7 @@ void kickAndShorten(const Costs& costs, std::vector<int>& tour) {
     kicked.insert(kicked.end(), tour.begin() + cut[1], tour.begin() + cut[2]);
     kicked.insert(kicked.end(), tour.begin() + cut[0], tour.begin() + cut[1]);
     kicked.insert(kicked.end(), tour.begin() + cut[2], tour.end());
-    shorten(costs, kicked, 0);
+    shorten(costs, kicked, fixed);
     if (const Units kickedLength = tourCost(costs, kicked); kickedLength < length) {
       length = kickedLength;
       tour = std::move(kicked);

@@ -24,7 +24,7 @@ void moveSegment(std::vector<int>& tour, int first, int length, int after, Turn 
 void shorten(const Costs& costs, std::vector<int>& tour, int fixed);
 
 // Double-bridge kicks from a fixed sequence, each followed by shorten; a
-// kicked tour is kept when it is shorter.
-void kickAndShorten(const Costs& costs, std::vector<int>& tour);
+// kicked tour is kept when it is shorter. tour[0..fixed] stay in place.
+void kickAndShorten(const Costs& costs, std::vector<int>& tour, int fixed);
 
 }  // namespace chipplan::detail

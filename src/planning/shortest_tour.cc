@@ -1,5 +1,6 @@
 #include "planning/shortest_tour.h"
 
+#include <algorithm>
 #include <limits>
 #include <numeric>
 #include <utility>
@@ -35,12 +36,21 @@
 //   every 1-tree under any multipliers costs no more than every tour that
 //   keeps its fixed edges, computed in whole numbers, so a branch is cut
 //   only when no length a tour can have (LengthGrid) lies between its bound
-//   and the limit. What is left when the search ends is a shortest tour and
-//   the proof that none is shorter. Then the tie rule (tie_rule.h): position
-//   by position, each chip below the one the current tour has there is
-//   tried, by a search for a tour of the same length that starts so; the
-//   first that has one is fixed. The work budget bounds this method only;
-//   should it run out, the best tour found is given, unproved.
+//   and the limit, an edge is fixed out when forcing it into the 1-tree lifts
+//   the bound past the limit, and fixed in when losing it would
+//   (indispensable_edges.h). What is left when the search ends is a
+//   shortest tour and the proof that none is shorter. When no two chips
+//   share a place, the search keeps the tours as short as the best as well:
+//   a branch whose 1-tree is one is split into the branches without each of
+//   its edges in turn, which hold every other tour of the branch once, so
+//   that with up to FEW_SHORTEST of them the search ends with all of them,
+//   and the first by the tie rule is read off the list. Otherwise, or when
+//   the bound at the root already proves the first tour shortest (grids,
+//   whose shortest tours are legion), the tie rule (tie_rule.h): position by
+//   position, each chip below the one the current tour has there is tried,
+//   by a search for a tour of the same length that starts so; the first that
+//   has one is fixed. The work budget bounds this method only; should it run
+//   out, the best tour found is given, unproved.
 namespace chipplan {
 
 using detail::Units;
@@ -120,14 +130,24 @@ ShortestTour tourBySearch(const detail::Costs& costs, long workBudget, double sh
   std::vector<Units> pi(static_cast<std::size_t>(size), 0);
   long budget = workBudget;
   bool spent = false;
+  bool everyListed = false;
   if (size > 2) {
     tour = detail::nearestNeighbourTour(places.costs);
     detail::shorten(places.costs, tour, 0);
-    detail::kickAndShorten(places.costs, tour);
+    detail::kickAndShorten(places.costs, tour, 0);
     detail::TourSearch search(places.costs, budget);
-    if (const auto shorter = search.run(detail::Constraints(size), pi, detail::tourCost(places.costs, tour),
-                                        detail::Goal::SHORTEST, detail::BOARD_ASCENT))
+    if (size == n + 1) {
+      detail::ShortestTours listed = search.shortestTours(tour, pi, detail::BOARD_ASCENT, detail::FEW_SHORTEST);
+      tour = listed.tours[0];
+      everyListed = listed.every;
+      for (std::vector<int>& other : listed.tours) {
+        if (other.back() < other[1]) std::reverse(other.begin() + 1, other.end());
+        tour = std::min(tour, other);
+      }
+    } else if (const auto shorter = search.run(detail::Constraints(size), pi, detail::tourCost(places.costs, tour),
+                                               detail::Goal::SHORTEST, detail::BOARD_ASCENT)) {
       tour = *shorter;
+    }
     spent = search.spent();
   }
   std::vector<int> shortest{0};
@@ -135,7 +155,7 @@ ShortestTour tourBySearch(const detail::Costs& costs, long workBudget, double sh
   shortest.insert(shortest.end(), chipsInOrder.begin(), chipsInOrder.end());
   ShortestTour found = chipOrder(shortest, detail::tourCost(costs, shortest),
                                  spent ? detail::Proof::BUDGET_SPENT : detail::Proof::COMPLETE, shift);
-  if (!spent && n > 1) {
+  if (!spent && !everyListed && n > 1) {
     detail::FirstShortest first(costs, place, budget, std::move(shortest), places, pi);
     const detail::Proof proof = first.run();
     found = chipOrder(first.tour(), first.length(), proof, shift);

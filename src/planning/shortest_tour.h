@@ -36,7 +36,7 @@ struct ShortestTour {
 
 // Work of the search, counted in search nodes and bound evaluations (one
 // 1-tree each), not in time, so a job ends the same on every machine: a
-// safety net some twenty times what the hardest benchmark board of 30 chips
+// safety net some forty times what the hardest benchmark board of 30 chips
 // needs (bench/tour_figures.md), spent in about a second at worst. Boards
 // whose chips lie on one line of the metric need no search; their work is
 // the ways on weighed, fewer than (N + 1)^2.

@@ -51,8 +51,9 @@ Proof FirstShortest::run() {
 // the chips placed there; gives a tour of length_ that starts with
 // tour_[0..k-1] and then the chip, or nothing when none does (or the budget
 // ran out). Two cheap rearrangements of tour_ are tried first, then a bound
-// on the rest of the tour, then 2-opt and Or-opt behind the fixed start, and
-// only then a search for the rest.
+// on the rest of the tour, then 2-opt and Or-opt behind the fixed start and
+// kicks after them, and only then a search for the rest: on grids a search
+// that has to find a tour costs tens of thousands of units.
 std::optional<std::vector<int>> FirstShortest::shortestStartingWith(int k, int chip, Units travelled,
                                                                     const std::vector<bool>& placed) {
   const auto position = static_cast<int>(std::find(tour_.begin(), tour_.end(), chip) - tour_.begin());
@@ -93,6 +94,8 @@ std::optional<std::vector<int>> FirstShortest::shortestStartingWith(int k, int c
     TourSearch search(rest.costs, budget_);
     if (search.ruledOut(root, pi, limit)) return std::nullopt;
     shorten(costs_, moved, k);
+    if (tourCost(costs_, moved) == length_) return moved;
+    kickAndShorten(costs_, moved, k);
     if (tourCost(costs_, moved) == length_) return moved;
     const std::optional<std::vector<int>> found = search.run(root, pi, limit, Goal::ANY_TOUR, REST_ASCENT);
     if (!found) return std::nullopt;

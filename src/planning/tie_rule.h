@@ -12,6 +12,10 @@ namespace chipplan::detail {
 
 enum class Proof { COMPLETE, BUDGET_SPENT };
 
+// Up to this many shortest tours the search lists them all, and the first
+// is read off the list.
+inline constexpr std::size_t FEW_SHORTEST = 16;
+
 // Turns a shortest tour into the lexicographically first one of the same
 // length, fixing one position after another: at each, every chip below the
 // one the current tour has there is tried in turn, and the first for which a

@@ -4,11 +4,15 @@
 #include <limits>
 #include <utility>
 
+#include "planning/indispensable_edges.h"
+
 namespace chipplan::detail {
 
 namespace {
 
-constexpr double LEAST_SCALE = 1.0 / 128;
+// Below this scale the bound hardly moves any more: a longer tail of the
+// ascent costs more work than its multipliers save later.
+constexpr double LEAST_SCALE = 1.0 / 16;
 // A degree of excess in the ascent's direction, and the tenths of the
 // previous direction kept in the next, against zigzag.
 constexpr Units DEGREE = 1024;
@@ -36,12 +40,35 @@ std::optional<std::vector<int>> TourSearch::run(const Constraints& root, std::ve
                                                 const Ascent& ascent) {
   setLimit(limit * FINER);
   goal_ = goal;
+  listing_ = false;
   best_.reset();
   stopped_ = false;
   Evaluation evaluation = evaluate(root, pi, ascent);
   pi = evaluation.pi;
   if (!evaluation.pruned) depthFirst(root, std::move(evaluation));
   return best_;
+}
+
+ShortestTours TourSearch::shortestTours(const std::vector<int>& tour, std::vector<Units>& pi, const Ascent& ascent,
+                                        std::size_t most) {
+  // Tours as short as `tour` are kept, so that it is met too.
+  setLimit(tourCost(costs_, tour) + 1);
+  goal_ = Goal::SHORTEST;
+  listing_ = true;
+  most_ = most;
+  listed_.clear();
+  best_.reset();
+  stopped_ = false;
+  const Constraints root(costs_.size());
+  Evaluation evaluation = evaluate(root, pi, ascent);
+  pi = evaluation.pi;
+  // A bound that proves `tour` shortest at once is as good as a tour's
+  // length: such boards (grids, say) tend to have a great many shortest
+  // tours, and finding them costs more than proving the first one first.
+  if (evaluation.tree.value > grid_.highestBelow(tourCost(costs_, tour))) return {{tour}, false};
+  if (!evaluation.pruned) depthFirst(root, std::move(evaluation));
+  if (listing_ && !stopped_ && !listed_.empty()) return {std::move(listed_), true};
+  return {{best_ && tourCost(costs_, *best_) < tourCost(costs_, tour) ? *best_ : tour}, false};
 }
 
 bool TourSearch::ruledOut(const Constraints& constraints, const std::vector<Units>& pi, Units limit) {
@@ -134,8 +161,9 @@ bool TourSearch::measure(const Constraints& constraints, const std::vector<Units
 
 // Takes an evaluation's 1-tree; fixes out each free edge whose forcing into
 // that tree (in place of the dearest free edge it would close a cycle with)
-// lifts the bound to the limit, since such an edge is in no tour below it.
-// Gives how many, or nothing when that leaves no tour.
+// lifts the bound to the limit, since such an edge is in no tour below it,
+// then fixes in the tree edges whose loss would (indispensable_edges.h).
+// Gives how many edges it fixed, or nothing when that leaves no tour.
 std::optional<int> TourSearch::eliminate(Constraints& constraints, const Evaluation& evaluation) {
   const OneTree& tree = evaluation.tree;
   const int size = costs_.size();
@@ -169,27 +197,34 @@ std::optional<int> TourSearch::eliminate(Constraints& constraints, const Evaluat
       if (!constraints.fixOut(i, j)) return std::nullopt;
       ++excluded;
     }
-  return excluded;
+  const std::optional<int> included = fixInIndispensable(costs_, tree, evaluation.pi, ceiling_, constraints);
+  if (!included) return std::nullopt;
+  return excluded + *included;
 }
 
 //=================================================================================================
 // The search tree.
 
 // One search node: narrowed by elimination, then either a tour (the new best,
-// its length the new limit) or branched; its children, best bound first, go
-// onto `pending` in reverse, so the last pushed is the next taken.
+// its length the new limit; while listing, listed and split) or branched;
+// its children, best bound first, go onto `pending` in reverse, so the last
+// pushed is the next taken.
 void TourSearch::explore(Constraints constraints, Evaluation evaluation, std::vector<Child>& pending) {
   if (!spend()) {
     stopped_ = true;
     return;
   }
-  if (!evaluation.tree.isTour()) {
+  if (!evaluation.tree.isTour() || listing_) {
     const std::optional<int> excluded = eliminate(constraints, evaluation);
     if (!excluded) return;
     if (*excluded > 0) {
       evaluation = evaluate(constraints, evaluation.pi, BRANCH_ASCENT);
       if (evaluation.pruned) return;
     }
+  }
+  if (listing_ && evaluation.tree.isTour()) {
+    list(constraints, evaluation, pending);
+    return;
   }
   if (evaluation.tree.isTour()) {
     best_ = evaluation.tree.tour();
@@ -242,8 +277,10 @@ void TourSearch::depthFirst(Constraints root, Evaluation evaluation) {
   }
 }
 
-// The children of branching at node v on two of its free tree edges u1 and
-// u2: both in, u1 in and u2 out, u1 out; those left after their ascent.
+// The children of branching at node v on the two dearest of its free tree
+// edges, u1 and u2 (the likeliest to be out of a shortest tour, so that the
+// children without them lift the bound most): both in, u1 in and u2 out,
+// u1 out; those left after their ascent.
 // Together they hold every tour of the parent. Among equal bounds the child
 // with more edges fixed in comes first: it is nearer to a tour.
 std::vector<TourSearch::Child> TourSearch::branchAt(const Constraints& constraints, const Evaluation& evaluation,
@@ -251,6 +288,9 @@ std::vector<TourSearch::Child> TourSearch::branchAt(const Constraints& constrain
   std::vector<int> free;
   for (const auto& [a, b] : evaluation.tree.edges)
     if ((a == v || b == v) && constraints.state(a, b) == Edge::FREE) free.push_back(a == v ? b : a);
+  std::stable_sort(free.begin(), free.end(), [&](int a, int b) {
+    return multipliedCost(costs_, evaluation.pi, v, a) > multipliedCost(costs_, evaluation.pi, v, b);
+  });
   const int u1 = free[0], u2 = free[1];
   std::vector<Child> children;
   const auto add = [&](Constraints child, bool feasible) {
@@ -268,6 +308,37 @@ std::vector<TourSearch::Child> TourSearch::branchAt(const Constraints& constrain
   add(std::move(first), firstFeasible);
   add(std::move(neither), neitherFeasible);
   return children;
+}
+
+// Takes a branch whose 1-tree is a tour; lists it, shorter ones than those
+// listed replacing them. The branch's other tours each lack one of its
+// edges; child k holds those whose first such edge is its k-th: edges
+// 0..k-1 in, edge k out. The children, in that order, go onto `pending` as
+// explore's do. Past `most_` tours the listing ends: from then on only
+// shorter tours are looked for.
+void TourSearch::list(const Constraints& constraints, const Evaluation& evaluation, std::vector<Child>& pending) {
+  const Units length = evaluation.tree.value;
+  if (!listed_.empty() && length < tourCost(costs_, listed_[0])) listed_.clear();
+  best_ = evaluation.tree.tour();
+  listed_.push_back(*best_);
+  setLimit(length + 1);
+  if (listed_.size() > most_) {
+    listing_ = false;
+    setLimit(length);
+    return;
+  }
+  const std::vector<int>& tour = *best_;
+  std::vector<Child> children;
+  Constraints kept = constraints;
+  for (std::size_t k = 0; k < tour.size(); ++k) {
+    const int a = tour[k], b = tour[(k + 1) % tour.size()];
+    if (Constraints child = kept; child.fixOut(a, b)) {
+      Evaluation childEvaluation = evaluate(child, evaluation.pi, BRANCH_ASCENT);
+      if (!childEvaluation.pruned) children.push_back({std::move(child), std::move(childEvaluation)});
+    }
+    if (!kept.fixIn(a, b)) break;
+  }
+  for (auto child = children.rbegin(); child != children.rend(); ++child) pending.push_back(std::move(*child));
 }
 
 }  // namespace chipplan::detail

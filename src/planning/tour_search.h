@@ -37,6 +37,12 @@ inline constexpr Ascent BRANCH_ASCENT = {4, 4, 1.0};
 // What a search is after below its limit.
 enum class Goal { SHORTEST, ANY_TOUR };
 
+// The shortest tours a search met: every one of them when `every`.
+struct ShortestTours {
+  std::vector<std::vector<int>> tours;
+  bool every = false;
+};
+
 struct Evaluation {
   bool pruned = false;  // no tour below the limit here
   OneTree tree;         // the best bound's 1-tree
@@ -45,10 +51,11 @@ struct Evaluation {
 
 // Each search node's 1-tree bound is raised by subgradient steps on the node
 // multipliers, edges whose forcing would lift the bound to the limit are
-// fixed out, and a node branches at a node of degree above 2 on two of its
-// free tree edges (both in; one in and one out; the first out). A branch is
-// cut when its bound leaves no length of the costs' LengthGrid below the
-// limit, so only when no tour in it is below the limit. All work is drawn from the
+// fixed out and tree edges whose loss would are fixed in, and a node
+// branches at a node of degree above 2 on the two dearest of its free tree
+// edges (both in; one in and one out; the first out). A branch is cut when
+// its bound leaves no length of the costs' LengthGrid below the limit, so
+// only when no tour in it is below the limit. All work is drawn from the
 // shared budget, one unit per search node and per 1-tree.
 class TourSearch {
  public:
@@ -63,6 +70,17 @@ class TourSearch {
   // multipliers, a good start for a related search.
   std::optional<std::vector<int>> run(const Constraints& root, std::vector<Units>& pi, Units limit, Goal goal,
                                       const Ascent& ascent);
+
+  // Takes a tour (nodes from 0) and multipliers to start from; gives the
+  // shortest tours, every one of them when there are at most `most`,
+  // otherwise one, which is `tour` when none is shorter (or the budget ran
+  // out). A branch whose 1-tree is one of them is split into the branches
+  // without each of its edges in turn, the edges before it kept, so each is
+  // met once; once there are more than `most`, the search goes on as run.
+  // When the bound at the root proves `tour` shortest by itself, that is all
+  // it gives.
+  ShortestTours shortestTours(const std::vector<int>& tour, std::vector<Units>& pi, const Ascent& ascent,
+                              std::size_t most);
 
   // One bound with the given multipliers: true when it rules out every tour
   // cheaper than `limit` that keeps the fixed edges.
@@ -89,6 +107,7 @@ class TourSearch {
   void explore(Constraints constraints, Evaluation evaluation, std::vector<Child>& pending);
   void depthFirst(Constraints root, Evaluation evaluation);
   std::vector<Child> branchAt(const Constraints& constraints, const Evaluation& evaluation, int v);
+  void list(const Constraints& constraints, const Evaluation& evaluation, std::vector<Child>& pending);
 
   const Costs costs_;
   const LengthGrid grid_;
@@ -100,6 +119,10 @@ class TourSearch {
   Goal goal_ = Goal::SHORTEST;
   bool stopped_ = false;
   std::optional<std::vector<int>> best_;
+  // The shortest tours met so far while shortestTours lists them.
+  bool listing_ = false;
+  std::size_t most_ = 0;
+  std::vector<std::vector<int>> listed_;
   // Working space of evaluate and eliminate.
   OneTree tree_;
   std::vector<Units> dearest_;

@@ -29,12 +29,12 @@ constexpr int HOOK_SLICE_MS = 20;
 
 volatile sig_atomic_t interruptPending = 0;
 volatile sig_atomic_t interruptFromTerminalKey = 0;
-// The console whose handler takes the key, and so shows it.
-PosixConsole* keyOwner = nullptr;
 volatile sig_atomic_t resizePending = 0;
 // While the editor reads a line the terminal echoes nothing, "^C" included.
 volatile sig_atomic_t editorHoldsTerminal = 0;
 volatile sig_atomic_t interruptWhileEditing = 0;
+// The console whose handler takes the key, and so shows it.
+PosixConsole* keyOwner = nullptr;
 
 // Only flags: the console acts on them at its next read or write.
 void onInterrupt(int, siginfo_t* info, void*) {

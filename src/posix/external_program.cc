@@ -10,6 +10,8 @@
 #include <cerrno>
 #include <string>
 
+#include "posix/access_acl.h"
+
 extern char** environ;
 
 namespace chipplan {
@@ -18,15 +20,25 @@ namespace {
 
 bool trustedOwner(uid_t owner) { return owner == geteuid() || owner == 0; }
 
-// Why the file must not run, or empty when it may. Group rights are left
-// alone, so that a private group's umask of 002 still works.
-std::string_view refusal(const struct stat& directory, const struct stat& file) {
+// The path that names the file open on `fd`, whatever is renamed meanwhile.
+std::string descriptorPath(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
+
+// Why the file open on `fd` must not run, or empty when it may. Group rights
+// are left alone, so that a private group's umask of 002 still works. A
+// directory's default ACL decides nothing: it shapes only new files, and a
+// file made under it carries the entries in its own access ACL.
+std::string_view refusal(const struct stat& directory, const struct stat& file, int fd) {
+  const uid_t trusted[] = {geteuid(), 0};
   if (!trustedOwner(directory.st_uid)) return "the current directory is owned by another user";
   if ((directory.st_mode & S_IWOTH) != 0) return "the current directory is writable by others";
+  if (pathAclLetsOthersWrite(".", trusted, directory.st_gid))
+    return "the current directory is writable by others through an ACL";
   if (S_ISLNK(file.st_mode)) return "a symbolic link";
   if (!S_ISREG(file.st_mode)) return "not a regular file";
   if (!trustedOwner(file.st_uid)) return "owned by another user";
   if ((file.st_mode & S_IWOTH) != 0) return "writable by others";
+  if (pathAclLetsOthersWrite(descriptorPath(fd).c_str(), trusted, file.st_gid))
+    return "writable by others through an ACL";
   return {};
 }
 
@@ -40,29 +52,58 @@ void writeLine(int fd, const std::string& line) {
   }
 }
 
-// A program that left the terminal raw or without echo would take Enter,
-// Ctrl-C and the operator's shell with it. Blocking SIGTTOU lets a run in
-// the background put the settings back instead of being stopped.
-void restoreTerminal(const termios& settings) {
-  sigset_t stopSignal;
-  sigset_t previous;
-  sigemptyset(&stopSignal);
-  sigaddset(&stopSignal, SIGTTOU);
-  pthread_sigmask(SIG_BLOCK, &stopSignal, &previous);
-  tcsetattr(STDIN_FILENO, TCSANOW, &settings);
-  pthread_sigmask(SIG_SETMASK, &previous, nullptr);
-}
+// A program that left a terminal raw or without echo would take Enter,
+// Ctrl-C and the operator's shell with it: the controlling terminal, which
+// it may open as /dev/tty whatever its stdin, and a terminal on stdin, if
+// that is another one, get their settings back once it has ended.
+class SavedTerminals {
+ public:
+  // O_NONBLOCK: a serial line without its carrier would hold the open.
+  SavedTerminals() : controlling_(::open("/dev/tty", O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC)) {
+    save(controlling_);
+    save(STDIN_FILENO);
+  }
+  // Blocking SIGTTOU lets a run in the background put the settings back
+  // instead of being stopped.
+  ~SavedTerminals() {
+    sigset_t stopSignal;
+    sigset_t previous;
+    sigemptyset(&stopSignal);
+    sigaddset(&stopSignal, SIGTTOU);
+    pthread_sigmask(SIG_BLOCK, &stopSignal, &previous);
+    for (std::size_t i = 0; i < count_; ++i) tcsetattr(saved_[i].fd, TCSANOW, &saved_[i].settings);
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    if (controlling_ >= 0) ::close(controlling_);
+  }
+  SavedTerminals(const SavedTerminals&) = delete;
+  SavedTerminals& operator=(const SavedTerminals&) = delete;
+
+ private:
+  void save(int fd) {
+    if (tcgetattr(fd, &saved_[count_].settings) == 0) saved_[count_++].fd = fd;
+  }
+
+  struct Saved {
+    int fd;
+    termios settings;
+  };
+  int controlling_;  // -1 without a controlling terminal
+  Saved saved_[2]{};
+  std::size_t count_ = 0;
+};
 
 // Starts the very file that was checked, through its descriptor, so no
 // rename between the check and the start can slip in another one. The
 // descriptor stays open across the exec, as a script's interpreter reads
 // the script by that name.
 pid_t spawnChecked(int fd, std::string name) {
-  const std::string path = "/proc/self/fd/" + std::to_string(fd);
+  const std::string path = descriptorPath(fd);
   char* argv[] = {name.data(), nullptr};
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, fd, fd);
+  // A job read from a file or a pipe is the run's, not the program's to eat.
+  if (isatty(STDIN_FILENO) == 0) posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
   // The console ignores SIGPIPE; a child left ignoring it would misbehave
   // in its own pipelines.
   posix_spawnattr_t attributes;
@@ -95,7 +136,7 @@ void PosixExternalProgram::startExternalProgram(std::string_view fileName) {
     close(fd);
     return;
   }
-  const std::string_view reason = refusal(directory, file);
+  const std::string_view reason = refusal(directory, file, fd);
   if (!reason.empty()) {
     close(fd);
     if (!refusalShown_) {
@@ -105,8 +146,7 @@ void PosixExternalProgram::startExternalProgram(std::string_view fileName) {
     return;
   }
 
-  termios terminal{};
-  const bool onTerminal = tcgetattr(STDIN_FILENO, &terminal) == 0;
+  const SavedTerminals terminals;
   const pid_t child = spawnChecked(fd, name);
   close(fd);
   // A file that will not start is no concern of the run.
@@ -117,7 +157,6 @@ void PosixExternalProgram::startExternalProgram(std::string_view fileName) {
   int status = 0;
   while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
   }
-  if (onTerminal) restoreTerminal(terminal);
 }
 
 }  // namespace chipplan

@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include "job/fatal_stop.h"
@@ -49,17 +50,19 @@ class PosixExternalProgramTest : public ::testing::Test {
   fs::path previous_;
 };
 
-// A copy of the shell as rk.com reads its commands from the stdin it was
-// given, so what it reports is its own argv, directory and signals.
-TEST_F(PosixExternalProgramTest, RunsTheFileOfTheCurrentDirectoryOnTheSameConsoleAndWaits) {
-  fs::copy_file("/bin/sh", file("rk.com"));
+// A copy of bash as rk.com runs the commands of BASH_ENV, so what it
+// reports is its own argv, directory, signals and stdin: /dev/null, as the
+// run's stdin here is a file.
+TEST_F(PosixExternalProgramTest, RunsTheFileOfTheCurrentDirectoryWithoutTheRunsInputAndWaits) {
+  fs::copy_file("/bin/bash", file("rk.com"));
   const std::string log = file("report.log");
   const std::string commands =
       "sleep 0.1\n"
-      "printf '%s|%s|%s|%s\\n' \"$0\" \"$#\" \"$PWD\" \"$CHIPPLAN_PROBE\" >> " +
+      "printf '%s|%s|%s|%s|%s\\n' \"$0\" \"$#\" \"$PWD\" \"$CHIPPLAN_PROBE\" \"$(readlink /proc/$$/fd/0)\" >> " +
       log + "\n" + "grep SigIgn /proc/$$/status >> " + log + "\n";
   writeFile(file("commands"), commands, fs::perms::owner_read);
   const ScopedEnv probe("CHIPPLAN_PROBE", "from the parent");
+  const ScopedEnv startup("BASH_ENV", file("commands").c_str());
   Fd input(open(file("commands").c_str(), O_RDONLY | O_CLOEXEC));
   Fd savedStdin(fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 0));
   dup2(input.get(), STDIN_FILENO);
@@ -71,7 +74,8 @@ TEST_F(PosixExternalProgramTest, RunsTheFileOfTheCurrentDirectoryOnTheSameConsol
   dup2(savedStdin.get(), STDIN_FILENO);
 
   const std::string report = readFile(log);
-  EXPECT_EQ(report.substr(0, report.find('\n')), "rk.com|0|" + fs::canonical(file(".")).string() + "|from the parent");
+  EXPECT_EQ(report.substr(0, report.find('\n')),
+            "rk.com|0|" + fs::canonical(file(".")).string() + "|from the parent|/dev/null");
   const auto ignored = std::stoull(report.substr(report.find(':') + 1), nullptr, 16);
   EXPECT_EQ(ignored & (1ULL << (SIGPIPE - 1)), 0U) << "SIGPIPE ignored in the child";
   EXPECT_TRUE(noChildLeft());
@@ -191,6 +195,44 @@ TEST_F(PosixExternalProgramTest, RunsNoFileOfAnotherUserNorInTheirDirectory) {
          giveToAnotherUser(directory);
        },
        "the current directory is owned by another user"},
+  };
+  for (const RefusalCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    expectStartsOrRefusal(file(c.name), c);
+  }
+}
+
+TEST_F(PosixExternalProgramTest, RunsNoFileOthersMayWriteThroughAnAcl) {
+  writeFile(file("probe"), "");
+  if (!addAclEntries(file("probe"), "u:nobody:rw")) GTEST_SKIP() << "setfacl or ACLs are missing here";
+  const auto withEntries = [](const char* entries, bool onTheDirectory) {
+    return [=](const fs::path& directory) {
+      plantScript(directory);
+      addAclEntries(onTheDirectory ? directory : directory / "rk.com", entries);
+    };
+  };
+  const RefusalCase cases[] = {
+      {"the file", withEntries("u:nobody:rw", false), "writable by others through an ACL"},
+      {"the file, through another group", withEntries("g:nogroup:w", false), "writable by others through an ACL"},
+      {"the file, for reading only", withEntries("u:nobody:rx", false), nullptr},
+      {"the file, masked to reading", withEntries("u:nobody:rw,m::r", false), nullptr},
+      {"the directory", withEntries("u:nobody:rwx", true),
+       "the current directory is writable by others through an ACL"},
+      // A default ACL shapes only what is made after it.
+      {"a default ACL on the directory only",
+       [](const fs::path& directory) {
+         plantScript(directory);
+         addAclEntries(directory, "u:nobody:rwx", true);
+       },
+       nullptr},
+      // Made as an editor makes it, then made executable for its owner.
+      {"a file made under a default ACL",
+       [](const fs::path& directory) {
+         addAclEntries(directory, "u:nobody:rwx", true);
+         std::ofstream(directory / "rk.com") << RECORDS_ITS_START;
+         fs::permissions(directory / "rk.com", fs::perms::owner_exec, fs::perm_options::add);
+       },
+       "writable by others through an ACL"},
   };
   for (const RefusalCase& c : cases) {
     SCOPED_TRACE(c.name);

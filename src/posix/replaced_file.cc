@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "job/fatal_stop.h"
+#include "posix/console.h"
 
 namespace chipplan {
 
@@ -236,7 +237,11 @@ void ReplacedFile::writeToDescriptor(int fd) {
 void ReplacedFile::openStream(const std::string& path) {
   // Appending, so that a stream another process writes to as well (the
   // standard output of a parent, say) goes on after what is there.
-  fd_ = ::open(path.c_str(), O_WRONLY | O_APPEND | O_NOCTTY | O_CLOEXEC);
+  // A FIFO without a reader waits here until one comes, or the key.
+  do {
+    PosixConsole::stopIfInterruptKeyPressed();
+    fd_ = ::open(path.c_str(), O_WRONLY | O_APPEND | O_NOCTTY | O_CLOEXEC);
+  } while (fd_ < 0 && errno == EINTR);
   if (fd_ < 0) fatalStop(errno);
   mode_ = Mode::STREAM;
   holdSizeLimitSignal();
@@ -335,6 +340,9 @@ void ReplacedFile::flush() {
   if (mode_ == Mode::IN_PLACE && !emptied_) startInPlace();
   std::size_t written = 0;
   while (written < buffered_) {
+    // A stream whose reader has stalled waits in the write, which the key
+    // cuts short.
+    PosixConsole::stopIfInterruptKeyPressed();
     const std::size_t rest = buffered_ - written;
     const ssize_t n = ::write(fd_, buffer_.data() + written, rest);
     if (n < 0 && errno == EINTR) continue;
@@ -399,6 +407,7 @@ void ReplacedFile::fail(int code) { fail(code, shownPath_ + ": " + std::strerror
 
 void ReplacedFile::fail(int code, std::string reason) {
   discard();
+  if (code == EINTR) PosixConsole::stopIfInterruptKeyPressed();
   fatalStop(code, std::move(reason));
 }
 

@@ -71,6 +71,16 @@ std::vector<Case> cases() {
        0},
       // The stop line on stdout; the stages' own tests pin each input that stops them.
       {"not a number", "abc\n", COUNT_PROMPT + "Runtime error 106 at 0000:0000.\n", 106},
+      // An item past its limit is refused whole wherever it would be cut, so
+      // that one typed number never becomes two wrong ones.
+      {"an X of 66 characters", "1\n0 0\n" + std::string(63, '0') + "100\n30\n12\n0\n0\n\n",
+       COUNT_PROMPT + BASE_PROMPT + xPrompt(1) + "Runtime error 106 at 0000:0000.\n", 106},
+      {"a base hole X of 66 characters", "1\n" + std::string(64, '0') + "35 16\n40\n30\n12\n0\n0\n\n",
+       COUNT_PROMPT + BASE_PROMPT + "Runtime error 106 at 0000:0000.\n", 106},
+      {"a review answer of 33 characters", "1\n35 16\n40\n30\n12\n0\n" + std::string(32, '0') + "1\n0\n\n",
+       COUNT_PROMPT + BASE_PROMPT + chipPrompts(1) + TABLE_TOP + "    1        40       30     12       ключ вверх\n" +
+           ERROR_QUESTION + "Runtime error 106 at 0000:0000.\n",
+       106},
       {"windows line ends", "1\r\n35 16\r\n40\r\n30\r\n12\r\n0\r\n0\r\n\r\n",
        COUNT_PROMPT + BASE_PROMPT + chipPrompts(1) + TABLE_TOP + "    1        40       30     12       ключ вверх\n" +
            ERROR_QUESTION + ROUTE_HEADING + "   1\n" +

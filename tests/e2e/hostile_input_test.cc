@@ -15,12 +15,14 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <thread>
 
 #include "support/posix_test_io.h"
 #include "support/run_program.h"
+#include "support/scoped_environment.h"
 #include "text/cp866.h"
 
 namespace chipplan {
@@ -126,6 +128,13 @@ class OutputWatch {
 // and stdout read here as it comes; measures the program's peak memory.
 StreamedRun runStreamed(const std::function<void(InputSink&)>& feed, std::string_view counted = {}) {
   const ScratchDirectory directory;
+#ifdef __SANITIZE_ADDRESS__
+  // AddressSanitizer holds up to 256 MB of freed blocks back to catch a late
+  // use; a run that allocates a little per line would measure that hoard.
+  const char* asanOptions = std::getenv("ASAN_OPTIONS");
+  const ScopedEnvironment smallQuarantine(
+      "ASAN_OPTIONS", (std::string(asanOptions != nullptr ? asanOptions : "") + ":quarantine_size_mb=1").c_str());
+#endif
   Pipe in = makePipe();
   Pipe out = makePipe();
   const auto started = std::chrono::steady_clock::now();

@@ -136,6 +136,19 @@ TEST(JobFileRun, AnImportedJobSavedAndReplayedIsTheSameRun) {
   expectSameProducts(productsIn(second.path()), productsIn(first.path()));
 }
 
+// The placement file the README and the guide run, byte for byte as recorded.
+TEST(JobFileRun, TheExamplePlacementFilePrintsItsRecordedOutput) {
+  const fs::path source(CHIPPLAN_SOURCE_DIR);
+  const ScratchDirectory directory;
+  for (const char* name : {"board.pos", "types.csv"})
+    fs::copy_file(source / "examples" / name, directory.path() / name);
+  const ProgramRun run = runWith(
+      directory.path(), {"--job=board.pos", "--scale=2", "--base-ref=H1", "--base-hole=10,10", "--types=types.csv"});
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.output, readFile(source / "tests/e2e/examples/board.stdout"));
+  EXPECT_EQ(run.errors, "chipplan: board.pos: left out 2 parts: 2 that --chips does not select\n");
+}
+
 TEST(JobFileRun, AFileThatCannotBeRunListsEveryProblemAndDoesNothingElse) {
   const ScratchDirectory directory;
   copyFixtures(directory.path(), {"problems.pos", "types.csv"});

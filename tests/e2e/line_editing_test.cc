@@ -189,6 +189,9 @@ TEST(LineEditing, TheOperatorSeesAtMost126CharactersAndACorrectionsCurrentValues
   pane.type(std::string(130, '0'));
   EXPECT_TRUE(pane.showsRow(xPrompt(1) + std::string(126, '0')));
   pane.enter();
+  // Far past a real's 64 characters: asked again, not read as 0.
+  pane.answer(xPrompt(1), "0");
+  EXPECT_EQ(countOf(pane.screen(), INVALID_NUMBER_LINE), 1);
   pane.answer(yPrompt(1), "12.3");
   pane.answer(CODE_PROMPT, "7");
   pane.answer(KEY_PROMPT, "1");

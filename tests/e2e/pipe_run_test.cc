@@ -1,15 +1,19 @@
 // The real program with pipes for its console and real external programs.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
+#include <thread>
 
 #include "posix/console.h"
+#include "support/dialogue_texts.h"
 #include "support/posix_test_io.h"
 #include "support/run_program.h"
 #include "text/cp866.h"
@@ -28,11 +32,11 @@ struct RunningProgram {
   Fd output;  // the program's stdout
 };
 
-RunningProgram startProgram(const fs::path& directory) {
+RunningProgram startProgram(const fs::path& directory, const ChildSettings& settings = {}) {
   Pipe in = makePipe();
   Pipe out = makePipe();
   RunningProgram program;
-  program.pid = support::spawnProgram(directory, in.read.get(), out.write.get());
+  program.pid = support::spawnProgram(directory, in.read.get(), out.write.get(), settings);
   program.input = std::move(in.write);
   program.output = std::move(out.read);
   return program;
@@ -47,6 +51,41 @@ TEST(PipeRun, InterruptWhileWaitingForInputShowsCaretCAndExits255) {
   output += readToEnd(program.output.get());
   EXPECT_EQ(exitCodeOf(program.pid), 255);
   EXPECT_EQ(output, std::string(COUNT_PROMPT) + "^C\n");
+}
+
+// A FIFO as the program file or the picture, which the run waits to open
+// until a reader comes, or to write while the reader reads nothing: the
+// interrupt key ends either wait like a wait for input.
+TEST(PipeRun, InterruptWhileWaitingForAFifoShowsCaretCAndExits255) {
+  const struct {
+    const char* option;
+    bool reader;
+  } cases[] = {{"--program=out.fifo", false}, {"--snapshot=out.fifo", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.option);
+    const ScratchDirectory directory;
+    const fs::path fifo = directory.path() / "out.fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    Fd reader;
+    if (c.reader) {
+      reader.reset(open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+      // Far less than the picture, so its write waits once this is full.
+      ASSERT_GT(fcntl(reader.get(), F_SETPIPE_SZ, 4096), 0);
+    }
+    RunningProgram program = startProgram(directory.path(), {.arguments = {c.option}});
+    writeAll(program.input.get(), support::TWO_CHIP_ANSWERS + "\n");
+    std::string output = readUntil(program.output.get(), utf8ToCp866(support::ROUTE_HEADING));
+    if (c.reader) {
+      pollfd written{reader.get(), POLLIN, 0};
+      ASSERT_EQ(poll(&written, 1, 5000), 1);
+    }
+    // Well inside the wait by then.
+    std::this_thread::sleep_for(200ms);
+    kill(program.pid, SIGINT);
+    output += readToEnd(program.output.get());
+    EXPECT_EQ(exitCodeOf(program.pid), 255);
+    EXPECT_TRUE(output.ends_with("^C\n")) << output;
+  }
 }
 
 struct BrokenOutputCase {
@@ -132,6 +171,37 @@ TEST(PipeRun, ExternalProgramOfAnotherUserIsNotStarted) {
   if (!giveToAnotherUser(plantRecordingProgram(directory.path())))
     GTEST_SKIP() << "files cannot be given to another user without root";
   expectRefused(directory.path(), "owned by another user");
+}
+
+TEST(PipeRun, ExternalProgramOthersMayWriteThroughAnAclIsNotStarted) {
+  const struct {
+    bool onTheDirectory;
+    const char* reason;
+  } cases[] = {{false, "writable by others through an ACL"},
+               {true, "the current directory is writable by others through an ACL"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reason);
+    const ScratchDirectory directory;
+    const fs::path program = plantRecordingProgram(directory.path());
+    if (!addAclEntries(c.onTheDirectory ? directory.path() : program, "u:nobody:rw"))
+      GTEST_SKIP() << "setfacl or ACLs are missing here";
+    expectRefused(directory.path(), c.reason);
+  }
+}
+
+// Scripted, the job is the run's alone: rk.com reads an empty stdin.
+TEST(PipeRun, ExternalProgramThatReadsItsInputLeavesTheJobWhole) {
+  const std::string job = "1\n35 16\n40\n30\n12\n0\n0\n\n";
+  const ScratchDirectory plain;
+  const ProgramRun withoutProgram = runProgram(plain.path(), job);
+  const ScratchDirectory directory;
+  const fs::path script = directory.path() / "rk.com";
+  std::ofstream(script) << "#!/bin/sh\ncat >> eaten.log\n";
+  fs::permissions(script, fs::perms::owner_all);
+  const ProgramRun run = runProgram(directory.path(), job);
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.output, withoutProgram.output);
+  EXPECT_EQ(readFile(directory.path() / "eaten.log"), "");
 }
 
 }  // namespace

@@ -55,9 +55,11 @@ TEST(TerminalDialogue, ARejectedAnswerIsAskedAgainAndTheJobRunsToItsEnd) {
 
   // One answer of each kind of line: the dialogue's own test asks every
   // question with every kind of mistake; a control key is the console's.
+  const std::string zeros32(32, '0');
+  const std::string zeros64(64, '0');
   struct Case {
     Question question;
-    const char* rejected;
+    std::string rejected;
     std::string prompt;
     std::string line;
   };
@@ -65,9 +67,14 @@ TEST(TerminalDialogue, ARejectedAnswerIsAskedAgainAndTheJobRunsToItsEnd) {
       {Question::COUNT, "abc", COUNT_PROMPT, INVALID_NUMBER_LINE},
       {Question::COUNT, "31", COUNT_PROMPT, acceptedValuesLine("от 0 до 30")},
       {Question::X, "20\x1b[D1", xPrompt(1), CONTROL_KEYS_LINE},
+      // Leading zeros that take an item just past its limit: refused whole
+      // wherever it would be cut, not read as a number and the rest.
+      {Question::BASE_HOLE, zeros64 + "35 16", BASE_PROMPT, INVALID_NUMBER_LINE},
+      {Question::X, zeros64.substr(1) + "100", xPrompt(1), INVALID_NUMBER_LINE},
+      {Question::REVIEW, zeros32 + "1", REVIEW_QUESTION, INVALID_NUMBER_LINE},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.rejected) + " at " + c.prompt);
+    SCOPED_TRACE(c.rejected + " at " + c.prompt);
     const TypedRun run = typeAhead(typedJob(c.question, c.rejected, FINAL_ENTERS));
     EXPECT_EQ(run.screen, askedAgain(right.screen, c.prompt, c.line));
     EXPECT_EQ(run.exitCode, 0);

@@ -110,13 +110,34 @@ TEST(TerminalRun, ATerminalTypeThatCannotClearGetsNoClearSequence) {
 TEST(TerminalRun, ExternalProgramThatLeavesTheTerminalRawChangesNothing) {
   const ScratchDirectory directory;
   const fs::path script = directory.path() / "rk.com";
-  std::ofstream(script) << "#!/bin/sh\nstty raw -echo\n";
+  // On its stdin, which stays the terminal.
+  std::ofstream(script) << "#!/bin/sh\ntty > stdin.log\nstty raw -echo\n";
   fs::permissions(script, fs::perms::owner_all);
   // Raw, the key would be typed input and the run would go on waiting.
   const TerminalRun run = interruptAtFirstPrompt(directory.path(), 0, true);
   EXPECT_EQ(run.exitCode, 255);
   EXPECT_EQ(countOf(run.screen, "^C"), 1) << run.screen;
   EXPECT_TRUE(run.settingsKept);
+  EXPECT_TRUE(readFile(directory.path() / "stdin.log").starts_with("/dev/pts/"));
+}
+
+// `chipplan < job.txt` from an interactive shell: rk.com reaches the
+// terminal through /dev/tty all the same, and the shell must get it back as
+// it was.
+TEST(TerminalRun, ExternalProgramThatLeavesTheControllingTerminalRawWhileStdinIsAFileChangesNothing) {
+  const ScratchDirectory directory;
+  const fs::path script = directory.path() / "rk.com";
+  std::ofstream(script) << "#!/bin/sh\nstty raw -echo < /dev/tty\n";
+  fs::permissions(script, fs::perms::owner_all);
+  std::ofstream(directory.path() / "job.txt") << "0\n0 0\n0\n\n\n";
+  TerminalSession session(directory.path(), {.input = directory.path() / "job.txt"});
+  termios before{};
+  tcgetattr(session.master(), &before);
+  const std::string screen = readToEnd(session.master());
+  EXPECT_EQ(session.exitCode(), 0) << screen;
+  termios after{};
+  tcgetattr(session.master(), &after);
+  EXPECT_TRUE(sameSettings(before, after));
 }
 
 TEST(TerminalRun, TmuxPaneShowsThePromptOnAClearedScreenAndCtrlCOnce) {

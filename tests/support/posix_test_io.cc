@@ -5,6 +5,7 @@
 #include <pthread.h>
 #include <pwd.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,6 +13,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
+
+extern char** environ;
 
 namespace chipplan::support {
 
@@ -143,6 +146,17 @@ int exitCodeOf(pid_t pid, std::chrono::milliseconds timeout) {
 bool giveToAnotherUser(const std::string& path) {
   const passwd* nobody = getpwnam("nobody");
   return nobody != nullptr && nobody->pw_uid != geteuid() && lchown(path.c_str(), nobody->pw_uid, nobody->pw_gid) == 0;
+}
+
+bool addAclEntries(const std::string& path, const char* entries, bool asDefault) {
+  const char* argv[] = {"setfacl", asDefault ? "-dm" : "-m", entries, path.c_str(), nullptr};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  pid_t pid = -1;
+  const int failure = posix_spawnp(&pid, "setfacl", &actions, nullptr, const_cast<char**>(argv), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  return failure == 0 && exitCodeOf(pid) == 0;
 }
 
 int countOf(std::string_view text, std::string_view part) {

@@ -93,6 +93,11 @@ int waitStatusOf(pid_t pid, std::chrono::milliseconds timeout = 5s);
 // false where the test may not (it does not run as root).
 bool giveToAnotherUser(const std::string& path);
 
+// Adds `entries` to the access ACL of `path` (`setfacl -m u:nobody:rw`), or
+// to its default ACL when `asDefault`; false where setfacl or the file
+// system's ACLs are missing.
+bool addAclEntries(const std::string& path, const char* entries, bool asDefault = false);
+
 // Occurrences of `part` in `text`.
 int countOf(std::string_view text, std::string_view part);
 

@@ -22,6 +22,11 @@ namespace {
 
 bool startsWith(const char* entry, std::string_view prefix) { return std::string_view(entry).starts_with(prefix); }
 
+bool readsFile(const std::filesystem::path& file) {
+  const int fd = open(file.c_str(), O_RDONLY);
+  return fd >= 0 && dup2(fd, STDIN_FILENO) == STDIN_FILENO && close(fd) == 0;
+}
+
 }  // namespace
 
 TerminalSession::TerminalSession(const std::filesystem::path& directory, const TerminalOptions& options) {
@@ -65,7 +70,8 @@ TerminalSession::TerminalSession(const std::filesystem::path& directory, const T
     hangup.sa_handler = options.ignoreHangup ? SIG_IGN : SIG_DFL;
     sigaction(SIGHUP, &hangup, nullptr);
     close(master);
-    if (chdir(directory.c_str()) == 0 && login_tty(slave) == 0) execve(CHIPPLAN_BINARY, argv.data(), envp.data());
+    if (chdir(directory.c_str()) == 0 && login_tty(slave) == 0 && (options.input.empty() || readsFile(options.input)))
+      execve(CHIPPLAN_BINARY, argv.data(), envp.data());
     _exit(127);
   }
   close(slave);

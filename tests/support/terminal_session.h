@@ -27,6 +27,9 @@ struct TerminalOptions {
   bool ignoreHangup = false;
   // The command line after the program's name.
   std::vector<std::string> arguments{};
+  // Standard input reads this file instead, as `chipplan < job.txt` from a
+  // shell; the terminal stays the controlling one and standard output.
+  std::filesystem::path input{};
 };
 
 class TerminalSession {

@@ -22,6 +22,7 @@ target_link_libraries(chipplan_fakes PUBLIC chipplan_planning chipplan_plot chip
 add_library(chipplan_posix_helpers STATIC EXCLUDE_FROM_ALL
   tests/support/held_run.cc tests/support/held_run.h
   tests/support/posix_test_io.cc tests/support/posix_test_io.h
+  tests/support/preload.h
   tests/support/run_program.cc tests/support/run_program.h
   tests/support/terminal_session.cc tests/support/terminal_session.h
   tests/support/tmux_server.cc tests/support/tmux_server.h
@@ -36,3 +37,8 @@ add_dependencies(chipplan_posix_helpers chipplan)
 # that runs out of memory.
 add_library(chipplan_failing_allocation MODULE EXCLUDE_FROM_ALL tests/support/failing_allocation.cc)
 target_link_libraries(chipplan_failing_allocation PRIVATE chipplan_warnings)
+
+# Raises a signal at the real program's first rename or fails one, for the
+# tests of what a run's commit leaves.
+add_library(chipplan_rename_trap MODULE EXCLUDE_FROM_ALL tests/support/rename_trap.cc)
+target_link_libraries(chipplan_rename_trap PRIVATE chipplan_warnings ${CMAKE_DL_LIBS})

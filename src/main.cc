@@ -25,12 +25,15 @@ int writeAndExit(const std::string& text, std::FILE* stream, int exitCode) {
   return exitCode;
 }
 
-// One option would read or overwrite what another one means.
+// One option would read or overwrite what another one means, or an output
+// would overwrite the job being read.
 std::optional<chipplan::CommandLine> sameFileNamedTwice(const chipplan::RunOptions& options) {
   const auto files = chipplan::namedFiles(options);
-  for (std::size_t i = 0; i < files.size(); ++i)
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    if (files[i].written && chipplan::namesStandardInput(files[i].path)) return chipplan::jobInputError(files[i]);
     for (std::size_t j = i + 1; j < files.size(); ++j)
       if (chipplan::namesSameFile(files[i].path, files[j].path)) return chipplan::sameFileError(files[i], files[j]);
+  }
   return std::nullopt;
 }
 
@@ -75,9 +78,11 @@ int main(int argc, char* argv[]) {
   chipplan::PosixOutputFile programFile(chipplan::TargetRule::USER_PATH);
   chipplan::PosixInputFile jobFile;
   chipplan::PosixInputFile typesFile;
-  chipplan::PosixOutputFile savedJobFile(chipplan::TargetRule::USER_PATH);
+  // The operator's work, kept as soon as the review ends.
+  chipplan::PosixOutputFile savedJobFile(chipplan::TargetRule::USER_PATH, chipplan::WrittenAt::CLOSE);
   chipplan::PosixDiagnostics diagnostics;
   chipplan::PosixOutputFile sheetFile(chipplan::TargetRule::USER_PATH);
+  chipplan::PosixOutputCommit outputs{&programFile, &sheetFile, &snapshotFile};
   return chipplan::runJob({.console = console,
                            .programs = programs,
                            .screen = screen,
@@ -88,6 +93,7 @@ int main(int argc, char* argv[]) {
                            .savedJobFile = &savedJobFile,
                            .diagnostics = &diagnostics,
                            .sheetFile = &sheetFile,
-                           .runTime = time.seconds},
+                           .runTime = time.seconds,
+                           .outputs = &outputs},
                           options);
 }

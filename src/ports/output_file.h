@@ -1,7 +1,7 @@
-// Where a file the run writes gets its bytes: the snapshot, and the table
-// program when the options name a file for it. Like every port, a failed
-// operation raises the fatal stop itself, with the system's error number or
-// SHORT_WRITE, so the stages never check.
+// Where a file the run writes gets its bytes: the snapshot, the table
+// program and the sheet when the options name files for them, and the saved
+// job. Like every port, a failed operation raises the fatal stop itself,
+// with the system's error number or SHORT_WRITE, so the stages never check.
 #pragma once
 
 #include <cstdint>
@@ -19,13 +19,23 @@ class OutputFile {
   // advice: what create meets later still decides.
   virtual void check(std::string_view name) { (void)name; }
   // Starts the file of that name. An existing one is replaced by the whole
-  // new file at close, so a run that stops first leaves it as it was, where
-  // the file system allows; the adapter names the exceptions.
+  // new file, at close or at the run's commit (OutputCommit), so a run that
+  // stops first leaves it as it was, where the file system allows; the
+  // adapter names the exceptions.
   virtual void create(std::string_view name) = 0;
-  // Bytes may be buffered, so a failure may show only at a later write or
-  // at close.
+  // Bytes may be buffered, so a failure may show only at a later write, at
+  // close or at the commit.
   virtual void write(std::span<const std::uint8_t> bytes) = 0;
   virtual void close() = 0;
+};
+
+// The one point where the run's products (the files closed so far that wait
+// for it) are written, all together: until then a stop leaves every one of
+// their targets as it was.
+class OutputCommit {
+ public:
+  virtual ~OutputCommit() = default;
+  virtual void commit() = 0;
 };
 
 }  // namespace chipplan

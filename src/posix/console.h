@@ -41,7 +41,8 @@ class PosixConsole : public Console {
 
   // Ends the run as the interrupt key does, with "^C" and Interrupted, once
   // the key has been pressed: for the waits outside the console, such as
-  // opening a FIFO without a reader or writing to a reader that has stalled.
+  // opening a FIFO without a reader, writing to a reader that has stalled,
+  // or the commit of the run's files, which holds the key until it is done.
   static void stopIfInterruptKeyPressed();
 
  private:

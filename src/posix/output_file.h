@@ -1,23 +1,35 @@
-// A file of the file system behind the OutputFile port: the snapshot, and
-// the table program when the options name a file for it.
+// A file of the file system behind the OutputFile port: the snapshot, the
+// table program and the sheet, which wait for the run's commit, and the
+// saved job, which is written at its close.
 #pragma once
 
-#include <optional>
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <vector>
 
 #include "ports/output_file.h"
 #include "posix/replaced_file.h"
 
 namespace chipplan {
 
+enum class WrittenAt {
+  // The file's bytes wait in memory for the commit of PosixOutputCommit.
+  COMMIT,
+  // The file is written whole as soon as it is closed.
+  CLOSE,
+};
+
 // The bytes replace their file only once they are whole: a run that fails or
-// stops while writing leaves the previous file as it was. In the program's
-// own qorv.bmp a symbolic link is refused rather than followed, so a planted
+// stops first leaves the previous file as it was. In the program's own
+// qorv.bmp a symbolic link is refused rather than followed, so a planted
 // link cannot make the run overwrite some other file.
 class PosixOutputFile : public OutputFile {
  public:
   // qorv.bmp, the program's own name, takes the default rule; a path the
   // operator named on the command line is taken as such.
-  explicit PosixOutputFile(TargetRule rule = TargetRule::OWN_NAME) : rule_(rule) {}
+  explicit PosixOutputFile(TargetRule rule = TargetRule::OWN_NAME, WrittenAt when = WrittenAt::COMMIT)
+      : rule_(rule), when_(when) {}
 
   void check(std::string_view name) override;
   void create(std::string_view name) override;
@@ -25,8 +37,32 @@ class PosixOutputFile : public OutputFile {
   void close() override;
 
  private:
+  friend class PosixOutputCommit;
+
   TargetRule rule_;
-  std::optional<ReplacedFile> file_;
+  WrittenAt when_;
+  std::string name_;
+  std::vector<std::uint8_t> bytes_;
+  bool ready_ = false;
+};
+
+// Writes the files that are ready, in the order given: first the streams (a
+// FIFO, a terminal, standard output), whose wait for a reader the interrupt
+// key may end; then, with every signal that could end the run held, each
+// other file beside its target, the files written in place, and the renames.
+// A stop names the files already written; an interrupt on the way ends the
+// run right after, with "^C".
+class PosixOutputCommit : public OutputCommit {
+ public:
+  PosixOutputCommit(std::initializer_list<PosixOutputFile*> files) : files_(files) {}
+  void commit() override;
+
+ private:
+  // The files that are no streams; false where a signal ended a wait for
+  // a lock and the run goes on.
+  bool commitFiles(const std::vector<PosixOutputFile*>& files, std::string& written);
+
+  std::vector<PosixOutputFile*> files_;
 };
 
 }  // namespace chipplan

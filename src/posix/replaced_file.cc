@@ -2,10 +2,13 @@
 
 #include <fcntl.h>
 #include <linux/magic.h>
+#include <sys/file.h>
 #include <sys/statfs.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -18,16 +21,41 @@ namespace chipplan {
 
 namespace {
 
-// None of them may leave a new file behind or half a file in place; a file
-// size limit then fails the write with its own code instead of killing the
-// run without a word.
-constexpr std::initializer_list<int> REPLACING_SIGNALS = {SIGTERM, SIGHUP, SIGQUIT, SIGXFSZ};
+// Signals that end the process by default but come from outside, or
+// from a file size limit; the faults of the program itself and the signals
+// that only stop it or tell it something are not among them.
+sigset_t endingSignals() {
+  sigset_t signals;
+  sigfillset(&signals);
+  for (const int own : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS}) sigdelset(&signals, own);
+  for (const int harmless : {SIGCHLD, SIGCONT, SIGURG, SIGWINCH, SIGTSTP, SIGTTIN, SIGTTOU})
+    sigdelset(&signals, harmless);
+  return signals;
+}
+
+// Whether one of those signals waits, held, that would not be ignored.
+bool endingSignalHeld() {
+  const sigset_t ending = endingSignals();
+  sigset_t pending;
+  if (sigpending(&pending) < 0) return false;
+  for (int number = 1; number <= SIGRTMAX; ++number) {
+    struct sigaction action {};
+    if (sigismember(&ending, number) == 1 && sigismember(&pending, number) == 1 &&
+        sigaction(number, nullptr, &action) == 0 && action.sa_handler != SIG_IGN)
+      return true;
+  }
+  return false;
+}
 
 // As many links as the kernel follows before it calls the path a loop.
 constexpr int MAX_LINK_HOPS = 40;
 // Names already taken are tried again with other letters, this many times.
 constexpr int TEMPORARY_ATTEMPTS = 100;
 constexpr std::string_view NAME_LETTERS = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+constexpr std::size_t NAME_LETTER_COUNT = 6;
+// What a temporary's name adds to the target's: the leading dot, the dot
+// before the letters, and the letters.
+constexpr std::size_t NAME_ADDITIONS = 2 + NAME_LETTER_COUNT;
 
 // The directory part of a path, ending in its slash; empty for a bare name.
 std::string directoryOf(const std::string& path) { return path.substr(0, path.rfind('/') + 1); }
@@ -52,18 +80,17 @@ bool isOpenFileLink(const std::string& link) {
   return ::statfs(directory.empty() ? "." : directory.c_str(), &fs) == 0 && fs.f_type == PROC_SUPER_MAGIC;
 }
 
-// The descriptor of this very process that a link of /proc/self/fd (or
-// /proc/<own pid>/fd) names: /dev/stdout of a run is its own standard output.
-std::optional<int> ownDescriptor(const std::string& link) {
-  const std::string directory = directoryOf(link);
-  const std::string number = link.substr(directory.size());
-  if (number.empty() || number.size() > 9 || number.find_first_not_of("0123456789") != std::string::npos)
-    return std::nullopt;
+// The console's own descriptor (standard output or standard error) that
+// the path leads to, however it is spelt: /dev/stdout,
+// /proc/thread-self/fd/1, or the very file that standard output goes to.
+std::optional<int> consoleDescriptor(const std::string& path) {
   struct stat named {};
-  struct stat own {};
-  if (::stat(directory.c_str(), &named) < 0 || ::stat("/proc/self/fd", &own) < 0) return std::nullopt;
-  if (named.st_dev != own.st_dev || named.st_ino != own.st_ino) return std::nullopt;
-  return std::stoi(number);
+  if (::stat(path.c_str(), &named) < 0) return std::nullopt;
+  for (const int fd : {STDOUT_FILENO, STDERR_FILENO}) {
+    struct stat own {};
+    if (::fstat(fd, &own) == 0 && own.st_dev == named.st_dev && own.st_ino == named.st_ino) return fd;
+  }
+  return std::nullopt;
 }
 
 // Where the path's symbolic links end, whether a file is there yet or not,
@@ -117,6 +144,26 @@ std::uint64_t nextRandom(std::uint64_t& state) {
 
 }  // namespace
 
+HeldSignals::HeldSignals() {
+  const sigset_t held = endingSignals();
+  pthread_sigmask(SIG_BLOCK, &held, &previous_);
+}
+
+HeldSignals::~HeldSignals() { pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
+
+bool namesStream(std::string_view path, TargetRule rule) {
+  if (rule != TargetRule::USER_PATH) return false;
+  try {
+    const LinkEnd end = finalTarget(std::string(path));
+    if (end.openFile || consoleDescriptor(end.path)) return true;
+    struct stat status {};
+    return ::stat(end.path.c_str(), &status) == 0 && !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode);
+  } catch (const FatalStop&) {
+    // Opening the file stops with the code.
+    return false;
+  }
+}
+
 ReplacedFile::ReplacedFile(std::string_view path, TargetRule rule) : shownPath_(path) {
   try {
     openTarget(path, rule);
@@ -140,10 +187,8 @@ void ReplacedFile::openTarget(std::string_view path, TargetRule rule) {
   std::string target(path);
   if (rule == TargetRule::USER_PATH) {
     LinkEnd end = finalTarget(target);
-    if (end.openFile) {
-      if (const std::optional<int> own = ownDescriptor(end.path)) return writeToDescriptor(*own);
-      return openStream(end.path);
-    }
+    if (const std::optional<int> own = consoleDescriptor(end.path)) return writeToDescriptor(*own);
+    if (end.openFile) return openStream(end.path);
     target = std::move(end.path);
   }
   const std::string directory = directoryOf(target);
@@ -186,7 +231,7 @@ void ReplacedFile::writeToDescriptor(int fd) {
   fd_ = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
   if (fd_ < 0) fatalStop(errno);
   mode_ = Mode::STREAM;
-  holdSignals({SIGXFSZ});
+  holdSizeLimitSignal();
 }
 
 void ReplacedFile::openStream(const std::string& path) {
@@ -199,17 +244,21 @@ void ReplacedFile::openStream(const std::string& path) {
   } while (fd_ < 0 && errno == EINTR);
   if (fd_ < 0) fatalStop(errno);
   mode_ = Mode::STREAM;
-  holdSignals({SIGXFSZ});
+  holdSizeLimitSignal();
 }
 
 int ReplacedFile::createReplacement(const struct stat* existing) {
-  holdSignals(REPLACING_SIGNALS);
+  holdSizeLimitSignal();
   std::uint64_t random = nameSeed();
   int error = EEXIST;
+  // A name that leaves no room for the additions is cut short in the
+  // temporary's, which is only ever renamed.
+  const std::string stem = "." + name_.substr(0, NAME_MAX - NAME_ADDITIONS) + ".";
   for (int attempt = 0; attempt < TEMPORARY_ATTEMPTS && error == EEXIST; ++attempt) {
-    std::string candidate = "." + name_ + ".";
+    std::string candidate = stem;
     std::uint64_t bits = nextRandom(random);
-    for (int i = 0; i < 6; ++i, bits /= NAME_LETTERS.size()) candidate += NAME_LETTERS[bits % NAME_LETTERS.size()];
+    for (std::size_t i = 0; i < NAME_LETTER_COUNT; ++i, bits /= NAME_LETTERS.size())
+      candidate += NAME_LETTERS[bits % NAME_LETTERS.size()];
     // A replacement starts private and takes the old file's mode below.
     fd_ = ::openat(directoryFd_, candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                    existing ? 0600 : 0666);
@@ -237,14 +286,30 @@ int ReplacedFile::createReplacement(const struct stat* existing) {
 void ReplacedFile::writeInPlace() {
   fd_ = std::exchange(existingFd_, -1);
   mode_ = Mode::IN_PLACE;
-  holdSignals(REPLACING_SIGNALS);
-  if (::ftruncate(fd_, 0) < 0) fatalStop(errno);
+  holdSizeLimitSignal();
 }
 
-void ReplacedFile::holdSignals(std::initializer_list<int> signals) {
+// The lock goes with the descriptor at close, once the bytes are all there.
+// Another run holds it only while it writes, but a wait that the held
+// signals could not end might never end, so it looks at them in between.
+void ReplacedFile::startInPlace() {
+  constexpr timespec LOCK_RETRY{0, 2'000'000};
+  while (::flock(fd_, LOCK_EX | LOCK_NB) < 0) {
+    if (errno != EWOULDBLOCK && errno != EINTR) fail(errno);
+    if (endingSignalHeld()) {
+      discard();
+      throw SignalWhileWaiting{};
+    }
+    ::nanosleep(&LOCK_RETRY, nullptr);
+  }
+  if (::ftruncate(fd_, 0) < 0) fail(errno);
+  emptied_ = true;
+}
+
+void ReplacedFile::holdSizeLimitSignal() {
   sigset_t held;
   sigemptyset(&held);
-  for (const int signal : signals) sigaddset(&held, signal);
+  sigaddset(&held, SIGXFSZ);
   pthread_sigmask(SIG_BLOCK, &held, &previousSignals_);
   signalsHeld_ = true;
 }
@@ -272,6 +337,7 @@ void ReplacedFile::write(std::span<const std::uint8_t> bytes) {
 }
 
 void ReplacedFile::flush() {
+  if (mode_ == Mode::IN_PLACE && !emptied_) startInPlace();
   std::size_t written = 0;
   while (written < buffered_) {
     // A stream whose reader has stalled waits in the write, which the key
@@ -303,11 +369,18 @@ void ReplacedFile::shortWrite(std::size_t& written) {
   fail(SHORT_WRITE, shownPath_ + ": " + why);
 }
 
-void ReplacedFile::commit() {
+void ReplacedFile::close() {
   flush();
   if (::close(std::exchange(fd_, -1)) < 0) fail(errno);
-  if (mode_ == Mode::REPLACING && ::renameat(directoryFd_, temporaryName_.c_str(), directoryFd_, name_.c_str()) < 0)
-    fail(errno);
+  if (mode_ == Mode::REPLACING)
+    mode_ = Mode::CLOSED;
+  else
+    discard();
+}
+
+void ReplacedFile::replace() {
+  if (mode_ != Mode::CLOSED) return;
+  if (::renameat(directoryFd_, temporaryName_.c_str(), directoryFd_, name_.c_str()) < 0) fail(errno);
   temporaryName_.clear();
   discard();
 }

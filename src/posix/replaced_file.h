@@ -1,7 +1,8 @@
 // A file written beside its target and renamed over it only when whole, so
 // a failure or a concurrent run never leaves half a file under the target's
 // name. Like the ports, every failure raises the fatal stop itself, with the
-// system's error number or SHORT_WRITE, after removing the new file.
+// system's error number or SHORT_WRITE, after removing the new file. The
+// run's outputs use it only at their commit, inside HeldSignals.
 #pragma once
 
 #include <signal.h>
@@ -10,7 +11,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <initializer_list>
 #include <span>
 #include <string>
 #include <string_view>
@@ -33,17 +33,43 @@ enum class TargetRule {
   USER_PATH,
 };
 
+// While it lives, every catchable signal whose default ends the process
+// waits (SIGINT too), so none can leave a new file behind; they take effect
+// once it ends. The faults a program raises itself are left alone.
+class HeldSignals {
+ public:
+  HeldSignals();
+  ~HeldSignals();
+  HeldSignals(const HeldSignals&) = delete;
+  HeldSignals& operator=(const HeldSignals&) = delete;
+
+ private:
+  sigset_t previous_{};
+};
+
+// Thrown where a held signal came while a file written in place waited for
+// another run's lock: the file is left alone, and once the hold is over the
+// signal takes effect.
+struct SignalWhileWaiting {};
+
+// Whether the target is written as a stream: a user's path that leads to
+// something other than a regular file or a directory, or to the process's
+// own standard output or standard error, known by device and inode.
+bool namesStream(std::string_view path, TargetRule rule);
+
 class ReplacedFile {
  public:
   // Looks at the existing target and opens where the bytes go: a new file
-  // ".NAME.XXXXXX" beside the target, or, for an existing regular file in a
-  // directory that takes no new file (or whose sticky bit forbids replacing
-  // another user's file), the file itself, emptied and written in place. A
-  // target that may not be written stops with its code before anything is
-  // written. From the new file's creation (or the emptying of the file
-  // itself) to the commit SIGTERM, SIGHUP, SIGQUIT and SIGXFSZ are held, so
-  // none of them leaves it behind; they take effect right after. A stream
-  // holds SIGXFSZ alone. A stop names the path as it was given.
+  // ".NAME.XXXXXX" beside the target (the name cut short where the target's
+  // is too long to take the additions), or, for an existing regular file in
+  // a directory that takes no new file (or whose sticky bit forbids
+  // replacing another user's file), the file itself, emptied and written in
+  // place under an exclusive flock once the first bytes go out, so that
+  // concurrent runs take turns; the wait for the lock ends with
+  // SignalWhileWaiting when an ending signal is held meanwhile. A target that may not be written stops with
+  // its code before anything is written. SIGXFSZ is held while it lives, so
+  // a file size limit fails the write with EFBIG. A stop names the path as
+  // it was given.
   ReplacedFile(std::string_view path, TargetRule rule);
   // Without a commit the new file is removed and the target stays as it was.
   ~ReplacedFile();
@@ -53,13 +79,22 @@ class ReplacedFile {
   // Bytes are buffered, so a failure may show only at a later write or at
   // commit.
   void write(std::span<const std::uint8_t> bytes);
-  // Writes what is buffered, closes, and renames the new file over the
-  // target. The new file has the old one's mode and, for root, its owner and
-  // group; a file that replaces none has 0666 less the umask.
-  void commit();
+  // Whether the bytes go into the target itself, which no stop can then
+  // leave as it was.
+  bool inPlace() const { return mode_ == Mode::IN_PLACE; }
+  // Writes what is buffered and closes; a new file keeps its own name until
+  // replace. The new file has the old one's mode and, for root, its owner
+  // and group; a file that replaces none has 0666 less the umask.
+  void close();
+  // Renames the closed new file over the target; nothing for the others.
+  void replace();
+  void commit() {
+    close();
+    replace();
+  }
 
  private:
-  enum class Mode { REPLACING, IN_PLACE, STREAM, DONE };
+  enum class Mode { REPLACING, IN_PLACE, STREAM, CLOSED, DONE };
 
   void openTarget(std::string_view path, TargetRule rule);
   void openStream(const std::string& path);
@@ -67,7 +102,9 @@ class ReplacedFile {
   // 0, or the error number that kept the new file from being made.
   int createReplacement(const struct stat* existing);
   void writeInPlace();
-  void holdSignals(std::initializer_list<int> signals);
+  // Takes the file's lock and empties it, before its first bytes.
+  void startInPlace();
+  void holdSizeLimitSignal();
   void dropOwnSizeLimitSignal();
   void flush();
   // After a write that stored fewer bytes than given at `written`.
@@ -87,6 +124,7 @@ class ReplacedFile {
   std::string temporaryName_;
   int existingFd_ = -1;
   int fd_ = -1;
+  bool emptied_ = false;
   bool signalsHeld_ = false;
   sigset_t previousSignals_{};
   // Only what write has filled is ever written out, so it starts uncleared.

@@ -54,24 +54,24 @@ int statusOfChild(const std::function<int()>& body) {
   return waitpid(child, &status, 0) == child ? status : -1;
 }
 
-// The held signals are delivered once the new file has its name, or once it
-// is gone: a signal never leaves it behind.
-TEST(ReplacedFile, ASignalWhileTheNewFileIsWrittenTakesEffectAfterTheRenameOrTheRemoval) {
-  for (const bool committed : {true, false}) {
-    ScratchDirectory directory;
-    const std::string path = directory.path() / "qorv.bmp";
-    std::ofstream(path) << "old";
+// Signals from outside wait while the commit holds them, the interrupt key
+// among them, and take effect once it is over.
+TEST(HeldSignals, EndingSignalsWaitUntilTheHoldEnds) {
+  for (const int number : {SIGTERM, SIGUSR2, SIGVTALRM, SIGINT, SIGRTMIN}) {
+    int fds[2];
+    ASSERT_EQ(pipe2(fds, O_CLOEXEC), 0);
+    const Fd reader(fds[0]);
+    Fd writer(fds[1]);
     const int status = statusOfChild([&] {
-      signal(SIGTERM, SIG_DFL);
-      ReplacedFile file(path, TargetRule::OWN_NAME);
-      raise(SIGTERM);
-      file.write({reinterpret_cast<const std::uint8_t*>("new"), 3});
-      if (committed) file.commit();
+      signal(number, SIG_DFL);
+      const HeldSignals held;
+      raise(number);
+      support::writeAll(writer.get(), "held");
       return 0;
     });
-    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << committed;
-    EXPECT_EQ(readFile(path), committed ? "new" : "old");
-    EXPECT_THAT(namesIn(directory.path()), ElementsAre("qorv.bmp"));
+    writer.reset();
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == number) << strsignal(number) << ": status " << status;
+    EXPECT_EQ(support::readToEnd(reader.get()), "held") << strsignal(number);
   }
 }
 

@@ -1,6 +1,7 @@
 #include "posix/same_file.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <system_error>
@@ -21,6 +22,14 @@ bool namesSameFile(const std::string& a, const std::string& b) {
   const auto firstPath = resolved(a);
   const auto secondPath = resolved(b);
   return !error && firstPath == secondPath;
+}
+
+bool namesStandardInput(const std::string& path) {
+  struct stat input {};
+  struct stat named {};
+  if (::fstat(STDIN_FILENO, &input) < 0 || ::stat(path.c_str(), &named) < 0) return false;
+  return (S_ISREG(input.st_mode) || S_ISFIFO(input.st_mode)) && input.st_dev == named.st_dev &&
+         input.st_ino == named.st_ino;
 }
 
 }  // namespace chipplan

@@ -12,4 +12,9 @@ namespace chipplan {
 // is made.
 bool namesSameFile(const std::string& a, const std::string& b);
 
+// Whether the path leads to the file that standard input reads, known by
+// device and inode: a regular file or a FIFO, never a terminal or a device,
+// which reading and writing share without harm.
+bool namesStandardInput(const std::string& path);
+
 }  // namespace chipplan

@@ -142,11 +142,11 @@ CommandLine parseCommandLine(int argc, char* argv[]) {
 
 std::vector<NamedFile> namedFiles(const RunOptions& options) {
   std::vector<NamedFile> files;
-  const auto add = [&files](const char* option, const std::optional<std::string>& path) {
-    if (path) files.push_back({std::string(option) + "=" + *path, *path});
+  const auto add = [&files](const char* option, const std::optional<std::string>& path, bool written = true) {
+    if (path) files.push_back({std::string(option) + "=" + *path, *path, written});
   };
-  add("--job", options.jobFile);
-  add("--types", options.mapping.typesFile);
+  add("--job", options.jobFile, false);
+  add("--types", options.mapping.typesFile, false);
   add("--save-job", options.saveJobFile);
   add("--program", options.programFile);
   add("--snapshot", options.snapshotFile);
@@ -157,6 +157,10 @@ std::vector<NamedFile> namedFiles(const RunOptions& options) {
 
 CommandLine sameFileError(const NamedFile& first, const NamedFile& second) {
   return usageError(first.spelling + " and " + second.spelling + " name the same file");
+}
+
+CommandLine jobInputError(const NamedFile& output) {
+  return usageError(output.spelling + " names the job's own input, standard input");
 }
 
 std::string usageText() {

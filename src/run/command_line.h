@@ -25,12 +25,15 @@ CommandLine parseCommandLine(int argc, char* argv[]);
 struct NamedFile {
   std::string spelling;  // such as "--job=board.pos"
   std::string path;
+  bool written = true;  // an output, not a file the run reads
 };
 // The files of a run that must be different files: those the options name,
 // and qorv.bmp when the picture goes there.
 std::vector<NamedFile> namedFiles(const RunOptions& options);
 // The usage error for two of them that are one file.
 CommandLine sameFileError(const NamedFile& first, const NamedFile& second);
+// The usage error for an output that is the file the job is read from.
+CommandLine jobInputError(const NamedFile& output);
 
 // The texts for standard output and standard error, each ending in a line end.
 std::string usageText();

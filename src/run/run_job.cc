@@ -84,35 +84,29 @@ void runStages(PlacementJob& job, const RunPorts& ports, const RunOptions& optio
     facts.warnings.push_back({warning.line, warning.kind + ": " + warning.what});
   if (options.jobFile) facts.jobFileName = *options.jobFile;
   if (options.strict) refuseWarnedProgram(*ports.diagnostics, warnings);
-  if (options.programFile) {
-    try {
-      saveTableProgram(job, *ports.programFile, *options.programFile);
-    } catch (const FatalStop&) {
-      // The operator keeps what was planned: the report first, then the stop.
-      printResultsReport(job, reader);
-      throw;
-    }
-  }
+  // Each product waits, whole, for the one commit of them all: a stop
+  // before it leaves every file as it was.
+  if (options.programFile) saveTableProgram(job, *ports.programFile, *options.programFile);
   done(PROGRAM);
 
   printResultsReport(job, reader);
   writeWarnings(*ports.diagnostics, warnings);
   done(REPORT);
 
-  // The sheet is saved with the picture, or where the run ends without one.
-  const auto saveSheetFile = [&] {
-    if (options.sheetFile) saveSheet(job, facts, *ports.sheetFile, *options.sheetFile);
+  if (options.sheetFile) saveSheet(job, facts, *ports.sheetFile, *options.sheetFile);
+  const auto commit = [&ports] {
+    if (ports.outputs) ports.outputs->commit();
   };
   const bool inGraphicsMode = enterGraphicsMode(ports);
   if (inGraphicsMode) drawRoutePlot(job, ports.screen);
   done(PLOT);
   if (!inGraphicsMode) {
-    saveSheetFile();
+    commit();
     return;
   }
 
   writeSnapshot(ports.screen, ports.snapshotFile, reader,
-                options.snapshotFile.value_or(std::string(SNAPSHOT_FILE_NAME)), saveSheetFile);
+                options.snapshotFile.value_or(std::string(SNAPSHOT_FILE_NAME)), commit);
   done(SNAPSHOT);
 }
 

@@ -42,6 +42,10 @@ struct RunPorts {
   // 1970-01-01 00:00 UTC); needed only when the options name a sheet.
   OutputFile* sheetFile = nullptr;
   std::int64_t runTime = 0;
+  // Writes the program, the sheet and the picture together, right after
+  // the picture is read back or where a run without graphics mode ends;
+  // files without one are whole at their close.
+  OutputCommit* outputs = nullptr;
 };
 
 // Runs one job from start-up to its end and gives the process's exit code:

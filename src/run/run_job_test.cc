@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -75,7 +76,27 @@ TEST(RunJob, AFailedGraphicsStartEndsNormallyWithoutASnapshot) {
   EXPECT_EQ(file.name, "");
 }
 
-TEST(RunJob, TheSheetIsSavedWithThePictureOrWhereTheRunEndsWithoutOne) {
+// What the files held when the run committed them, and what the screen had
+// shown by then.
+struct RecordingCommit : OutputCommit {
+  const MemoryOutputFile* picture = nullptr;
+  const MemoryOutputFile* sheet = nullptr;
+  const RecordingScreen* screen = nullptr;
+  int commits = 0;
+  bool pictureWhole = false;
+  bool sheetWhole = false;
+  std::size_t screenLogAtCommit = 0;
+  void commit() override {
+    ++commits;
+    pictureWhole = picture->closed && picture->bytes.size() == SNAPSHOT_SIZE;
+    sheetWhole = sheet->closed;
+    screenLogAtCommit = screen->log.size();
+  }
+};
+
+// Once, with every file whole: right after the picture is read back and
+// before the closing message, or where a run without graphics mode ends.
+TEST(RunJob, TheFilesAreCommittedOnceAfterThePictureOrWhereTheRunEndsWithoutOne) {
   for (const std::int16_t openStatus : {std::int16_t{0}, std::int16_t{-3}}) {
     SCOPED_TRACE(openStatus);
     FakeConsole console("0\n0 0\n0\n\n\n");
@@ -83,6 +104,10 @@ TEST(RunJob, TheSheetIsSavedWithThePictureOrWhereTheRunEndsWithoutOne) {
     RecordingScreen screen(openStatus);
     MemoryOutputFile picture;
     MemoryOutputFile sheet;
+    RecordingCommit outputs;
+    outputs.picture = &picture;
+    outputs.sheet = &sheet;
+    outputs.screen = &screen;
     RunOptions options;
     options.sheetFile = "job.html";
     EXPECT_EQ(runJob({.console = console,
@@ -90,11 +115,21 @@ TEST(RunJob, TheSheetIsSavedWithThePictureOrWhereTheRunEndsWithoutOne) {
                       .screen = screen,
                       .snapshotFile = picture,
                       .sheetFile = &sheet,
-                      .runTime = 1766670000},
+                      .runTime = 1766670000,
+                      .outputs = &outputs},
                      options),
               0);
+    EXPECT_EQ(outputs.commits, 1);
+    EXPECT_EQ(outputs.pictureWhole, openStatus == 0);
+    EXPECT_TRUE(outputs.sheetWhole);
+    if (openStatus == 0) {
+      const auto closing = std::find_if(screen.log.begin(), screen.log.end(), [](const std::string& entry) {
+        return entry.find("report saved") != std::string::npos;
+      });
+      ASSERT_NE(closing, screen.log.end());
+      EXPECT_LE(outputs.screenLogAtCommit, static_cast<std::size_t>(closing - screen.log.begin()));
+    }
     EXPECT_EQ(sheet.name, "job.html");
-    EXPECT_TRUE(sheet.closed);
     EXPECT_NE(std::string(sheet.bytes.begin(), sheet.bytes.end()).find("2025-12-25T13:40:00Z"), std::string::npos);
   }
 }

@@ -32,7 +32,7 @@ void packRow(const std::array<std::uint8_t, GraphicsScreen::WIDTH>& pixels,
 }  // namespace
 
 void writeSnapshot(GraphicsScreen& screen, OutputFile& file, OperatorConsole& console, std::string_view fileName,
-                   const std::function<void()>& besidePicture) {
+                   const std::function<void()>& commit) {
   file.create(fileName);
   file.write(SNAPSHOT_HEADER);
   // Every pixel read once, bottom row first, a row at a time; the file gets
@@ -45,7 +45,7 @@ void writeSnapshot(GraphicsScreen& screen, OutputFile& file, OperatorConsole& co
     file.write(bytes);
   }
   file.close();
-  if (besidePicture) besidePicture();
+  if (commit) commit();
 
   const Text message = closingMessage(fileName);
   screen.drawText(40, 40, message);

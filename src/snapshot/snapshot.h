@@ -35,10 +35,11 @@ static_assert(SNAPSHOT_HEADER[2] + (SNAPSHOT_HEADER[3] << 8) + (SNAPSHOT_HEADER[
                   SNAPSHOT_SIZE,
               "the header's size field names the file's size");
 
-// Saves the whole surface as a bitmap named fileName, then what is saved
-// beside the picture, shows the closing message, waits for Enter and leaves
-// graphics mode. The message names qorv.bmp whatever the file is called.
+// Saves the whole surface as a bitmap named fileName, then calls commit,
+// which writes the run's files once the picture is among them, shows the
+// closing message, waits for Enter and leaves graphics mode. The message
+// names qorv.bmp whatever the file is called.
 void writeSnapshot(GraphicsScreen& screen, OutputFile& file, OperatorConsole& console,
-                   std::string_view fileName = SNAPSHOT_FILE_NAME, const std::function<void()>& besidePicture = {});
+                   std::string_view fileName = SNAPSHOT_FILE_NAME, const std::function<void()>& commit = {});
 
 }  // namespace chipplan

@@ -97,13 +97,11 @@ TEST(CommandLineRun, TheProgramFileHoldsTheProgramLinesOfTheConsole) {
   EXPECT_TRUE(fs::is_symlink(linked.path() / "link.txt"));
   EXPECT_EQ(readFile(linked.path() / "target.txt"), program);
 
-  // To standard output, it comes right after the route, before the report.
+  // To standard output, it comes at the commit, after the report.
   const ScratchDirectory streamed;
   const ProgramRun toStdout = runWith(streamed.path(), {"--program=/dev/stdout"});
   EXPECT_EQ(toStdout.exitCode, 0);
-  std::string expected = reference.output;
-  expected.insert(expected.find(program), program);
-  EXPECT_EQ(toStdout.output, expected);
+  EXPECT_EQ(toStdout.output, reference.output + program);
 }
 
 TEST(CommandLineRun, ASnapshotFileTakesThePictureInsteadOfQorvBmp) {

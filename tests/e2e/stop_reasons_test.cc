@@ -16,17 +16,9 @@
 
 #include "support/dialogue_texts.h"
 #include "support/posix_test_io.h"
+#include "support/preload.h"
 #include "support/run_program.h"
 #include "support/terminal_session.h"
-
-// A preload cannot come before the address sanitizer's runtime.
-#if defined(__SANITIZE_ADDRESS__)
-#define CHIPPLAN_ADDRESS_SANITIZER
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define CHIPPLAN_ADDRESS_SANITIZER
-#endif
-#endif
 
 namespace chipplan {
 namespace {

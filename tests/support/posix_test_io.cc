@@ -124,7 +124,7 @@ std::function<void()> interruptThisThread() {
   return [thread = pthread_self()] { pthread_kill(thread, SIGINT); };
 }
 
-int exitCodeOf(pid_t pid, std::chrono::milliseconds timeout) {
+int waitStatusOf(pid_t pid, std::chrono::milliseconds timeout) {
   const auto deadline = std::chrono::steady_clock::now() + timeout;
   int status = 0;
   while (waitpid(pid, &status, WNOHANG) == 0) {
@@ -135,7 +135,12 @@ int exitCodeOf(pid_t pid, std::chrono::milliseconds timeout) {
     }
     std::this_thread::sleep_for(5ms);
   }
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return status;
+}
+
+int exitCodeOf(pid_t pid, std::chrono::milliseconds timeout) {
+  const int status = waitStatusOf(pid, timeout);
+  return status != -1 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 bool giveToAnotherUser(const std::string& path) {

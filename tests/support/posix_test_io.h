@@ -86,6 +86,8 @@ std::function<void()> interruptThisThread();
 // Waits for a child: its exit code, or -1 when it was killed or, after
 // the timeout, had to be.
 int exitCodeOf(pid_t pid, std::chrono::milliseconds timeout = 5s);
+// Its wait status, or -1 when after the timeout it had to be killed.
+int waitStatusOf(pid_t pid, std::chrono::milliseconds timeout = 5s);
 
 // Hands a file over to the user nobody, as a file another user planted;
 // false where the test may not (it does not run as root).

@@ -290,8 +290,15 @@ TEST(OutputCommit, ASignalEndsTheWaitForTheLockOfAFileWrittenInPlace) {
     fs::remove(job);
     const Fd nowhere(open("/dev/null", O_WRONLY | O_CLOEXEC));
     const pid_t run = spawnProgram(directory.path(), input.get(), nowhere.get(), {.account = account});
-    const auto deadline = std::chrono::steady_clock::now() + 5s;
-    while (!writesTo(run, picture) && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(1ms);
+    // The look at the targets before the first question opens the picture
+    // for a moment too; the commit keeps it open while it waits.
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    const auto waitsAtTheLock = [&] {
+      if (!writesTo(run, picture)) return false;
+      std::this_thread::sleep_for(200ms);
+      return writesTo(run, picture);
+    };
+    while (!waitsAtTheLock() && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(1ms);
     ASSERT_TRUE(writesTo(run, picture)) << "the run never came to the commit";
     kill(run, signal);
     const int status = waitStatusOf(run);

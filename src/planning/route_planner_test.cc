@@ -6,31 +6,23 @@
 #include <vector>
 
 #include "planning/travel.h"
-#include "run/route_report.h"
-#include "support/dialogue_texts.h"
-#include "support/fake_console.h"
 #include "support/job_builder.h"
 
 namespace chipplan {
 namespace {
 
 using support::ChipAt;
-using support::FakeConsole;
-using support::ROUTE_HEADING;
 
 struct Planned {
   std::vector<int> route;
   double length;
-  std::string output;
 };
 
 Planned plan(std::initializer_list<ChipAt> chips) {
   PlacementJob job = support::jobWithChips(chips);
   measureTravel(job);
-  FakeConsole console;
   planRoute(job);
-  printRoute(job, console);
-  Planned result{{}, job.optimisedLength, console.outputUtf8()};
+  Planned result{{}, job.optimisedLength};
   for (int s = 1; s <= job.chipCount; ++s) result.route.push_back(job.route[s]);
   return result;
 }
@@ -61,11 +53,6 @@ TEST(PlanRoute, TakesTheNearestChipAndBreaksTiesByColumnSum) {
   expectRoutes(cases);
 }
 
-TEST(PlanRoute, PrintsTheHeadingAndOneFieldOfFourPerStep) {
-  EXPECT_EQ(plan({{40, 40}, {0, 10}, {5, 50}, {10, 0}}).output, ROUTE_HEADING + "   4   2   3   1\n");
-  EXPECT_EQ(plan({}).output, ROUTE_HEADING + "\n");
-}
-
 // When every chip left lies where the table stands, the first of them is
 // taken with a leg of 0, so every chip is still placed exactly once.
 TEST(PlanRoute, ChipsAtTheCurrentPointAreNotLost) {
@@ -83,11 +70,8 @@ TEST(PlanRoute, NoStepsWithoutChips) {
   PlacementJob job;
   job.chipCount = -3;
   measureTravel(job);
-  FakeConsole console;
   planRoute(job);
-  printRoute(job, console);
   EXPECT_EQ(job.optimisedLength, 0);
-  EXPECT_EQ(console.outputUtf8(), ROUTE_HEADING + "\n");
 }
 
 }  // namespace

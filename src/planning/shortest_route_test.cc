@@ -3,27 +3,19 @@
 #include <gtest/gtest.h>
 
 #include "planning/travel.h"
-#include "run/route_report.h"
-#include "support/fake_console.h"
 #include "support/job_builder.h"
 
 namespace chipplan {
 namespace {
 
-using support::FakeConsole;
 using support::jobWithChips;
-
-constexpr std::string_view HEADING = "      Оптимизированный путь координатного стола\n";
 
 // Base hole (0, 100); chips 1 (100, 200), 2 (200, 200), 3 (100, 100): the
 // tour 1 2 3 travels 400, every other tour 500.
-TEST(PlanShortestRoute, StoresAndPrintsTheShortestTourAndItsLengths) {
+TEST(PlanShortestRoute, StoresTheShortestTourAndItsLengths) {
   PlacementJob job = jobWithChips({{100, 200}, {200, 200}, {100, 100}}, {0, 100});
   measureTravel(job);
-  FakeConsole console;
   EXPECT_EQ(planShortestRoute(job), TourProof::PROVED);
-  printRoute(job, console);
-  EXPECT_EQ(console.outputUtf8(), std::string(HEADING) + "   1   2   3\n");
   EXPECT_EQ(job.route[1], 1);
   EXPECT_EQ(job.route[2], 2);
   EXPECT_EQ(job.route[3], 3);
@@ -32,12 +24,10 @@ TEST(PlanShortestRoute, StoresAndPrintsTheShortestTourAndItsLengths) {
   EXPECT_EQ(job.tableTravelLength, 400);
 }
 
-TEST(PlanShortestRoute, NoChipsGiveTheHeadingAndAnEmptyRoute) {
+TEST(PlanShortestRoute, NoChipsGiveAnEmptyRoute) {
   PlacementJob job = jobWithChips({}, {30, 40});
   measureTravel(job);
-  FakeConsole console;
-  printRoute(job, console, planShortestRoute(job));
-  EXPECT_EQ(console.outputUtf8(), std::string(HEADING) + "\n");
+  EXPECT_EQ(planShortestRoute(job), TourProof::PROVED);
   EXPECT_EQ(job.optimisedLength, 0);
   EXPECT_EQ(job.tableTravelLength, 0);
 }
@@ -49,10 +39,7 @@ TEST(PlanShortestRoute, ASearchCutShortSaysSoAndKeepsAWholeRoute) {
   for (Int16 k = 1; k <= 20; ++k)
     job.sites[k] = {static_cast<double>((k * 37) % 251), static_cast<double>((k * 91) % 251)};
   measureTravel(job);
-  FakeConsole console;
-  printRoute(job, console, planShortestRoute(job, 1));
-  EXPECT_TRUE(console.outputUtf8().ends_with("\nПоиск прерван: путь стола может быть не кратчайшим из возможных.\n"))
-      << console.outputUtf8();
+  EXPECT_EQ(planShortestRoute(job, 1), TourProof::NOT_PROVED);
   std::array<bool, 21> seen{};
   for (Int16 step = 1; step <= 20; ++step) seen[static_cast<std::size_t>(job.route[step])] = true;
   EXPECT_EQ(std::count(seen.begin() + 1, seen.end(), true), 20);

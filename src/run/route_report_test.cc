@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "planning/route_planner.h"
+#include "planning/shortest_route.h"
+#include "planning/travel.h"
 #include "support/dialogue_texts.h"
 #include "support/fake_console.h"
+#include "support/job_builder.h"
 
 namespace chipplan {
 namespace {
@@ -34,6 +38,22 @@ TEST(PrintRoute, HeadingNumbersAndTheLineOfARouteNotProved) {
     printRoute(job, console, c.proof);
     EXPECT_EQ(console.outputUtf8(), c.output) << c.chipCount;
   }
+}
+
+// What the planners leave in the job prints as the route line: one field
+// of four a step, after the heading, for either route.
+TEST(PrintRoute, ThePlannedRoutes) {
+  PlacementJob greedy = support::jobWithChips({{40, 40}, {0, 10}, {5, 50}, {10, 0}});
+  measureTravel(greedy);
+  planRoute(greedy);
+  PlacementJob shortest = support::jobWithChips({{100, 200}, {200, 200}, {100, 100}}, {0, 100});
+  measureTravel(shortest);
+  const TourProof proof = planShortestRoute(shortest);
+  FakeConsole greedyConsole, shortestConsole;
+  printRoute(greedy, greedyConsole);
+  printRoute(shortest, shortestConsole, proof);
+  EXPECT_EQ(greedyConsole.outputUtf8(), ROUTE_HEADING + "   4   2   3   1\n");
+  EXPECT_EQ(shortestConsole.outputUtf8(), ROUTE_HEADING + "   1   2   3\n");
 }
 
 }  // namespace

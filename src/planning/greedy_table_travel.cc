@@ -1,23 +1,26 @@
 #include "planning/greedy_table_travel.h"
 
+#include <vector>
+
 #include "job/real.h"
 #include "planning/route_planner.h"
-#include "planning/travel.h"
+#include "planning/shortest_tour.h"
 
 namespace chipplan {
 
 void measureGreedyTableTravel(PlacementJob& job) {
   PlacementJob greedy = job;
   planRoute(greedy);
-  // Route entry 0 is the base hole, where the table starts and ends.
-  greedy.route[0] = 0;
-  double travel = 0;
-  for (Int16 step = 1; step <= greedy.chipCount; ++step)
-    travel +=
-        travelDistance(greedy.sites[greedy.route[static_cast<Int16>(step - 1)]], greedy.sites[greedy.route[step]]);
-  travel += travelDistance(greedy.sites[greedy.route[greedy.chipCount]], greedy.sites[0]);
-  for (Int16 step = 1; step <= greedy.chipCount; ++step) job.greedyRoute[step] = greedy.route[step];
-  job.greedyTableTravelLength = checkedReal(travel);
+  std::vector<SitePoint> chips;
+  std::vector<int> order;
+  for (Int16 step = 1; step <= job.chipCount; ++step) {
+    chips.push_back(job.sites[step]);
+    order.push_back(greedy.route[step]);
+    job.greedyRoute[step] = greedy.route[step];
+  }
+  // Measured as the shortest tour is, in whole millionths: the same route
+  // then has the same length, and the saving shown is exactly 0.
+  job.greedyTableTravelLength = checkedReal(tableTravel(job.sites[0], chips, order));
 }
 
 }  // namespace chipplan

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "planning/shortest_route.h"
 #include "planning/travel.h"
 #include "support/job_builder.h"
 
@@ -31,6 +32,18 @@ TEST(MeasureGreedyTableTravel, WithoutChipsTheTableStaysAtTheBaseHole) {
   measureTravel(job);
   measureGreedyTableTravel(job);
   EXPECT_EQ(job.greedyTableTravelLength, 0);
+}
+
+// Where the greedy route is the shortest tour the two lengths must be equal,
+// or the sheet would show a saving of -0 on decimal coordinates: tenths have
+// no exact double, and the solver counts in whole millionths.
+TEST(MeasureGreedyTableTravel, OnTheShortestTourItIsTheShortestLengthExactly) {
+  PlacementJob job = jobWithChips({{0.1, 0.7}, {0.3, 0.7}, {0.6, 0.7}, {1.7, 0.7}}, {0, 0.7});
+  measureTravel(job);
+  measureGreedyTableTravel(job);
+  planShortestRoute(job);
+  for (Int16 step = 1; step <= 4; ++step) EXPECT_EQ(job.greedyRoute[step], job.route[step]);
+  EXPECT_EQ(job.greedyTableTravelLength, job.tableTravelLength);
 }
 
 }  // namespace

@@ -28,18 +28,28 @@ namespace {
 constexpr int HOOK_SLICE_MS = 20;
 
 volatile sig_atomic_t interruptPending = 0;
-volatile sig_atomic_t interruptFromTerminalKey = 0;
 volatile sig_atomic_t resizePending = 0;
-// While the editor reads a line the terminal echoes nothing, "^C" included.
-volatile sig_atomic_t editorHoldsTerminal = 0;
-volatile sig_atomic_t interruptWhileEditing = 0;
+// The terminal the console shows the key on, or -1.
+volatile sig_atomic_t keyTerminal = -1;
+// Whether the terminal driver has shown the key as "^C" itself. Judged as
+// the key comes: the line editor changes the terminal's settings as it
+// opens and around every line (it echoes nothing while it reads one), so a
+// look at them later may find other settings than the key met.
+volatile sig_atomic_t interruptEchoed = 0;
 // The console whose handler takes the key, and so shows it.
 PosixConsole* keyOwner = nullptr;
 
+// The terminal driver then shows the key as "^C". Safe in a signal handler.
+bool echoesControlKeys(int fd) {
+  termios settings{};
+  return tcgetattr(fd, &settings) == 0 && (settings.c_lflag & ECHO) != 0 && (settings.c_lflag & ECHOCTL) != 0;
+}
+
 // Only flags: the console acts on them at its next read or write.
 void onInterrupt(int, siginfo_t* info, void*) {
-  interruptFromTerminalKey = info->si_code == SI_KERNEL;
-  interruptWhileEditing = editorHoldsTerminal;
+  const int savedErrno = errno;
+  interruptEchoed = info->si_code == SI_KERNEL && keyTerminal >= 0 && echoesControlKeys(keyTerminal);
+  errno = savedErrno;
   interruptPending = 1;
 }
 
@@ -57,12 +67,6 @@ TerminalCharset localeCharset() {
       name == nullptr ? terminalCharsetFor("C", "") : terminalCharsetFor(name, nl_langinfo(CODESET));
   setlocale(LC_CTYPE, previous.c_str());
   return charset;
-}
-
-// The terminal driver then has already shown the key as "^C".
-bool echoesControlKeys(int fd) {
-  termios settings{};
-  return tcgetattr(fd, &settings) == 0 && (settings.c_lflag & ECHO) != 0 && (settings.c_lflag & ECHOCTL) != 0;
 }
 
 bool echoes(int fd) {
@@ -129,6 +133,7 @@ PosixConsole::PosixConsole(int inputFd, int outputFd, std::optional<TerminalChar
     // No SA_RESTART: a wait for input must end when the key is pressed.
     action.sa_flags = SA_SIGINFO;
     sigemptyset(&action.sa_mask);
+    keyTerminal = outputIsTerminal_ ? outputFd_ : -1;
     sigaction(SIGINT, &action, nullptr);
     keyOwner = this;
   }
@@ -140,7 +145,10 @@ PosixConsole::PosixConsole(int inputFd, int outputFd, std::optional<TerminalChar
 }
 
 PosixConsole::~PosixConsole() {
-  if (keyOwner == this) keyOwner = nullptr;
+  if (keyOwner == this) {
+    keyOwner = nullptr;
+    keyTerminal = -1;
+  }
   sigaction(SIGINT, &previousInterrupt_, nullptr);
   sigaction(SIGPIPE, &previousPipe_, nullptr);
   if (editor_) sigaction(SIGWINCH, &previousResize_, nullptr);
@@ -187,9 +195,7 @@ void PosixConsole::throwIfInterrupted() {
   if (interruptPending == 0) return;
   if (!interruptShown_) {
     interruptShown_ = true;
-    const bool echoed = outputIsTerminal_ && interruptFromTerminalKey != 0 && interruptWhileEditing == 0 &&
-                        echoesControlKeys(outputFd_);
-    writeIgnoringFailure(outputFd_, echoed ? "\n" : "^C\n");
+    writeIgnoringFailure(outputFd_, interruptEchoed != 0 ? "\n" : "^C\n");
   }
   throw Interrupted{};
 }
@@ -277,7 +283,7 @@ PosixConsole::Wait PosixConsole::waitUntilReady(int fd, short events) {
         break;
       }
       if (input == InputWaitHook::Input::INTERRUPT) {
-        interruptFromTerminalKey = 0;
+        interruptEchoed = 0;
         interruptPending = 1;
         break;
       }
@@ -332,15 +338,7 @@ int PosixConsole::readEditedByte() {
     if (!outputIsTerminal_) awaitPipeReader(outputFd_);
     // A key pressed before the editor takes the terminal was the terminal's.
     throwIfInterrupted();
-    struct Holding {
-      Holding() { editorHoldsTerminal = 1; }
-      ~Holding() { editorHoldsTerminal = 0; }
-    };
-    std::optional<std::string> line;
-    {
-      const Holding holding;
-      line = editor_->readLine(shownLine_, nextLineStart_);
-    }
+    std::optional<std::string> line = editor_->readLine(shownLine_, nextLineStart_);
     nextLineStart_.clear();
     if (!line) return END_OF_INPUT;
     // Enter has ended the row the prompt was on.

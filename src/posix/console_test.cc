@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -286,6 +289,54 @@ TEST(PosixConsoleTerminal, CtrlDEndsNothingAndTheWaitDoesNotSpin) {
   EXPECT_EQ(console.readByte(), '\n');
   EXPECT_GE(waited, 150ms);
   EXPECT_LT(cpu, 0.05) << "CPU seconds spent waiting";
+}
+
+// The line editor changes the terminal's settings as it opens and around
+// every line. Whether the driver showed the key as "^C" goes by the
+// settings the key met, not by those the console finds when it next looks.
+TEST(PosixConsoleTerminal, TheKeyIsShownOnceThoughTheSettingsChangeBeforeTheConsoleLooks) {
+  const ScopedEnv type("TERM", "dumb");
+  PseudoTerminal terminal;
+  Pipe ready = makePipe();
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // A session of its own on the terminal, so that the key interrupts it.
+    setsid();
+    ioctl(terminal.slave.get(), TIOCSCTTY, 0);
+    termios settings{};
+    tcgetattr(terminal.slave.get(), &settings);
+    settings.c_lflag |= ECHO | ECHOCTL | ISIG;
+    tcsetattr(terminal.slave.get(), TCSANOW, &settings);
+    sigset_t interrupt{};
+    sigset_t waiting{};
+    sigemptyset(&interrupt);
+    sigaddset(&interrupt, SIGINT);
+    sigprocmask(SIG_BLOCK, &interrupt, &waiting);
+    sigdelset(&waiting, SIGINT);
+    int code = 1;
+    {
+      PosixConsole console(terminal.slave.get(), terminal.slave.get());
+      writeAll(ready.write.get(), "r");
+      sigsuspend(&waiting);  // returns once the key's interrupt is taken
+      settings.c_lflag &= ~tcflag_t{ECHOCTL};
+      tcsetattr(terminal.slave.get(), TCSANOW, &settings);
+      try {
+        console.readByte();
+      } catch (const Interrupted&) {
+        code = 0;
+      }
+    }
+    _exit(code);
+  }
+  terminal.slave.reset();
+  ready.write.reset();
+  ASSERT_EQ(readUntil(ready.read.get(), "r"), "r");
+  writeAll(terminal.master.get(), "\x03");
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ(readToEnd(terminal.master.get()), "^C\r\n");
 }
 
 TEST(PosixConsoleTerminal, HangupEndsTheInputForGood) {

@@ -1,7 +1,7 @@
 # The layers of src/, lowest first, and the layers each one may include.
 # The same table builds one library per layer and drives the include check
 # (cmake/check_layers.cmake), so the two cannot drift apart.
-set(CHIPPLAN_LAYERS job ports text dialogue planning program plot snapshot sheet display jobfile run posix)
+set(CHIPPLAN_LAYERS job ports text dialogue planning split program plot snapshot sheet display jobfile run posix)
 
 set(CHIPPLAN_LAYER_USES_job "")
 set(CHIPPLAN_LAYER_USES_ports job)
@@ -10,6 +10,8 @@ set(CHIPPLAN_LAYER_USES_text job)
 set(CHIPPLAN_LAYER_USES_dialogue text ports job)
 # The stages are siblings: none includes another.
 set(CHIPPLAN_LAYER_USES_planning text ports job)
+# Whole boards split into jobs: plain points and the tour solver.
+set(CHIPPLAN_LAYER_USES_split planning job)
 set(CHIPPLAN_LAYER_USES_program text ports job)
 set(CHIPPLAN_LAYER_USES_plot text ports job)
 set(CHIPPLAN_LAYER_USES_snapshot text ports job)
@@ -17,7 +19,7 @@ set(CHIPPLAN_LAYER_USES_sheet text ports job)
 set(CHIPPLAN_LAYER_USES_display plot text ports job)
 # Job files: read into the job as the dialogue would fill it, written from it.
 set(CHIPPLAN_LAYER_USES_jobfile text ports job)
-set(CHIPPLAN_LAYER_USES_run dialogue jobfile planning program plot snapshot sheet text ports job)
+set(CHIPPLAN_LAYER_USES_run dialogue jobfile planning split program plot snapshot sheet text ports job)
 # The adapters sit beside the driver and never meet it: only main.cc joins them.
 set(CHIPPLAN_LAYER_USES_posix display plot text ports job)
 

@@ -29,6 +29,7 @@ constexpr int HOOK_SLICE_MS = 20;
 
 volatile sig_atomic_t interruptPending = 0;
 volatile sig_atomic_t resizePending = 0;
+volatile sig_atomic_t continuedPending = 0;
 // The terminal the console shows the key on, or -1.
 volatile sig_atomic_t keyTerminal = -1;
 // Whether the terminal driver has shown the key as "^C" itself. Judged as
@@ -54,6 +55,8 @@ void onInterrupt(int, siginfo_t* info, void*) {
 }
 
 void onResize(int) { resizePending = 1; }
+
+void onContinue(int) { continuedPending = 1; }
 
 // The character set of the locale that the environment names (LANG, LC_ALL,
 // LC_CTYPE, LOCPATH). The process's own locale is put back at once, so
@@ -151,7 +154,10 @@ PosixConsole::~PosixConsole() {
   }
   sigaction(SIGINT, &previousInterrupt_, nullptr);
   sigaction(SIGPIPE, &previousPipe_, nullptr);
-  if (editor_) sigaction(SIGWINCH, &previousResize_, nullptr);
+  if (editor_) {
+    sigaction(SIGWINCH, &previousResize_, nullptr);
+    sigaction(SIGCONT, &previousContinue_, nullptr);
+  }
 }
 
 void PosixConsole::write(std::string_view text) {
@@ -228,6 +234,7 @@ PosixConsole::Fill PosixConsole::fillBuffer() {
     pollfd input{inputFd_, POLLIN, 0};
     const Wait wait = poll(&input, 1, 0) > 0 ? Wait::READY : waitUntilReady(inputFd_, POLLIN);
     if (wait == Wait::RESIZED) return Fill::RESIZED;
+    if (wait == Wait::CONTINUED) return Fill::CONTINUED;
     if (wait == Wait::LINE_END) {
       buffer_[0] = '\n';
       position_ = 0;
@@ -264,18 +271,22 @@ PosixConsole::Wait PosixConsole::waitUntilReady(int fd, short events) {
   sigemptyset(&interrupt);
   sigaddset(&interrupt, SIGINT);
   sigaddset(&interrupt, SIGWINCH);
+  sigaddset(&interrupt, SIGCONT);
   pthread_sigmask(SIG_BLOCK, &interrupt, &previous);
   sigset_t waiting = previous;
   sigdelset(&waiting, SIGINT);
   sigdelset(&waiting, SIGWINCH);
+  sigdelset(&waiting, SIGCONT);
   InputWaitHook* const hook = events == POLLIN ? inputWaitHook_ : nullptr;
-  // Only the editor redraws; a write waits on through a resize.
-  const bool resizeEnds = events == POLLIN && editor_;
+  // Only the editor redraws; a write waits on through a resize, or through
+  // a stop and `fg`.
+  const bool redrawEnds = events == POLLIN && editor_;
+  const auto redrawPending = [] { return resizePending != 0 || continuedPending != 0; };
   const timespec noWait{};
   pollfd ready{fd, events, 0};
   int failure = 0;
   bool lineEnd = false;
-  while (interruptPending == 0 && !(resizeEnds && resizePending != 0)) {
+  while (interruptPending == 0 && !(redrawEnds && redrawPending())) {
     if (hook != nullptr) {
       const InputWaitHook::Input input = hook->awaitInput(HOOK_SLICE_MS);
       if (input == InputWaitHook::Input::LINE_END) {
@@ -300,7 +311,13 @@ PosixConsole::Wait PosixConsole::waitUntilReady(int fd, short events) {
     fatalStop(failure,
               std::string(events == POLLIN ? "standard input: " : "standard output: ") + std::strerror(failure));
   throwIfInterrupted();
-  if (resizeEnds && resizePending != 0) {
+  if (redrawEnds && continuedPending != 0) {
+    // The size may have changed while the program was stopped.
+    continuedPending = 0;
+    resizePending = 0;
+    return Wait::CONTINUED;
+  }
+  if (redrawEnds && resizePending != 0) {
     resizePending = 0;
     return Wait::RESIZED;
   }
@@ -324,10 +341,13 @@ bool PosixConsole::editing() {
         LineEditor::open(inputFd_, outputIsTerminal_ ? outputCharset_ : localeCharset(), [this] { return nextKey(); });
     if (editor_) {
       resizePending = 0;
+      continuedPending = 0;
       struct sigaction action {};
       action.sa_handler = onResize;
       sigemptyset(&action.sa_mask);
       sigaction(SIGWINCH, &action, &previousResize_);
+      action.sa_handler = onContinue;
+      sigaction(SIGCONT, &action, &previousContinue_);
     }
   }
   return editor_ != nullptr;
@@ -356,6 +376,7 @@ int PosixConsole::nextKey() {
     const Fill fill = fillBuffer();
     if (fill == Fill::ENDED) return LineEditor::INPUT_ENDED;
     if (fill == Fill::RESIZED) return LineEditor::RESIZED;
+    if (fill == Fill::CONTINUED) return LineEditor::CONTINUED;
   }
   return buffer_[position_++];
 }

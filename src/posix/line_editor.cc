@@ -291,7 +291,12 @@ class LibeditLineEditor : public LineEditor {
         return -1;
       }
       if (byte == INPUT_ENDED) return 0;
-      if (byte == RESIZED) {
+      if (byte == CONTINUED) {
+        // Edited again as before the stop, on the row the shell left.
+        lib_.set(editLine_, EL_PREP_TERM, 0);
+        lib_.set(editLine_, EL_PREP_TERM, 1);
+      }
+      if (byte == RESIZED || byte == CONTINUED) {
         // libedit redraws from where it thinks the prompt starts; the
         // terminal may have moved the row when it rewrapped it.
         lib_.resize(editLine_);

@@ -21,9 +21,12 @@ class LineEditor {
   static constexpr int MAX_LINE_CHARACTERS = 126;
   static constexpr int INPUT_ENDED = -1;
   static constexpr int RESIZED = -2;
+  static constexpr int CONTINUED = -3;
 
   // The next byte the operator types, INPUT_ENDED once the input has ended
-  // for good, or RESIZED when the terminal changed its size while it waited.
+  // for good, RESIZED when the terminal changed its size while it waited,
+  // or CONTINUED when the program went on after being stopped, where the
+  // shell may have drawn on the terminal and set it up its own way.
   // It may throw, as at the interrupt key: the line is then given up, and
   // the terminal has its own settings back before the exception goes on.
   using NextByte = std::function<int()>;

@@ -163,7 +163,8 @@ class PaneRun {
     return shows;
   }
   void type(const std::string& keys) const { tmux_.run({"send-keys", "-t", "run", "-l", keys}); }
-  void enter() const { tmux_.run({"send-keys", "-t", "run", "Enter"}); }
+  void enter() const { key("Enter"); }
+  void key(const std::string& name) const { tmux_.run({"send-keys", "-t", "run", name}); }
   void answer(const std::string& prompt, const std::string& keys) const {
     EXPECT_TRUE(showsRow(prompt)) << prompt;
     type(keys);
@@ -295,6 +296,36 @@ TEST(LineEditing, AResizeRedrawsTheLineAndEditingGoesOn) {
   session.awaitEditor(BASE_PROMPT);
   session.type("10 10\r");
   EXPECT_NE(readUntil(session.master(), xPrompt(1)).find(xPrompt(1)), std::string::npos);
+}
+
+// Stopped with Ctrl-Z at a shell and brought back with fg: the prompt and
+// the line typed so far are drawn again below the shell's lines, and the
+// line goes on from where it was.
+TEST(LineEditing, AfterCtrlZAndFgThePromptAndTheLineAreDrawnAgain) {
+  SKIP_WITHOUT_EDITOR();
+  const PaneRun pane({"env", "-i", "PATH=/usr/bin:/bin", "TERM=xterm", "LC_ALL=C.UTF-8", "PS1=$ ", "bash", "--norc",
+                      "--noprofile", "-i"});
+  if (!pane.started()) GTEST_SKIP() << "tmux is not available";
+  EXPECT_TRUE(pane.showsRow("$"));
+  pane.type(CHIPPLAN_BINARY);
+  pane.enter();
+  EXPECT_TRUE(pane.showsRow(COUNT_PROMPT));
+  pane.type("1");
+  EXPECT_TRUE(pane.showsRow(COUNT_PROMPT + "1"));
+  pane.key("C-z");
+  EXPECT_TRUE(pane.showsRow("$"));
+  pane.type("fg");
+  pane.enter();
+  EXPECT_TRUE(pane.showsRow(COUNT_PROMPT + "1"));
+  const std::string shown = pane.screen();
+  EXPECT_NE(shown.find("$ fg\n" + std::string(CHIPPLAN_BINARY) + "\n" + COUNT_PROMPT + "1\n"), std::string::npos)
+      << shown;
+  pane.type("2");
+  pane.enter();
+  // Twelve chips: the base hole is asked next, not the count again.
+  EXPECT_TRUE(pane.showsRow(BASE_PROMPT));
+  EXPECT_EQ(countOf(pane.screen(), COUNT_PROMPT + "12\n"), 1);
+  pane.key("C-c");
 }
 
 }  // namespace

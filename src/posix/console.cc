@@ -250,8 +250,8 @@ PosixConsole::Fill PosixConsole::fillBuffer() {
       continue;
     }
     if (n == 0) {
-      // On a terminal that is Ctrl-D, which ends nothing; a hangup does.
-      inputEnded_ = !inputIsTerminal_ || inputHungUp();
+      // On a terminal: Ctrl-D on an empty line, or a hangup.
+      inputEnded_ = true;
     } else if (errno == EIO && inputIsTerminal_) {
       inputEnded_ = true;
     } else if (errno != EINTR && errno != EAGAIN) {
@@ -324,11 +324,6 @@ PosixConsole::Wait PosixConsole::waitUntilReady(int fd, short events) {
   return lineEnd ? Wait::LINE_END : Wait::READY;
 }
 
-bool PosixConsole::inputHungUp() const {
-  pollfd input{inputFd_, POLLIN, 0};
-  return poll(&input, 1, 0) > 0 && (input.revents & POLLHUP) != 0;
-}
-
 void PosixConsole::startNextLineWith(std::string_view text) {
   if (editor_) nextLineStart_.assign(text);
 }
@@ -337,8 +332,10 @@ bool PosixConsole::editing() {
   if (editorWanted_) {
     editorWanted_ = false;
     // The terminal shows what the console writes there, else its locale's set.
-    editor_ =
-        LineEditor::open(inputFd_, outputIsTerminal_ ? outputCharset_ : localeCharset(), [this] { return nextKey(); });
+    std::string whyNot;
+    editor_ = LineEditor::open(
+        inputFd_, outputIsTerminal_ ? outputCharset_ : localeCharset(), [this] { return nextKey(); }, whyNot);
+    if (!whyNot.empty()) sayWhyNotEditing(whyNot);
     if (editor_) {
       resizePending = 0;
       continuedPending = 0;
@@ -353,14 +350,29 @@ bool PosixConsole::editing() {
   return editor_ != nullptr;
 }
 
+// Said once, on standard error. Where that is the terminal the prompt is
+// on, the line goes below the prompt and the prompt is written again.
+void PosixConsole::sayWhyNotEditing(const std::string& why) {
+  const bool belowPrompt = outputIsTerminal_ && isatty(STDERR_FILENO) == 1 && !shownLine_.empty();
+  writeIgnoringFailure(STDERR_FILENO, (belowPrompt ? "\nchipplan: " : "chipplan: ") + why + "\n");
+  if (!belowPrompt) return;
+  const std::string prompt = std::move(shownLine_);
+  shownLine_.clear();
+  write(prompt);
+}
+
 int PosixConsole::readEditedByte() {
   if (editedPosition_ == editedLine_.size()) {
+    if (inputEnded_) return END_OF_INPUT;
     if (!outputIsTerminal_) awaitPipeReader(outputFd_);
     // A key pressed before the editor takes the terminal was the terminal's.
     throwIfInterrupted();
     std::optional<std::string> line = editor_->readLine(shownLine_, nextLineStart_);
     nextLineStart_.clear();
-    if (!line) return END_OF_INPUT;
+    if (!line) {
+      inputEnded_ = true;
+      return END_OF_INPUT;
+    }
     // Enter has ended the row the prompt was on.
     shownLine_.clear();
     editedLine_ = std::move(*line);

@@ -57,9 +57,9 @@ class PosixConsole : public Console {
   // RESIZED when the terminal changed size while the editor waited,
   // CONTINUED when the program went on after a stop (Ctrl-Z, then `fg`).
   Wait waitUntilReady(int fd, short events);
-  bool inputHungUp() const;
   // True once the line editor reads the terminal's lines.
   bool editing();
+  void sayWhyNotEditing(const std::string& why);
   int readEditedByte();
   // The editor's keys: a byte, or LineEditor::INPUT_ENDED, RESIZED or
   // CONTINUED.

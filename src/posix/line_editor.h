@@ -33,8 +33,9 @@ class LineEditor {
 
   // An editor for the terminal that `inputFd` reads and that shows
   // `charset`, or null where this build or this system has no libedit or
-  // no C.UTF-8 locale.
-  static std::unique_ptr<LineEditor> open(int inputFd, TerminalCharset charset, NextByte nextByte);
+  // no C.UTF-8 locale, or where the terminal refuses the editor's drawing:
+  // `whyNot` then says why, for the operator.
+  static std::unique_ptr<LineEditor> open(int inputFd, TerminalCharset charset, NextByte nextByte, std::string& whyNot);
 
   virtual ~LineEditor() = default;
   // The line typed after `prompt` (CP866, drawn from the start of the

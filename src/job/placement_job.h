@@ -9,11 +9,10 @@
 
 #include "job/checked_int.h"
 #include "job/fatal_stop.h"
+#include "job/table_limits.h"
 #include "job/text.h"
 
 namespace chipplan {
-
-inline constexpr int MAX_CHIPS = 30;
 
 struct SitePoint {
   double x = 0;

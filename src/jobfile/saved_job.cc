@@ -106,8 +106,9 @@ void SavedJobReader::row(std::string_view text, long line, JobFileReport& report
     };
     // The base hole takes any real, as typed; the rest is held to what the
     // dialogue accepts.
-    if (x && !base && !(*x >= 0 && *x <= 250)) outside(*x, "x", "0..250");
-    if (y && !base && !(*y >= 0 && *y <= 250)) outside(*y, "y", "0..250");
+    const std::string tableRange = "0.." + std::to_string(TABLE_RANGE);
+    if (x && !base && !onTable(*x)) outside(*x, "x", tableRange);
+    if (y && !base && !onTable(*y)) outside(*y, "y", tableRange);
     if (code && !isTypeCode(*code)) outside(*code, "typeCode", "0..999");
     if (key && *key != 0 && *key != 1)
       report.problem(fileName_, line,
@@ -120,7 +121,8 @@ void SavedJobReader::row(std::string_view text, long line, JobFileReport& report
 void SavedJobReader::finish(JobFileReport& report, PlacementJob& job) const {
   if (next_ < 0) report.problem(fileName_, 0, "no row 0, the base hole");
   if (next_ - 1 > MAX_CHIPS)
-    report.problem(fileName_, 0, std::to_string(next_ - 1) + " chips: the table takes at most 30");
+    report.problem(fileName_, 0,
+                   std::to_string(next_ - 1) + " chips: the table takes at most " + std::to_string(MAX_CHIPS));
   if (!report.ok()) return;
   const int chips = lowCount_ ? *lowCount_ : next_ - 1;
   job.chipCount = static_cast<Int16>(chips);

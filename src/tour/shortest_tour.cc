@@ -37,8 +37,8 @@
 //   keeps its fixed edges, computed in whole numbers, so a branch is cut
 //   only when no length a tour can have (LengthGrid) lies between its bound
 //   and the limit, an edge is fixed out when forcing it into the 1-tree lifts
-//   the bound past the limit, and fixed in when losing it would
-//   (indispensable_edges.h). What is left when the search ends is a
+//   the bound past the limit, and fixed in when losing it would. What is
+//   left when the search ends is a
 //   shortest tour and the proof that none is shorter. When no two chips
 //   share a place, the search keeps the tours as short as the best as well:
 //   a branch whose 1-tree is one is split into the branches without each of

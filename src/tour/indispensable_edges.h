@@ -4,9 +4,9 @@
 #include <optional>
 #include <vector>
 
-#include "planning/one_tree.h"
-#include "planning/tour_constraints.h"
-#include "planning/tour_costs.h"
+#include "tour/one_tree.h"
+#include "tour/tour_constraints.h"
+#include "tour/tour_costs.h"
 
 namespace chipplan::detail {
 

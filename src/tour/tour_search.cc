@@ -1,10 +1,10 @@
-#include "planning/tour_search.h"
+#include "tour/tour_search.h"
 
 #include <algorithm>
 #include <limits>
 #include <utility>
 
-#include "planning/indispensable_edges.h"
+#include "tour/indispensable_edges.h"
 
 namespace chipplan::detail {
 

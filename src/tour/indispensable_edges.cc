@@ -1,4 +1,4 @@
-#include "planning/indispensable_edges.h"
+#include "tour/indispensable_edges.h"
 
 #include <algorithm>
 #include <limits>

@@ -1,4 +1,4 @@
-#include "planning/one_tree.h"
+#include "tour/one_tree.h"
 
 #include <algorithm>
 

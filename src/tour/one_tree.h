@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
-#include "planning/tour_constraints.h"
-#include "planning/tour_costs.h"
+#include "tour/tour_constraints.h"
+#include "tour/tour_costs.h"
 
 namespace chipplan::detail {
 

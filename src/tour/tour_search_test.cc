@@ -1,4 +1,4 @@
-#include "planning/tour_search.h"
+#include "tour/tour_search.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <random>
 #include <vector>
 
-#include "planning/shortest_tour.h"
+#include "tour/shortest_tour.h"
 
 namespace chipplan::detail {
 namespace {

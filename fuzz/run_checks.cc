@@ -9,7 +9,6 @@
 
 #include "dialogue/dialogue_texts.h"
 #include "job/placement_job.h"
-#include "planning/shortest_tour.h"
 #include "plot/raster_screen.h"
 #include "run/run_job.h"
 #include "snapshot/snapshot.h"
@@ -20,6 +19,7 @@
 #include "support/recording_programs.h"
 #include "text/cp866.h"
 #include "text/number_format.h"
+#include "tour/shortest_tour.h"
 
 namespace chipplan::fuzz {
 

@@ -20,6 +20,7 @@
 
 #include "text/cp866.h"
 #include "text/terminal_charset.h"
+#include "text/utf8.h"
 
 namespace chipplan {
 
@@ -123,17 +124,11 @@ struct TerminalWriter {
     std::string out;
     std::size_t pos = 0;
     while (pos < writer.pending.size()) {
-      const auto lead = static_cast<unsigned char>(writer.pending[pos]);
-      const std::size_t length = lead < 0xC0 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-      if (pos + length > writer.pending.size()) break;
-      char32_t character = lead;
-      if (lead >= 0x80) {
-        character = lead < 0xC0 ? 0 : lead & (0x7Fu >> length);
-        for (std::size_t i = 1; i < length; ++i)
-          character = (character << 6) | (static_cast<unsigned char>(writer.pending[pos + i]) & 0x3Fu);
-      }
-      out += terminalByte(character, writer.charset);
-      pos += length;
+      const Utf8Sequence sequence = utf8SequenceAt(writer.pending, pos);
+      if (sequence.status == Utf8Status::CUT) break;
+      out += terminalByte(sequence.status == Utf8Status::VALID ? sequence.codePoint : REPLACEMENT_CHARACTER,
+                          writer.charset);
+      pos += sequence.length;
     }
     writer.pending.erase(0, pos);
     for (std::string_view rest = out; !rest.empty();) {

@@ -196,6 +196,23 @@ TEST(TerminalRun, CtrlCEndsTheReadingOfAJobFileAndADeviceEndsAtTheLineLimit) {
   EXPECT_NE(screen.find("chipplan: /dev/zero:1: line longer than 4096 bytes"), std::string::npos) << screen;
 }
 
+// A job file's text on standard error reaches the terminal as text: a
+// designator that would clear the screen or set the window title is
+// written \xHH, while the program's own ° and a value's Ω pass.
+TEST(TerminalRun, ControlBytesOfAJobFileReachTheTerminalAsText) {
+  const ScratchDirectory directory;
+  std::ofstream(directory.path() / "board.csv") << "Ref,Val,Package,PosX,PosY,Rot,Side\n"
+                                                << "U\x1b[2J\x1b]0;title\x07,10k\xce\xa9,DIP,1,1,90,top\n";
+  TerminalSession session(directory.path(), {.arguments = {"--job=board.csv", "--scale=1", "--chips=U*"}});
+  const std::string screen = readToEnd(session.master());
+  EXPECT_EQ(session.exitCode(), 65) << screen;
+  EXPECT_EQ(screen.find("\x1b[2J"), std::string::npos) << screen;
+  EXPECT_EQ(screen.find('\x07'), std::string::npos) << screen;
+  EXPECT_NE(screen.find("chipplan: board.csv:2: U\\x1b[2J\\x1b]0;title\\x07 at 90° cannot be placed"),
+            std::string::npos)
+      << screen;
+}
+
 TEST(TerminalRun, TmuxPaneShowsThePromptOnAClearedScreenAndCtrlCOnce) {
   const ScratchDirectory directory;
   const fs::path script = directory.path() / "rk.com";

@@ -72,10 +72,4 @@ std::optional<NumberField> parseNumberField(std::string_view text, bool decimalC
   return number;
 }
 
-std::string shortestText(double value) {
-  std::array<char, 32> text{};
-  const auto result = std::to_chars(text.data(), text.data() + text.size(), value);
-  return std::string(text.data(), result.ptr);
-}
-
 }  // namespace chipplan

@@ -34,7 +34,4 @@ struct NumberField {
 // and one too small for a double reads as 0.
 std::optional<NumberField> parseNumberField(std::string_view text, bool decimalComma = false);
 
-// A real as shortest text that reads back as the same real.
-std::string shortestText(double value);
-
 }  // namespace chipplan

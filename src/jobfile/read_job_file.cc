@@ -36,9 +36,10 @@ JobFileReport readJobFile(InputFile& file, const MappingOptions& options, InputF
   while (file.readLine(line)) {
     ++number;
     const std::string_view text = lineContent(line, number);
+    // The rest of such a line is never read; nothing after it is known.
     if (line.size() > InputFile::MAX_LINE_BYTES) {
       report.problem(file.name(), number, "line longer than " + std::to_string(InputFile::MAX_LINE_BYTES) + " bytes");
-      continue;
+      return report;
     }
     if (isBlank(text)) continue;
     const bool headerFound = saved || placementHeader;

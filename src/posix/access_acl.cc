@@ -105,7 +105,8 @@ std::optional<AclWriters> pathAclWriters(const char* path, std::span<const uid_t
   return aclWriters(*attribute, trustedUsers, owningGroup);
 }
 
-std::optional<std::vector<std::byte>> readAccessAcl(int fd, bool& readable) {
+std::optional<std::vector<std::byte>> readAccessAcl(int fd) {
+  bool readable = true;
   return readAttribute([fd](void* to, std::size_t size) { return ::fgetxattr(fd, ACCESS_ACL, to, size); }, readable);
 }
 

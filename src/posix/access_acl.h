@@ -32,9 +32,9 @@ AclWriters aclWriters(std::span<const std::byte> attribute, std::span<const uid_
 // tells; a failure to read the ACL counts as another user.
 std::optional<AclWriters> pathAclWriters(const char* path, std::span<const uid_t> trustedUsers, gid_t owningGroup);
 
-// The access ACL of the open file, or nullopt when it has none (or its file
-// system keeps none); false in `readable` when it could not be read.
-std::optional<std::vector<std::byte>> readAccessAcl(int fd, bool& readable);
+// The access ACL of the open file, or nullopt when it has none, its file
+// system keeps none, or it could not be read.
+std::optional<std::vector<std::byte>> readAccessAcl(int fd);
 // Sets the open file's access ACL, and so the permission bits of its mode;
 // false when the file system or the file takes none.
 bool writeAccessAcl(int fd, std::span<const std::byte> attribute);

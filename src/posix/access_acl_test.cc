@@ -63,10 +63,14 @@ TEST(AccessAcl, NamesAnotherUserAndTheGroupsWhoseEntriesGrantWriteAfterTheMask) 
     std::vector<gid_t> groups;
   };
   const Case cases[] = {
-      {"owner, group and others only", attribute({{USER_OBJ, R | W, NO_ID}, {GROUP_OBJ, R, NO_ID}, {OTHER, R, NO_ID}}),
-       false, {}},
+      {"owner, group and others only",
+       attribute({{USER_OBJ, R | W, NO_ID}, {GROUP_OBJ, R, NO_ID}, {OTHER, R, NO_ID}}),
+       false,
+       {}},
       {"the owning group may write, without a mask",
-       attribute({{USER_OBJ, R | W, NO_ID}, {GROUP_OBJ, R | W, NO_ID}, {OTHER, R, NO_ID}}), false, {OWN_GROUP}},
+       attribute({{USER_OBJ, R | W, NO_ID}, {GROUP_OBJ, R | W, NO_ID}, {OTHER, R, NO_ID}}),
+       false,
+       {OWN_GROUP}},
       {"another user may write", withBase({{USER, R | W, NOBODY}}), true, {}},
       {"another user may write, but the mask says no", withBase({{USER, R | W, NOBODY}}, R), false, {}},
       {"another user may only read", withBase({{USER, R, NOBODY}}), false, {}},

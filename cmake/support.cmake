@@ -9,6 +9,7 @@ add_library(chipplan_fakes STATIC EXCLUDE_FROM_ALL
   tests/support/job_builder.h
   tests/support/memory_input_file.h
   tests/support/memory_output_file.cc tests/support/memory_output_file.h
+  tests/support/memory_run_files.h
   tests/support/recording_diagnostics.h
   tests/support/reals.h
   tests/support/recording_programs.h

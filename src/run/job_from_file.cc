@@ -26,15 +26,17 @@ void open(InputFile& file, const std::string& name) {
 }  // namespace
 
 bool readJobFromFile(PlacementJob& job, const RunPorts& ports, const RunOptions& options) {
-  open(*ports.jobFile, *options.jobFile);
+  InputFile& jobFile = ports.files.input(RunFile::JOB);
+  open(jobFile, options.pathOf(RunFile::JOB));
+  // The reader takes the types file only where the options name one.
   InputFile* types = nullptr;
-  if (options.mapping.typesFile) {
-    types = ports.typesFile;
-    open(*types, *options.mapping.typesFile);
+  if (options.names(RunFile::TYPES)) {
+    types = &ports.files.input(RunFile::TYPES);
+    open(*types, options.pathOf(RunFile::TYPES));
   }
-  const JobFileReport report = readJobFile(*ports.jobFile, options.mapping, types, job);
-  for (const std::string& note : report.notes()) ports.diagnostics->line("chipplan: " + note);
-  for (const std::string& problem : report.problems()) ports.diagnostics->line(withCode(problem, JOB_FILE_REFUSED));
+  const JobFileReport report = readJobFile(jobFile, options.mapping, types, job);
+  for (const std::string& note : report.notes()) ports.diagnostics.line("chipplan: " + note);
+  for (const std::string& problem : report.problems()) ports.diagnostics.line(withCode(problem, JOB_FILE_REFUSED));
   return report.ok();
 }
 

@@ -130,7 +130,8 @@ int runJob(const RunPorts& ports, const RunOptions& options) {
   Diagnostics& diagnostics = *watched.diagnostics;
   try {
     // A job file is judged whole before anything starts.
-    if (options.jobFile && !readJobFromFile(job, watched, options)) return JOB_FILE_REFUSED;
+    if (options.jobFile)
+      if (const int refused = readJobFromFile(job, watched, options)) return refused;
     runStages(job, watched, options);
     return 0;
   } catch (const FatalStop& stop) {

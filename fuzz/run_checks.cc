@@ -9,7 +9,6 @@
 
 #include "dialogue/dialogue_texts.h"
 #include "job/placement_job.h"
-#include "planning/shortest_tour.h"
 #include "plot/raster_screen.h"
 #include "run/run_job.h"
 #include "snapshot/snapshot.h"
@@ -20,6 +19,7 @@
 #include "support/recording_programs.h"
 #include "text/cp866.h"
 #include "text/number_format.h"
+#include "tour/shortest_tour.h"
 
 namespace chipplan::fuzz {
 
@@ -315,8 +315,11 @@ std::string checkEnd(int code, const FakeConsole& console, const support::Record
       if (checks.reached(RunStage::DIALOGUE)) return "a stop for the end of the input after the dialogue";
       const std::string_view beforeStop =
           std::string_view(console.output()).substr(0, console.output().size() - fatalStopLine(code).size());
-      if (std::none_of(JOB_DATA_PROMPT_ENDS.begin(), JOB_DATA_PROMPT_ENDS.end(),
-                       [&](std::string_view prompt) { return beforeStop.ends_with(prompt); }))
+      // At a terminal the end of the input at the error question leaves the
+      // run too, where a script's end reads as 0.
+      const bool atErrorQuestion = console.isInteractive() && beforeStop.ends_with(ERROR_QUESTION);
+      if (!atErrorQuestion && std::none_of(JOB_DATA_PROMPT_ENDS.begin(), JOB_DATA_PROMPT_ENDS.end(),
+                                           [&](std::string_view prompt) { return beforeStop.ends_with(prompt); }))
         return "a stop for the end of the input that follows no question of the job's data";
     }
   }

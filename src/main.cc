@@ -8,6 +8,7 @@
 #include "posix/console.h"
 #include "posix/diagnostics.h"
 #include "posix/external_program.h"
+#include "posix/guide_lookup.h"
 #include "posix/input_file.h"
 #include "posix/output_file.h"
 #include "posix/run_clock.h"
@@ -46,7 +47,10 @@ int main(int argc, char* argv[]) {
     if (auto clash = sameFileNamedTwice(commandLine.options)) commandLine = std::move(*clash);
   }
   switch (commandLine.action) {
-    case CommandLine::Action::HELP: return writeAndExit(chipplan::usageText(), stdout, 0);
+    case CommandLine::Action::HELP: {
+      const chipplan::Documentation documentation = chipplan::ownDocumentation();
+      return writeAndExit(chipplan::usageText(documentation.manual, documentation.guide), stdout, 0);
+    }
     case CommandLine::Action::VERSION: return writeAndExit(chipplan::versionText(), stdout, 0);
     case CommandLine::Action::USAGE_ERROR:
       writeAndExit(chipplan::usageErrorText(commandLine), stderr, 0);

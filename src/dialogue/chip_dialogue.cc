@@ -27,13 +27,15 @@ constexpr AcceptedValues REVIEW_ANSWERS{0, 1, true, ZERO_OR_ONE_VALUES};
 
 bool typedAtTerminal(ConsoleReader& reader) { return reader.console().isInteractive(); }
 
-// A whole-number answer; a scripted run takes any 16-bit value.
+// A whole-number answer; a scripted run takes any 16-bit value. At a
+// terminal the end of the input (Ctrl-D) always stops the run: a person who
+// ends it means to leave, not to take the job as it stands.
 Int16 askWhole(ConsoleReader& reader, std::string_view prompt, const Question& question, const AcceptedValues& accepted,
                EndOfInput atEnd = EndOfInput::STOPS) {
   return withInputReasons(reader, question, [&] {
     if (typedAtTerminal(reader)) {
       double value = 0;
-      askAgainUntilAccepted(reader, prompt, ItemType::WHOLE, accepted, {&value, 1}, atEnd);
+      askAgainUntilAccepted(reader, prompt, ItemType::WHOLE, accepted, {&value, 1}, EndOfInput::STOPS);
       return static_cast<Int16>(value);
     }
     reader.console().write(prompt);

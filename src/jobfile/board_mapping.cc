@@ -7,6 +7,7 @@
 
 #include "job/real.h"
 #include "jobfile/number_field.h"
+#include "text/round_trip_text.h"
 
 namespace chipplan {
 
@@ -113,9 +114,9 @@ void placeChips(const PlacementFile& file, const MappingOptions& options, const 
     const auto key = keyFlagAt(place.angle);
     std::string unplaceable;
     if (!key) {
-      unplaceable = part.designator + " at " + shortestText(place.angle) + "° cannot be placed key up or key down";
+      unplaceable = part.designator + " at " + roundTripText(place.angle) + "° cannot be placed key up or key down";
     } else if (options.scale && base && !(onTable(place.at.x) && onTable(place.at.y))) {
-      unplaceable = part.designator + " lands at (" + shortestText(place.at.x) + ", " + shortestText(place.at.y) +
+      unplaceable = part.designator + " lands at (" + roundTripText(place.at.x) + ", " + roundTripText(place.at.y) +
                     ") on the table, outside 0.." + std::to_string(TABLE_RANGE) +
                     " (move it with --base-hole or --base-at, or check --scale and "
                     "--rotate)";

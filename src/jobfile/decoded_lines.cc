@@ -95,15 +95,12 @@ bool DecodedLines::readUtf16Line(std::string& line) {
     }
     haveRaw_ = false;
     if (raw_.size() > InputFile::MAX_LINE_BYTES) {
-      // The file cut it and skipped to the next 0x0A byte, taken as the
-      // line end whose other byte follows (little-endian) or went with it.
+      // A cut line is the file's last.
       line.resize(InputFile::MAX_LINE_BYTES + 1);
       pending_.clear();
-      dropFirstByte_ = little;
+      ended_ = true;
       return true;
     }
-    if (dropFirstByte_ && !raw_.empty()) raw_.erase(0, 1);
-    dropFirstByte_ = false;
     pending_ += raw_;
     pending_ += '\n';
   }

@@ -14,7 +14,8 @@ class DecodedLines {
   explicit DecodedLines(InputFile& file) : file_(file) {}
 
   // The next line without its line end, as InputFile::readLine gives it; a
-  // decoded line is cut as a read one is, longer than MAX_LINE_BYTES.
+  // decoded line is cut as a read one is, longer than MAX_LINE_BYTES, and a
+  // cut line is the last.
   bool readLine(std::string& line);
 
  private:
@@ -33,8 +34,6 @@ class DecodedLines {
   // The first raw line, read to find the encoding, is still to decode.
   bool haveRaw_ = false;
   bool pastMark_ = false;
-  // The second byte of a little-endian line end, after a cut line.
-  bool dropFirstByte_ = false;
 };
 
 }  // namespace chipplan

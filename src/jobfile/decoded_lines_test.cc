@@ -44,12 +44,12 @@ TEST(DecodedLines, PassesOtherBytesAsTheyAre) {
   EXPECT_THAT(linesOf("\xEF\xBB\xBFRef,X\nU1,\xB5\n"), ElementsAre("\xEF\xBB\xBFRef,X", "U1,\xB5"));
 }
 
-TEST(DecodedLines, CutsALongLineAndGoesOnWithTheNext) {
+TEST(DecodedLines, CutsALongLineAsTheLast) {
   for (const bool little : {true, false}) {
-    const auto lines = linesOf(utf16(std::u16string(3000, u'x') + u"\nU1\n", little));
+    const auto lines = linesOf(utf16(u"U1\n" + std::u16string(3000, u'x') + u"\nU2\n", little));
     ASSERT_EQ(lines.size(), 2u) << little;
-    EXPECT_GT(lines[0].size(), InputFile::MAX_LINE_BYTES);
-    EXPECT_EQ(lines[1], "U1");
+    EXPECT_EQ(lines[0], "U1");
+    EXPECT_GT(lines[1].size(), InputFile::MAX_LINE_BYTES);
   }
 }
 

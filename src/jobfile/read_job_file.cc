@@ -87,9 +87,10 @@ Found scanJobFile(InputFile& file, const MappingOptions& options, std::optional<
   while (lines.readLine(line)) {
     ++number;
     const std::string_view text = lineContent(line, number);
+    // The rest of such a line is never read; nothing after it is known.
     if (line.size() > InputFile::MAX_LINE_BYTES) {
       report.problem(name, number, "line longer than " + std::to_string(InputFile::MAX_LINE_BYTES) + " bytes");
-      continue;
+      return Found::NOTHING;
     }
     if (!record.empty()) {
       // A quoted field runs on: the quotes decide, not the line ends.

@@ -83,8 +83,9 @@ class ReplacedFile {
   // leave as it was.
   bool inPlace() const { return mode_ == Mode::IN_PLACE; }
   // Writes what is buffered and closes; a new file keeps its own name until
-  // replace. The new file has the old one's mode and, for root, its owner
-  // and group; a file that replaces none has 0666 less the umask.
+  // replace. The new file has the old one's mode and access ACL (none when
+  // it had none) and, for root, its owner and group; a file that replaces
+  // none has 0666 less the umask, or what the directory's default ACL gives.
   void close();
   // Renames the closed new file over the target; nothing for the others.
   void replace();

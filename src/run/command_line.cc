@@ -167,7 +167,18 @@ CommandLine jobInputError(const NamedFile& output) {
   return usageError(output.spelling + " names the job's own input, standard input");
 }
 
-std::string usageText() {
+namespace {
+
+// Only documentation that came with this program is named.
+std::string documentationLine(std::string_view manual, std::string_view guide) {
+  std::string line = "Full documentation: " + std::string(manual);
+  if (!guide.empty()) line += ", and the guide " + std::string(guide);
+  return line + "\n";
+}
+
+}  // namespace
+
+std::string usageText(std::string_view manual, std::string_view guide) {
   return "Usage: chipplan [OPTION]...\n"
          "Plan a chip-placement job for the coordinate table. The chips are asked for\n"
          "on standard input; the table program is printed with the route lengths and\n"
@@ -213,9 +224,11 @@ std::string usageText() {
          "Ctrl-C, and otherwise the code of the stop, whose reason is the last line on\n"
          "standard error.\n"
          "\n"
-         "Full documentation: man chipplan, or " CHIPPLAN_GUIDE_PATH
-         "\n"
-         "Report faults to: " CHIPPLAN_REPORT_ADDRESS "\n";
+         "\n" +
+         documentationLine(manual, guide) +
+         "Report a fault to whoever supplied this program, with what the README asks\n"
+         "for: the command line, the job, what you expected and what happened, and\n"
+         "the last line of standard error.\n";
 }
 
 std::string versionText() {

@@ -78,9 +78,15 @@ TEST(CommandLine, HelpAndVersionActAsSoonAsMet) {
   EXPECT_EQ(parse({"--version"}).action, CommandLine::Action::VERSION);
   EXPECT_TRUE(versionText().starts_with("chipplan " CHIPPLAN_VERSION "\nCopyright (C) ")) << versionText();
   EXPECT_NE(versionText().find("\nLicense MIT: "), std::string::npos);
-  // The help ends with where to read more and where to report a fault.
-  EXPECT_NE(usageText().find("\nFull documentation: man chipplan, or /"), std::string::npos);
-  EXPECT_NE(usageText().find("\nReport faults to: "), std::string::npos);
+  // The help ends with where to read more, naming only a guide that was
+  // found, and with how to report a fault.
+  const std::string help = usageText("man chipplan", "/usr/share/doc/chipplan/guide.md");
+  EXPECT_NE(help.find("\nFull documentation: man chipplan, and the guide /usr/share/doc/chipplan/guide.md\n"
+                      "Report a fault to whoever supplied this program, "),
+            std::string::npos)
+      << help;
+  EXPECT_NE(usageText("man chipplan", "").find("\nFull documentation: man chipplan\nReport a fault"),
+            std::string::npos);
 }
 
 TEST(CommandLine, UsageErrorsSayWhatIsWrong) {

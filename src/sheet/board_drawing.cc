@@ -4,8 +4,10 @@
 #include <cmath>
 #include <vector>
 
+#include "job/real.h"
 #include "sheet/html_text.h"
 #include "text/number_format.h"
+#include "text/round_trip_text.h"
 
 namespace chipplan {
 
@@ -44,7 +46,7 @@ double tickStep(double span) {
       if (span / (power * factor) <= MAX_TICKS) return power * factor;
 }
 
-std::string n(double v) { return exactNumber(v); }
+std::string n(double v) { return roundTripText(plainZero(v)); }
 
 std::string point(const SitePoint& p) { return n(p.x) + " " + n(p.y); }
 

@@ -175,10 +175,7 @@ std::string writeSheet(const PlacementJob& job, const SheetFacts& facts) {
 }
 
 void saveSheet(const PlacementJob& job, const SheetFacts& facts, OutputFile& file, std::string_view name) {
-  const std::string html = writeSheet(job, facts);
-  file.create(name);
-  file.write(std::span(reinterpret_cast<const std::uint8_t*>(html.data()), html.size()));
-  file.close();
+  writeWholeFile(file, name, writeSheet(job, facts));
 }
 
 }  // namespace chipplan

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "text/utf8.h"
+
 namespace chipplan {
 
 // Unicode code points of the bytes 0x80..0xFF; 0x00..0x7F are ASCII.
@@ -44,23 +46,6 @@ constexpr int cp866FromCodePoint(char32_t codePoint) {
   for (int i = 0; i < 128; ++i)
     if (CP866_UPPER_HALF[i] == codePoint) return 0x80 + i;
   return -1;
-}
-
-// Decodes one UTF-8 sequence at text[pos], advancing pos; throws on bad input
-// (in a constant expression that is a compile error).
-constexpr char32_t decodeUtf8(std::string_view text, std::size_t& pos) {
-  auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-  const unsigned char lead = byte(pos);
-  const int extra = lead < 0x80 ? 0 : (lead >> 5) == 0x6 ? 1 : (lead >> 4) == 0xE ? 2 : (lead >> 3) == 0x1E ? 3 : -1;
-  if (extra < 0 || pos + static_cast<std::size_t>(extra) >= text.size()) throw std::invalid_argument("malformed UTF-8");
-  char32_t cp = extra == 0 ? lead : lead & (0x3F >> extra);
-  const auto length = static_cast<std::size_t>(extra) + 1;
-  for (std::size_t i = 1; i < length; ++i) {
-    if ((byte(pos + i) & 0xC0) != 0x80) throw std::invalid_argument("malformed UTF-8");
-    cp = (cp << 6) | (byte(pos + i) & 0x3F);
-  }
-  pos += length;
-  return cp;
 }
 
 // CP866 bytes made from UTF-8 at compile time, in room for N bytes.

@@ -100,10 +100,8 @@ TEST(LineEditing, KeysEditTheLineAsInAShell) {
        "\x1b[A\x1b[B"
        "8\r",
        "8"},
-      {"Ctrl-D on an empty line does nothing",
-       "\x04"
-       "7\r",
-       "7"},
+      {"Ctrl-D deletes the character under the cursor, and at the end rings the bell",
+       "2150\x1b[D\x1b[D\x04\x1b[F\x04\r", "210"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -163,7 +161,8 @@ class PaneRun {
     return shows;
   }
   void type(const std::string& keys) const { tmux_.run({"send-keys", "-t", "run", "-l", keys}); }
-  void enter() const { tmux_.run({"send-keys", "-t", "run", "Enter"}); }
+  void enter() const { key("Enter"); }
+  void key(const std::string& name) const { tmux_.run({"send-keys", "-t", "run", name}); }
   void answer(const std::string& prompt, const std::string& keys) const {
     EXPECT_TRUE(showsRow(prompt)) << prompt;
     type(keys);
@@ -295,6 +294,87 @@ TEST(LineEditing, AResizeRedrawsTheLineAndEditingGoesOn) {
   session.awaitEditor(BASE_PROMPT);
   session.type("10 10\r");
   EXPECT_NE(readUntil(session.master(), xPrompt(1)).find(xPrompt(1)), std::string::npos);
+}
+
+// Ctrl-D on an empty line ends the input, and at a terminal that leaves the
+// run at any question, the error question too: stop 100, nothing written.
+TEST(LineEditing, CtrlDOnAnEmptyLineLeavesTheRunAtAnyQuestion) {
+  SKIP_WITHOUT_EDITOR();
+  const std::vector<Answer> chip = oneChip("12\r");
+  for (const std::size_t answered : {std::size_t{0}, std::size_t{2}, std::size_t{6}}) {
+    SCOPED_TRACE(chip[answered].prompt);
+    std::vector<Answer> answers(chip.begin(), chip.begin() + static_cast<std::ptrdiff_t>(answered));
+    answers.push_back({chip[answered].prompt, "\x04"});
+    const ScratchDirectory directory;
+    TerminalSession session(directory.path(), {.arguments = {"--save-job=job.csv"}});
+    std::string screen;
+    for (const Answer& answer : answers) {
+      screen += session.awaitEditor(answer.prompt);
+      session.type(answer.keys);
+    }
+    screen += readToEnd(session.master());
+    EXPECT_EQ(session.exitCode(), 100);
+    // The stop's line on a row of its own, right below the prompt.
+    std::erase(screen, '\r');
+    EXPECT_NE(screen.find(chip[answered].prompt + "\nRuntime error 100 at 0000:0000."), std::string::npos) << screen;
+    EXPECT_TRUE(fs::is_empty(directory.path())) << screen;
+  }
+}
+
+// After su to another user the terminal is still the first user's, and the
+// editor cannot draw on it: the run says why once and goes on without it.
+TEST(LineEditing, OnAnotherUsersTerminalTheRunSaysOnceWhyItDoesNotEdit) {
+  SKIP_WITHOUT_EDITOR();
+  const std::optional<Account> other = unprivilegedAccount();
+  if (geteuid() != 0 || !other) GTEST_SKIP() << "needs root, to type at its terminal as another user";
+  const ScratchDirectory directory;
+  fs::permissions(directory.path(), fs::perms::all);
+  TerminalSession session(directory.path(), {.account = other});
+  std::string screen = readUntil(session.master(), "as after su");
+  session.type("1\n");
+  screen += readUntil(session.master(), BASE_PROMPT);
+  session.type("10 10\n");
+  screen += readUntil(session.master(), xPrompt(1));
+  screen = withPlainLineEnds(screen);
+  EXPECT_NE(screen.find(COUNT_PROMPT + "\nchipplan: line editing is off: cannot write to the terminal /dev/pts/"),
+            std::string::npos)
+      << screen;
+  EXPECT_NE(screen.find(": Permission denied (it belongs to another user, as after su; log in as this user for line "
+                        "editing)\n" +
+                        COUNT_PROMPT + "1\n" + BASE_PROMPT + "10 10\n"),
+            std::string::npos)
+      << screen;
+  EXPECT_EQ(countOf(screen, "line editing is off"), 1);
+}
+
+// Stopped with Ctrl-Z at a shell and brought back with fg: the prompt and
+// the line typed so far are drawn again below the shell's lines, and the
+// line goes on from where it was.
+TEST(LineEditing, AfterCtrlZAndFgThePromptAndTheLineAreDrawnAgain) {
+  SKIP_WITHOUT_EDITOR();
+  const PaneRun pane({"env", "-i", "PATH=/usr/bin:/bin", "TERM=xterm", "LC_ALL=C.UTF-8", "PS1=$ ", "bash", "--norc",
+                      "--noprofile", "-i"});
+  if (!pane.started()) GTEST_SKIP() << "tmux is not available";
+  EXPECT_TRUE(pane.showsRow("$"));
+  pane.type(CHIPPLAN_BINARY);
+  pane.enter();
+  EXPECT_TRUE(pane.showsRow(COUNT_PROMPT));
+  pane.type("1");
+  EXPECT_TRUE(pane.showsRow(COUNT_PROMPT + "1"));
+  pane.key("C-z");
+  EXPECT_TRUE(pane.showsRow("$"));
+  pane.type("fg");
+  pane.enter();
+  EXPECT_TRUE(pane.showsRow(COUNT_PROMPT + "1"));
+  const std::string shown = pane.screen();
+  EXPECT_NE(shown.find("$ fg\n" + std::string(CHIPPLAN_BINARY) + "\n" + COUNT_PROMPT + "1\n"), std::string::npos)
+      << shown;
+  pane.type("2");
+  pane.enter();
+  // Twelve chips: the base hole is asked next, not the count again.
+  EXPECT_TRUE(pane.showsRow(BASE_PROMPT));
+  EXPECT_EQ(countOf(pane.screen(), COUNT_PROMPT + "12\n"), 1);
+  pane.key("C-c");
 }
 
 }  // namespace

@@ -127,16 +127,25 @@ TEST(TerminalDialogue, TheOperatorSeesTheTypoAndWhyItWasAskedAgain) {
       << screen;
 }
 
-TEST(TerminalDialogue, CtrlDEndsNothingAndAHangupInsideTheJobStopsIt) {
-  const ScratchDirectory directory;
-  TerminalSession session(directory.path(), {.lflagCleared = ECHO, .ignoreHangup = true});
-  readUntil(session.master(), COUNT_PROMPT);
-  session.type("\x04");
-  session.type("1\n35 16\n40\n");
-  EXPECT_NE(readUntil(session.master(), yPrompt(1)).find(yPrompt(1)), std::string::npos);
-  session.hangUp();
-  EXPECT_EQ(session.exitCode(), 100);
-  EXPECT_FALSE(fs::exists(directory.path() / "qorv.bmp"));
+// Without a line editor too: Ctrl-D on an empty line, or a hangup, ends the
+// input, which at a terminal stops the run at any question.
+TEST(TerminalDialogue, CtrlDOnAnEmptyLineOrAHangupInsideTheJobStopsIt) {
+  for (const bool hangUp : {false, true}) {
+    SCOPED_TRACE(hangUp ? "hangup" : "Ctrl-D");
+    const ScratchDirectory directory;
+    TerminalSession session(directory.path(), {.lflagCleared = ECHO, .ignoreHangup = true});
+    readUntil(session.master(), COUNT_PROMPT);
+    session.type(
+        "1\n35 16\n4\x04"
+        "0\n");
+    EXPECT_NE(readUntil(session.master(), yPrompt(1)).find(yPrompt(1)), std::string::npos);
+    if (hangUp)
+      session.hangUp();
+    else
+      session.type("\x04");
+    EXPECT_EQ(session.exitCode(), 100);
+    EXPECT_FALSE(fs::exists(directory.path() / "qorv.bmp"));
+  }
 }
 
 }  // namespace

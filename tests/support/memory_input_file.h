@@ -20,7 +20,8 @@ class MemoryInputFile : public InputFile {
     if (next_ == text_.size()) return false;
     const std::size_t end = std::min(text_.find('\n', next_), text_.size());
     line = text_.substr(next_, std::min(end - next_, MAX_LINE_BYTES + 1));
-    next_ = end == text_.size() ? end : end + 1;
+    // A cut line is the last.
+    next_ = end == text_.size() || line.size() > MAX_LINE_BYTES ? text_.size() : end + 1;
     return true;
   }
 

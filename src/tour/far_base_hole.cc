@@ -1,4 +1,4 @@
-#include "planning/far_base_hole.h"
+#include "tour/far_base_hole.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "planning/tour_costs.h"
+#include "tour/tour_costs.h"
 
 #include <gtest/gtest.h>
 

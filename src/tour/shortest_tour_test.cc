@@ -1,4 +1,4 @@
-#include "planning/shortest_tour.h"
+#include "tour/shortest_tour.h"
 
 #include <gtest/gtest.h>
 
@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "planning/tour_costs.h"
-#include "planning/tour_on_a_line.h"
 #include "support/greedy_route.h"
+#include "tour/tour_costs.h"
+#include "tour/tour_on_a_line.h"
 
 namespace chipplan {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "planning/tour_costs.h"
+#include "tour/tour_costs.h"
 
 namespace chipplan::detail {
 

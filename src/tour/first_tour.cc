@@ -1,4 +1,4 @@
-#include "planning/first_tour.h"
+#include "tour/first_tour.h"
 
 #include <algorithm>
 #include <array>

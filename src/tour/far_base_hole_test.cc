@@ -1,6 +1,6 @@
 // A base hole far off the table: orders as exact arithmetic on the entered
 // values gives them, whichever method finds them.
-#include "planning/far_base_hole.h"
+#include "tour/far_base_hole.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "planning/shortest_tour.h"
+#include "tour/shortest_tour.h"
 
 namespace chipplan {
 namespace {

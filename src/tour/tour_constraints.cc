@@ -1,4 +1,4 @@
-#include "planning/tour_constraints.h"
+#include "tour/tour_constraints.h"
 
 namespace chipplan::detail {
 

@@ -1,4 +1,4 @@
-#include "planning/tour_places.h"
+#include "tour/tour_places.h"
 
 #include <utility>
 

@@ -1,17 +1,17 @@
-#include "planning/shortest_tour.h"
+#include "tour/shortest_tour.h"
 
 #include <algorithm>
 #include <limits>
 #include <numeric>
 #include <utility>
 
-#include "planning/far_base_hole.h"
-#include "planning/first_tour.h"
-#include "planning/tie_rule.h"
-#include "planning/tour_costs.h"
-#include "planning/tour_on_a_line.h"
-#include "planning/tour_places.h"
-#include "planning/tour_search.h"
+#include "tour/far_base_hole.h"
+#include "tour/first_tour.h"
+#include "tour/tie_rule.h"
+#include "tour/tour_costs.h"
+#include "tour/tour_on_a_line.h"
+#include "tour/tour_places.h"
+#include "tour/tour_search.h"
 
 // How the shortest tour is found and proved.
 //
@@ -37,8 +37,8 @@
 //   keeps its fixed edges, computed in whole numbers, so a branch is cut
 //   only when no length a tour can have (LengthGrid) lies between its bound
 //   and the limit, an edge is fixed out when forcing it into the 1-tree lifts
-//   the bound past the limit, and fixed in when losing it would
-//   (indispensable_edges.h). What is left when the search ends is a
+//   the bound past the limit, and fixed in when losing it would. What is
+//   left when the search ends is a
 //   shortest tour and the proof that none is shorter. When no two chips
 //   share a place, the search keeps the tours as short as the best as well:
 //   a branch whose 1-tree is one is split into the branches without each of
@@ -70,7 +70,8 @@ ShortestTour chipOrder(std::vector<int> tour, Units length, detail::Proof proof,
 // tour. From the last subset down, the least way on from each chip through
 // the chips not yet visited is one minimum over the next chip; then the tour
 // is read forwards, each time the lowest chip that keeps the least way,
-// which is the tie rule by construction.
+// which is the tie rule by construction. The table holds 2^N·N entries,
+// 384 KiB for 12 chips and twice that for each chip more.
 ShortestTour tourByTable(const detail::Costs& costs, double shift) {
   const int n = costs.size() - 1;
   const std::size_t all = (std::size_t{1} << n) - 1;
@@ -193,11 +194,6 @@ ShortestTour findShortestTour(const SitePoint& baseHole, std::span<const SitePoi
     return found;
   }
   return tourBySearch(costs, workBudget, nearer.shift);
-}
-
-ShortestTour shortestTourByTable(const SitePoint& baseHole, std::span<const SitePoint> chips) {
-  const detail::NearerBase nearer = detail::nearerBase(baseHole, chips);
-  return tourByTable(detail::boardCosts(nearer.base, chips), nearer.shift);
 }
 
 ShortestTour shortestTourBySearch(const SitePoint& baseHole, std::span<const SitePoint> chips, long workBudget) {

@@ -1,14 +1,23 @@
-#include "planning/tour_search.h"
+#include "tour/tour_search.h"
 
 #include <algorithm>
 #include <limits>
 #include <utility>
 
-#include "planning/indispensable_edges.h"
-
 namespace chipplan::detail {
 
 namespace {
+
+// Prim's keys: an edge fixed in ranks before every free one, lowered by
+// FIXED_FIRST, one fixed out is raised by FIXED_OUT, and keys from NO_EDGE
+// up stand for no edge. Costs and multipliers stay far below 2^55.
+constexpr Units FIXED_FIRST = Units{1} << 56;
+constexpr Units NO_EDGE = Units{1} << 60;
+constexpr Units FIXED_OUT = Units{1} << 61;
+constexpr Units UNREACHED = Units{1} << 62;
+
+// No edge left across a cut of the tree: its tree edge is in every tour.
+constexpr Units NO_EDGE_ACROSS = std::numeric_limits<Units>::max();
 
 // Below this scale the bound hardly moves any more: a longer tail of the
 // ascent costs more work than its multipliers save later.
@@ -28,6 +37,156 @@ Costs finer(const Costs& costs) {
 }
 
 }  // namespace
+
+//=================================================================================================
+// 1-trees.
+
+bool OneTree::isTour() const {
+  return std::all_of(degree.begin(), degree.end(), [](int d) { return d == 2; });
+}
+
+std::vector<int> OneTree::tour() const {
+  std::vector<int> order{0};
+  int previous = -1;
+  while (order.size() < degree.size()) {
+    const int node = order.back();
+    for (const auto& [a, b] : edges) {
+      const int other = a == node ? b : b == node ? a : -1;
+      if (other >= 0 && other != previous && other != 0) {
+        previous = node;
+        order.push_back(other);
+        break;
+      }
+    }
+  }
+  return order;
+}
+
+bool OneTreeBuilder::build(const Constraints& constraints, const std::vector<Units>& pi, OneTree& tree) {
+  const int size = costs_.size();
+  const auto nodes = static_cast<std::size_t>(size);
+  // Added to an edge's cost by its state: free, fixed in, fixed out.
+  constexpr Units RANK[] = {0, -FIXED_FIRST, FIXED_OUT};
+  const auto ranked = [&](const Edge* states, std::size_t x, Units key) {
+    return key + RANK[static_cast<std::size_t>(states[x])];
+  };
+  waiting_.clear();
+  for (int x = 2; x < size; ++x) waiting_.push_back(x);
+  key_.assign(nodes, UNREACHED);
+  from_.assign(nodes, -1);
+  tree.edges.clear();
+  tree.degree.assign(nodes, 0);
+  Units value = 0;
+  const auto add = [&](int a, int b) {
+    tree.edges.emplace_back(a, b);
+    ++tree.degree[static_cast<std::size_t>(a)];
+    ++tree.degree[static_cast<std::size_t>(b)];
+    value += multipliedCost(costs_, pi, a, b);
+  };
+  for (int v = 1; !waiting_.empty();) {
+    const Units* const costsOfV = costs_.row(v);
+    const Edge* const statesOfV = constraints.row(v);
+    const Units piOfV = pi[static_cast<std::size_t>(v)];
+    std::size_t next = 0;
+    Units nextKey = UNREACHED;
+    for (std::size_t k = 0; k < waiting_.size(); ++k) {
+      const auto x = static_cast<std::size_t>(waiting_[k]);
+      const Units offered = ranked(statesOfV, x, costsOfV[x] + piOfV + pi[x]);
+      Units& key = key_[x];
+      if (offered < key) {
+        key = offered;
+        from_[x] = v;
+      }
+      if (key < nextKey) {
+        nextKey = key;
+        next = k;
+      }
+    }
+    const int x = waiting_[next];
+    if (nextKey >= NO_EDGE) return false;
+    add(from_[static_cast<std::size_t>(x)], x);
+    waiting_[next] = waiting_.back();
+    waiting_.pop_back();
+    v = x;
+  }
+  const Edge* const statesOfZero = constraints.row(0);
+  int first = -1, second = -1;
+  Units firstKey = UNREACHED, secondKey = UNREACHED;
+  for (int x = 1; x < size; ++x) {
+    const Units key = ranked(statesOfZero, static_cast<std::size_t>(x), multipliedCost(costs_, pi, 0, x));
+    if (key < firstKey) {
+      second = first;
+      secondKey = firstKey;
+      first = x;
+      firstKey = key;
+    } else if (key < secondKey) {
+      second = x;
+      secondKey = key;
+    }
+  }
+  if (secondKey >= NO_EDGE) return false;
+  add(0, first);
+  add(0, second);
+  for (const Units p : pi) value -= 2 * p;
+  tree.value = value;
+  return true;
+}
+
+//=================================================================================================
+// Elimination by a 1-tree.
+
+std::optional<int> fixInIndispensable(const Costs& costs, const OneTree& tree, const std::vector<Units>& pi,
+                                      Units ceiling, Constraints& constraints) {
+  const int size = costs.size();
+  const auto at = [](int v) { return static_cast<std::size_t>(v); };
+  // The tree away from node 0 hangs from node 1 (edges in Prim's order,
+  // each parent joined before its node).
+  const std::size_t zeroEdges = tree.edges.size() - 2;
+  std::vector<int> parent(at(size), -1), depth(at(size), 0);
+  for (std::size_t k = 0; k < zeroEdges; ++k) {
+    const auto [p, v] = tree.edges[k];
+    parent[at(v)] = p;
+    depth[at(v)] = depth[at(p)] + 1;
+  }
+  // across[v]: the cheapest edge not in the tree across the cut that the
+  // edge from v to its parent leaves, found by walking each such edge's
+  // tree path.
+  std::vector<Units> across(at(size), NO_EDGE_ACROSS);
+  for (int i = 1; i < size; ++i)
+    for (int j = i + 1; j < size; ++j) {
+      if (constraints.state(i, j) == Edge::OUT || parent[at(i)] == j || parent[at(j)] == i) continue;
+      const Units cost = multipliedCost(costs, pi, i, j);
+      for (int a = i, b = j; a != b; a = parent[at(a)]) {
+        if (depth[at(a)] < depth[at(b)]) std::swap(a, b);
+        across[at(a)] = std::min(across[at(a)], cost);
+      }
+    }
+  const auto indispensable = [&](int a, int b, Units instead) {
+    return constraints.state(a, b) == Edge::FREE &&
+           (instead == NO_EDGE_ACROSS || tree.value - multipliedCost(costs, pi, a, b) + instead > ceiling);
+  };
+  int fixed = 0;
+  for (std::size_t k = 0; k < zeroEdges; ++k) {
+    const auto [p, v] = tree.edges[k];
+    if (!indispensable(p, v, across[at(v)])) continue;
+    if (!constraints.fixIn(p, v)) return std::nullopt;
+    ++fixed;
+  }
+  const int first = tree.edges[zeroEdges].second, second = tree.edges[zeroEdges + 1].second;
+  Units third = NO_EDGE_ACROSS;
+  for (int x = 1; x < size; ++x)
+    if (x != first && x != second && constraints.state(0, x) != Edge::OUT)
+      third = std::min(third, multipliedCost(costs, pi, 0, x));
+  for (const int v : {first, second}) {
+    if (!indispensable(0, v, third)) continue;
+    if (!constraints.fixIn(0, v)) return std::nullopt;
+    ++fixed;
+  }
+  return fixed;
+}
+
+//=================================================================================================
+// The search: its entry points.
 
 TourSearch::TourSearch(const Costs& costs, long& budget)
     : costs_(finer(costs)),
@@ -162,7 +321,7 @@ bool TourSearch::measure(const Constraints& constraints, const std::vector<Units
 // Takes an evaluation's 1-tree; fixes out each free edge whose forcing into
 // that tree (in place of the dearest free edge it would close a cycle with)
 // lifts the bound to the limit, since such an edge is in no tour below it,
-// then fixes in the tree edges whose loss would (indispensable_edges.h).
+// then fixes in the tree edges whose loss would (fixInIndispensable).
 // Gives how many edges it fixed, or nothing when that leaves no tour.
 std::optional<int> TourSearch::eliminate(Constraints& constraints, const Evaluation& evaluation) {
   const OneTree& tree = evaluation.tree;

@@ -1,10 +1,10 @@
-#include "planning/tie_rule.h"
+#include "tour/tie_rule.h"
 
 #include <algorithm>
 #include <utility>
 
-#include "planning/first_tour.h"
-#include "planning/tour_search.h"
+#include "tour/first_tour.h"
+#include "tour/tour_search.h"
 
 namespace chipplan::detail {
 

@@ -4,9 +4,9 @@
 #include <optional>
 #include <vector>
 
-#include "planning/tour_constraints.h"
-#include "planning/tour_costs.h"
-#include "planning/tour_places.h"
+#include "tour/tour_constraints.h"
+#include "tour/tour_costs.h"
+#include "tour/tour_places.h"
 
 namespace chipplan::detail {
 

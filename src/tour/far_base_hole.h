@@ -5,7 +5,7 @@
 #include <span>
 
 #include "job/placement_job.h"
-#include "planning/tour_costs.h"
+#include "tour/tour_costs.h"
 
 namespace chipplan::detail {
 

@@ -1,4 +1,4 @@
-#include "planning/tour_on_a_line.h"
+#include "tour/tour_on_a_line.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "planning/tour_costs.h"
+#include "tour/tour_costs.h"
 
 namespace chipplan::detail {
 

@@ -54,11 +54,9 @@ double tableTravel(const SitePoint& baseHole, std::span<const SitePoint> chips, 
 ShortestTour findShortestTour(const SitePoint& baseHole, std::span<const SitePoint> chips,
                               long workBudget = SHORTEST_TOUR_BUDGET);
 
-// Two of the methods behind findShortestTour, for any base hole. The subset table takes at most
-// TABLE_CHIP_LIMIT chips: it allocates 2^N·N entries, 384 KiB for 12 chips,
-// and twice that for each chip more.
-ShortestTour shortestTourByTable(const SitePoint& baseHole, std::span<const SitePoint> chips);
-// The branch and bound with 1-tree bounds, for any number of chips.
+// The branch and bound with 1-tree bounds behind findShortestTour, for any
+// number of chips and any base hole, so that the tests can hold it to the
+// subset table on small boards.
 ShortestTour shortestTourBySearch(const SitePoint& baseHole, std::span<const SitePoint> chips, long workBudget);
 
 }  // namespace chipplan

@@ -1,7 +1,9 @@
 #include "jobfile/decoded_lines.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 
 namespace chipplan {
 
@@ -85,7 +87,8 @@ bool DecodedLines::readUtf16Line(std::string& line) {
     pending_.erase(0, i);
     if (ended_) {
       pending_.clear();
-      return !line.empty();
+      if (cut_) line.resize(std::max(line.size(), InputFile::MAX_LINE_BYTES + 1));
+      return std::exchange(cut_, false) || !line.empty();
     }
     if (!haveRaw_ && !file_.readLine(raw_)) {
       ended_ = true;
@@ -95,11 +98,11 @@ bool DecodedLines::readUtf16Line(std::string& line) {
     }
     haveRaw_ = false;
     if (raw_.size() > InputFile::MAX_LINE_BYTES) {
-      // A cut line is the file's last.
-      line.resize(InputFile::MAX_LINE_BYTES + 1);
-      pending_.clear();
-      ended_ = true;
-      return true;
+      // A cut line is the file's last; what it held up to the cut still
+      // ends the line before it.
+      pending_ += raw_;
+      ended_ = cut_ = true;
+      continue;
     }
     pending_ += raw_;
     pending_ += '\n';

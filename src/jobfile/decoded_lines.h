@@ -34,6 +34,8 @@ class DecodedLines {
   // The first raw line, read to find the encoding, is still to decode.
   bool haveRaw_ = false;
   bool pastMark_ = false;
+  // The last raw line was cut: so is the line it ends in.
+  bool cut_ = false;
 };
 
 }  // namespace chipplan

@@ -15,6 +15,7 @@
 #include "support/fake_console.h"
 #include "support/greedy_route.h"
 #include "support/memory_output_file.h"
+#include "support/memory_run_files.h"
 #include "support/recording_diagnostics.h"
 #include "support/recording_programs.h"
 #include "text/cp866.h"
@@ -336,7 +337,8 @@ std::string checkRunAs(std::string_view input, bool typedAtTerminal, RouteChoice
   console.setInteractive(typedAtTerminal);
   support::RecordingPrograms programs;
   const auto screen = std::make_unique<RasterScreen>();
-  MemoryOutputFile file;
+  support::MemoryRunFiles files;
+  const MemoryOutputFile& file = files.written[RunFile::SNAPSHOT];
   support::RecordingDiagnostics diagnostics;
   StageChecks checks(console, route);
   RunOptions options;
@@ -346,9 +348,9 @@ std::string checkRunAs(std::string_view input, bool typedAtTerminal, RouteChoice
     code = runJob({.console = console,
                    .programs = programs,
                    .screen = *screen,
-                   .snapshotFile = file,
-                   .afterStage = [&](RunStage stage, const PlacementJob& job) { checks.after(stage, job); },
-                   .diagnostics = &diagnostics},
+                   .files = files,
+                   .diagnostics = diagnostics,
+                   .afterStage = [&](RunStage stage, const PlacementJob& job) { checks.after(stage, job); }},
                   options);
   } catch (const std::exception& e) {
     return std::string("runJob let an exception through: ") + e.what();

@@ -9,10 +9,6 @@ namespace chipplan {
 
 namespace {
 
-constexpr std::string_view OPTIONS[] = {"chips",     "side",    "scale", "base-ref", "base-at",
-                                        "base-hole", "rotate",  "types", "bottom-x", "skip-unplaceable",
-                                        "format",    "columns", "units"};
-
 constexpr std::string_view FORMAT_NAMES[] = {"job", "csv", "aligned", "mount", "allegro"};
 
 constexpr std::string_view COLUMN_WORDS[] = {"ref", "x", "y", "rotation", "value", "package", "side", "code", "-"};
@@ -54,12 +50,6 @@ std::optional<std::string> setColumns(MappingOptions& options, std::string_view 
 
 }  // namespace
 
-bool isMappingOption(std::string_view name) {
-  return std::find(std::begin(OPTIONS), std::end(OPTIONS), name) != std::end(OPTIONS);
-}
-
-bool isMappingFlag(std::string_view name) { return name == "skip-unplaceable"; }
-
 std::optional<std::string> setMappingOption(MappingOptions& options, std::string_view name, std::string_view value) {
   if (name == "chips") {
     options.chipPatterns.clear();
@@ -98,9 +88,6 @@ std::optional<std::string> setMappingOption(MappingOptions& options, std::string
     const auto turn = std::find(std::begin(TURNS), std::end(TURNS), value);
     if (turn == std::end(TURNS)) return wrong("rotation", value, "0, 90, 180 or 270");
     options.rotation = static_cast<int>(turn - std::begin(TURNS)) * 90;
-  } else if (name == "types") {
-    if (value.empty()) return std::string("option '--types' needs a file name");
-    options.typesFile = std::string(value);
   } else if (name == "bottom-x") {
     if (value != "negated") return wrong("bottom X", value, "negated, for a file that wrote it so");
     options.bottomXNegated = true;
@@ -118,10 +105,14 @@ std::optional<std::string> setMappingOption(MappingOptions& options, std::string
   } else {
     return "unrecognized option '--" + std::string(name) + "'";
   }
+  noteMappingOption(options, name);
+  return std::nullopt;
+}
+
+void noteMappingOption(MappingOptions& options, std::string_view name) {
   const std::string option = "--" + std::string(name);
   if (std::find(options.given.begin(), options.given.end(), option) == options.given.end())
     options.given.push_back(option);
-  return std::nullopt;
 }
 
 std::optional<std::string> mappingOptionsError(const MappingOptions& options) {

@@ -40,7 +40,6 @@ struct MappingOptions {
   // The board as it lies on the table: degrees counterclockwise about the
   // base hole, 0, 90, 180 or 270.
   int rotation = 0;
-  std::optional<std::string> typesFile;
   // The file wrote bottom parts' X already negated: taken as it stands.
   bool bottomXNegated = false;
   bool skipUnplaceable = false;
@@ -55,14 +54,12 @@ struct MappingOptions {
   std::vector<std::string> given;
 };
 
-// The option names (without "--") that setMappingOption takes.
-bool isMappingOption(std::string_view name);
-// Whether the option is a flag that takes no value.
-bool isMappingFlag(std::string_view name);
-
 // Sets the option `name` (without "--") from its value text; gives the
 // usage error's text (without "chipplan: ") when the value is wrong.
 std::optional<std::string> setMappingOption(MappingOptions& options, std::string_view name, std::string_view value);
+// Adds the option `name` (without "--") to those given: also a file of the
+// mapping, such as the type codes, that the command line takes itself.
+void noteMappingOption(MappingOptions& options, std::string_view name);
 
 // What the options given together contradict, as a usage error's text.
 std::optional<std::string> mappingOptionsError(const MappingOptions& options);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string_view>
 
 #include "jobfile/saved_job.h"
 #include "support/job_builder.h"
@@ -23,12 +24,19 @@ MemoryInputFile fixture(const std::string& name) {
   return MemoryInputFile(name, support::readFile(path));
 }
 
+// The types file is the command line's own option; the reader gets its file.
+constexpr std::string_view TYPES_OPTION = "--types=";
+
 MappingOptions optionsOf(const std::vector<std::string>& arguments) {
   MappingOptions options;
   for (const std::string& argument : arguments) {
     const std::size_t equals = std::min(argument.find('='), argument.size());
+    const std::string name = argument.substr(2, equals - 2);
     const std::string value = equals < argument.size() ? argument.substr(equals + 1) : "";
-    EXPECT_FALSE(setMappingOption(options, argument.substr(2, equals - 2), value)) << argument;
+    if (argument.starts_with(TYPES_OPTION))
+      noteMappingOption(options, name);
+    else
+      EXPECT_FALSE(setMappingOption(options, name, value)) << argument;
   }
   return options;
 }
@@ -42,7 +50,8 @@ Read readFixture(const std::string& name, const std::vector<std::string>& argume
   const MappingOptions options = optionsOf(arguments);
   MemoryInputFile file = fixture(name);
   std::optional<MemoryInputFile> types;
-  if (options.typesFile) types = fixture(*options.typesFile);
+  for (const std::string& argument : arguments)
+    if (argument.starts_with(TYPES_OPTION)) types = fixture(argument.substr(TYPES_OPTION.size()));
   Read read;
   const JobFileReport report = readJobFile(file, options, types ? &*types : nullptr, read.job);
   read.problems = report.problems();

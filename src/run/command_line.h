@@ -24,7 +24,7 @@ CommandLine parseCommandLine(int argc, char* argv[]);
 
 // A file that the options name, with how the command line named it.
 struct NamedFile {
-  std::string spelling;  // such as "--job=board.pos"
+  std::string spelling;  // the option and its value, as given
   std::string path;
   bool written = true;  // an output, not a file the run reads
 };

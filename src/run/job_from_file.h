@@ -1,4 +1,4 @@
-// The job from the file that --job names, instead of the dialogue's
+// The job from the file that the job's option names, instead of the dialogue's
 // questions.
 #pragma once
 

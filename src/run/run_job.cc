@@ -50,17 +50,18 @@ void runStages(PlacementJob& job, const RunPorts& ports, const RunOptions& optio
     if (ports.afterStage) ports.afterStage(stage, job);
   };
   Console& console = ports.console;
-  ConsoleReader reader(console, ports.diagnostics);
+  ConsoleReader reader(console, &ports.diagnostics);
 
   ports.programs.startExternalProgram(EXTERNAL_PROGRAM_FILE);
   console.clearScreen();
   checkTargets(ports, options);
-  if (options.jobFile)
+  if (options.names(RunFile::JOB))
     reviewChips(job, reader);
   else
     chipDialogue(job, reader);
   // The operator's work is kept at once, whatever stops the run later.
-  if (options.saveJobFile) saveJob(job, *ports.savedJobFile, *options.saveJobFile);
+  if (options.names(RunFile::SAVED_JOB))
+    saveJob(job, ports.files.output(RunFile::SAVED_JOB), options.pathOf(RunFile::SAVED_JOB));
   done(DIALOGUE);
 
   measureTravel(job);
@@ -82,21 +83,21 @@ void runStages(PlacementJob& job, const RunPorts& ports, const RunOptions& optio
   const std::vector<ProgramWarning> warnings = programWarnings(job);
   for (const ProgramWarning& warning : warnings)
     facts.warnings.push_back({warning.line, warning.kind + ": " + warning.what});
-  if (options.jobFile) facts.jobFileName = *options.jobFile;
-  if (options.strict) refuseWarnedProgram(*ports.diagnostics, warnings);
+  facts.jobFileName = options.files[RunFile::JOB];
+  if (options.strict) refuseWarnedProgram(ports.diagnostics, warnings);
   // Each product waits, whole, for the one commit of them all: a stop
   // before it leaves every file as it was.
-  if (options.programFile) saveTableProgram(job, *ports.programFile, *options.programFile);
+  if (options.names(RunFile::PROGRAM))
+    saveTableProgram(job, ports.files.output(RunFile::PROGRAM), options.pathOf(RunFile::PROGRAM));
   done(PROGRAM);
 
   printResultsReport(job, reader);
-  writeWarnings(*ports.diagnostics, warnings);
+  writeWarnings(ports.diagnostics, warnings);
   done(REPORT);
 
-  if (options.sheetFile) saveSheet(job, facts, *ports.sheetFile, *options.sheetFile);
-  const auto commit = [&ports] {
-    if (ports.outputs) ports.outputs->commit();
-  };
+  if (options.names(RunFile::SHEET))
+    saveSheet(job, facts, ports.files.output(RunFile::SHEET), options.pathOf(RunFile::SHEET));
+  const auto commit = [&ports] { ports.files.commit(); };
   const bool inGraphicsMode = enterGraphicsMode(ports);
   if (inGraphicsMode) drawRoutePlot(job, ports.screen);
   done(PLOT);
@@ -105,12 +106,18 @@ void runStages(PlacementJob& job, const RunPorts& ports, const RunOptions& optio
     return;
   }
 
-  writeSnapshot(ports.screen, ports.snapshotFile, reader,
-                options.snapshotFile.value_or(std::string(SNAPSHOT_FILE_NAME)), commit);
+  writeSnapshot(ports.screen, ports.files.output(RunFile::SNAPSHOT), reader, options.pathOf(RunFile::SNAPSHOT), commit);
   done(SNAPSHOT);
 }
 
 }  // namespace
+
+Diagnostics& unheardDiagnostics() {
+  static struct Unheard : Diagnostics {
+    void line(std::string_view) override {}
+  } unheard;
+  return unheard;
+}
 
 int runJob(const RunPorts& ports, const RunOptions& options) {
   PlacementJob job;
@@ -121,16 +128,10 @@ int runJob(const RunPorts& ports, const RunOptions& options) {
     lastEnded = stage;
     if (ports.afterStage) ports.afterStage(stage, ended);
   };
-  // A run given no port for them, as in a test, says nothing beside the
-  // console.
-  struct Unheard : Diagnostics {
-    void line(std::string_view) override {}
-  } unheard;
-  if (!watched.diagnostics) watched.diagnostics = &unheard;
-  Diagnostics& diagnostics = *watched.diagnostics;
+  Diagnostics& diagnostics = ports.diagnostics;
   try {
     // A job file is judged whole before anything starts.
-    if (options.jobFile)
+    if (options.names(RunFile::JOB))
       if (const int refused = readJobFromFile(job, watched, options)) return refused;
     runStages(job, watched, options);
     return 0;

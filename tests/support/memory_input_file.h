@@ -11,6 +11,7 @@ namespace chipplan::support {
 
 class MemoryInputFile : public InputFile {
  public:
+  MemoryInputFile() = default;
   MemoryInputFile(std::string name, std::string text) : name_(std::move(name)), text_(std::move(text)) {}
 
   // Takes the name only: the text is the one given.

@@ -131,7 +131,8 @@ int runJob(const RunPorts& ports, const RunOptions& options) {
   Diagnostics& diagnostics = ports.diagnostics;
   try {
     // A job file is judged whole before anything starts.
-    if (options.names(RunFile::JOB) && !readJobFromFile(job, watched, options)) return JOB_FILE_REFUSED;
+    if (options.names(RunFile::JOB))
+      if (const int refused = readJobFromFile(job, watched, options)) return refused;
     runStages(job, watched, options);
     return 0;
   } catch (const FatalStop& stop) {

@@ -24,6 +24,7 @@ add_library(chipplan_posix_helpers STATIC EXCLUDE_FROM_ALL
   tests/support/held_run.cc tests/support/held_run.h
   tests/support/posix_test_io.cc tests/support/posix_test_io.h
   tests/support/preload.h
+  tests/support/program_pane.h
   tests/support/run_program.cc tests/support/run_program.h
   tests/support/terminal_session.cc tests/support/terminal_session.h
   tests/support/tmux_server.cc tests/support/tmux_server.h

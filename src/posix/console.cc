@@ -89,13 +89,17 @@ bool neverBlocks(int fd) {
   return ::fstat(fd, &status) == 0 && (S_ISREG(status.st_mode) || S_ISCHR(status.st_mode));
 }
 
+bool isPipe(int fd) {
+  struct stat status {};
+  return ::fstat(fd, &status) == 0 && S_ISFIFO(status.st_mode);
+}
+
 // A pipe's reader such as tee may show what the console wrote on the very
 // terminal the editor draws on. The editor's prompt goes over that copy, so
 // it waits until the reader has taken the bytes and a moment more for it to
 // write them out, a fifth of a second at most.
 void awaitPipeReader(int fd) {
-  struct stat status {};
-  if (::fstat(fd, &status) != 0 || !S_ISFIFO(status.st_mode)) return;
+  if (!isPipe(fd)) return;
   constexpr timespec STEP{0, 2'000'000};
   int unread = 0;
   for (int step = 0; step < 100 && ioctl(fd, FIONREAD, &unread) == 0 && unread > 0; ++step) nanosleep(&STEP, nullptr);
@@ -126,6 +130,11 @@ PosixConsole::PosixConsole(int inputFd, int outputFd, std::optional<TerminalChar
                      : outputIsTerminal_ ? localeCharset()
                                          : TerminalCharset::CP866),
       editorWanted_(inputIsTerminal_ && terminalTypeClears() && echoes(inputFd)) {
+  // A log through tee, read at the same terminal, would show the table's
+  // bytes as garbage; the bytes stay, a table or a script may read them.
+  if (!charset && inputIsTerminal_ && isPipe(outputFd_))
+    writeIgnoringFailure(STDERR_FILENO,
+                         "chipplan: stdout is a pipe: code page 866; --charset=utf-8 for a readable log\n");
   interruptPending = 0;
   sigaction(SIGINT, nullptr, &previousInterrupt_);
   // An interrupt ignored from the start (a background job) stays ignored.
@@ -322,6 +331,12 @@ PosixConsole::Wait PosixConsole::waitUntilReady(int fd, short events) {
     return Wait::RESIZED;
   }
   return lineEnd ? Wait::LINE_END : Wait::READY;
+}
+
+Console::WindowSize PosixConsole::windowSize() const {
+  winsize size{};
+  if (!outputIsTerminal_ || ioctl(outputFd_, TIOCGWINSZ, &size) != 0) return {};
+  return {size.ws_col, size.ws_row};
 }
 
 void PosixConsole::startNextLineWith(std::string_view text) {

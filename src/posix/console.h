@@ -38,6 +38,7 @@ class PosixConsole : public Console {
   void notice(std::string_view text) override;
   void setInputWaitHook(InputWaitHook* hook) override { inputWaitHook_ = hook; }
   void startNextLineWith(std::string_view text) override;
+  WindowSize windowSize() const override;
 
   // Ends the run as the interrupt key does, with "^C" and Interrupted, once
   // the key has been pressed: for the waits outside the console, such as

@@ -167,6 +167,8 @@ HeldSignals::HeldSignals() {
 
 HeldSignals::~HeldSignals() { pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
 
+std::string linksFollowed(std::string_view path) { return finalTarget(std::string(path)).path; }
+
 bool namesStream(std::string_view path, TargetRule rule) {
   if (rule != TargetRule::USER_PATH) return false;
   try {

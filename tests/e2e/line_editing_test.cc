@@ -13,6 +13,7 @@
 
 #include "support/dialogue_texts.h"
 #include "support/posix_test_io.h"
+#include "support/program_pane.h"
 #include "support/run_program.h"
 #include "support/terminal_session.h"
 #include "support/tmux_server.h"
@@ -136,47 +137,9 @@ TEST(LineEditing, ACorrectionStartsFromTheCurrentValues) {
       << edited.screen;
 }
 
-// A run in a tmux pane 100 columns wide, whose wrapped rows are joined
-// again: what the operator sees of the line being edited.
-class PaneRun {
- public:
-  explicit PaneRun(const std::vector<std::string>& command) : tmux_(directory_.path()) {
-    if (!tmux_.run({"-V"})) return;
-    std::vector<std::string> start = {"new-session", "-d", "-s", "run", "-x",
-                                      "100",         "-y", "30", "-c",  directory_.path().string()};
-    start.insert(start.end(), command.begin(), command.end());
-    started_ = tmux_.run(start).has_value();
-  }
+using PaneRun = ProgramPane;
 
-  bool started() const { return started_; }
-  const fs::path& directory() const { return directory_.path(); }
-  std::string screen() const { return tmux_.run(CAPTURE).value_or(""); }
-
-  // True once the last row shows `row`, and then the editor reads the line.
-  bool showsRow(const std::string& row) const {
-    const std::string wanted = withoutTrailingBlanks(row);
-    const auto shown = [&](const std::string& screen) { return lastRow(screen) == wanted; };
-    const bool shows = shown(tmux_.waitFor(CAPTURE, shown));
-    tmux_.awaitEditor("run");
-    return shows;
-  }
-  void type(const std::string& keys) const { tmux_.run({"send-keys", "-t", "run", "-l", keys}); }
-  void enter() const { key("Enter"); }
-  void key(const std::string& name) const { tmux_.run({"send-keys", "-t", "run", name}); }
-  void answer(const std::string& prompt, const std::string& keys) const {
-    EXPECT_TRUE(showsRow(prompt)) << prompt;
-    type(keys);
-    enter();
-  }
-
- private:
-  inline static const std::vector<std::string> CAPTURE = {"capture-pane", "-p", "-J", "-t", "run"};
-  ScratchDirectory directory_;
-  TmuxServer tmux_;
-  bool started_ = false;
-};
-
-const std::vector<std::string> PROGRAM = {"env", "LC_ALL=C.UTF-8", "TERM=xterm", CHIPPLAN_BINARY};
+const std::vector<std::string> PROGRAM = programCommand();
 
 TEST(LineEditing, TheOperatorSeesAtMost126CharactersAndACorrectionsCurrentValues) {
   SKIP_WITHOUT_EDITOR();
@@ -221,6 +184,25 @@ TEST(LineEditing, IntoTeeEachPromptShowsOnceAndTheLogIsReadable) {
   EXPECT_TRUE(pane.screen().starts_with(COUNT_PROMPT + "1\n" + BASE_PROMPT + "10 10\n" + xPrompt(1) + "12\n"))
       << pane.screen();
   EXPECT_TRUE(readFile(pane.directory() / "log.txt").starts_with(COUNT_PROMPT + BASE_PROMPT + xPrompt(1)));
+  EXPECT_EQ(countOf(pane.screen(), "stdout is a pipe"), 0);
+}
+
+// Without --charset the log is the table's code page: the terminal is told
+// once, on standard error, how to get a readable one. The log's bytes stay.
+TEST(LineEditing, IntoTeeWithoutACharsetTheRunSaysHowToGetAReadableLog) {
+  SKIP_WITHOUT_EDITOR();
+  std::vector<std::string> command = PROGRAM;
+  command.back() = std::string(CHIPPLAN_BINARY) + " | tee log.txt";
+  command.insert(command.end() - 1, {"sh", "-c"});
+  const PaneRun pane(command);
+  if (!pane.started()) GTEST_SKIP() << "tmux is not available";
+  pane.answer(COUNT_PROMPT, "1");
+  EXPECT_TRUE(pane.showsRow(BASE_PROMPT));
+  EXPECT_TRUE(pane.screen().starts_with(
+      "chipplan: stdout is a pipe: code page 866; --charset=utf-8 for a readable log\n" + COUNT_PROMPT + "1\n"))
+      << pane.screen();
+  EXPECT_EQ(countOf(pane.screen(), "stdout is a pipe"), 1);
+  EXPECT_TRUE(readFile(pane.directory() / "log.txt").starts_with(utf8ToCp866(COUNT_PROMPT + BASE_PROMPT)));
 }
 
 // An editrc that would make every key a vi command changes nothing, and

@@ -11,6 +11,7 @@
 #include "posix/console.h"
 #include "support/dialogue_texts.h"
 #include "support/posix_test_io.h"
+#include "support/program_pane.h"
 #include "support/run_program.h"
 #include "support/terminal_session.h"
 #include "support/tmux_server.h"
@@ -125,6 +126,25 @@ TEST(TerminalDialogue, TheOperatorSeesTheTypoAndWhyItWasAskedAgain) {
                          "Введите координаты микросхемы No1 по оси X : 60\n"
                          "Введите координаты микросхемы No1 по оси Y : 200\n"))
       << screen;
+}
+
+// The notes under the review table are broken between words to fit the
+// window, where the terminal would cut a word in two.
+TEST(TerminalDialogue, TheReviewNotesWrapAtWordsToTheWindowsWidth) {
+  const ProgramPane pane(programCommand(), 70, 30);
+  if (!pane.started()) GTEST_SKIP() << "tmux is not available";
+  const std::pair<std::string, const char*> steps[] = {
+      {COUNT_PROMPT, "1"}, {BASE_PROMPT, "10 10"}, {xPrompt(1), "5"},
+      {yPrompt(1), "20"},  {CODE_PROMPT, "5"},     {KEY_PROMPT, "0"},
+  };
+  for (const auto& [prompt, answer] : steps) pane.answer(prompt, answer);
+  EXPECT_TRUE(pane.showsRow(REVIEW_QUESTION));
+  const std::string rows = pane.rows();
+  EXPECT_NE(rows.find("\nВнимание: микросхема No1 левее базового отверстия: если она будет\n"
+                      "последней, строка возврата уведет стол от отверстия.\n"),
+            std::string::npos)
+      << rows;
+  pane.key("C-c");
 }
 
 // Without a line editor too: Ctrl-D on an empty line, or a hangup, ends the

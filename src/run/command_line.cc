@@ -29,6 +29,9 @@ constexpr option OTHER_OPTIONS[] = {
     {"rotate", required_argument, nullptr, MAPPING},
     {"bottom-x", required_argument, nullptr, MAPPING},
     {"skip-unplaceable", no_argument, nullptr, MAPPING},
+    {"format", required_argument, nullptr, MAPPING},
+    {"columns", required_argument, nullptr, MAPPING},
+    {"units", required_argument, nullptr, MAPPING},
     {"charset", required_argument, nullptr, CHARSET},
     {"strict", no_argument, nullptr, STRICT},
 };
@@ -160,6 +163,7 @@ CommandLine parseCommandLine(int argc, char* argv[]) {
     return usageError("option '" + line.options.mapping.given.front() + "' maps a placement file: it needs --" +
                       job.option + "=" + job.value);
   }
+  if (const auto error = mappingOptionsError(line.options.mapping)) return usageError(*error);
   return line;
 }
 
@@ -228,6 +232,11 @@ std::string usageText(std::string_view manual, std::string_view guide) {
          fileOptionsHelp(HelpPlace::MAPPING) +
          "      --bottom-x=negated  the file wrote bottom parts' X negated\n"
          "      --skip-unplaceable  leave out the chips that cannot be placed\n"
+         "      --format=NAME    read the file as NAME: job, csv, aligned, mount or\n"
+         "                       allegro (default: found by its first lines)\n"
+         "      --columns=NAME,...  the columns of a file without a header: ref, x, y,\n"
+         "                       rotation, value, package, side, code, or - to skip\n"
+         "      --units=UNIT     mm, mil or inch, where the file states no unit\n"
          "\n"
          "Exit status: 0 when the run ends normally, 64 for a wrong command line,\n"
          "65 for a job file that cannot be run or a program --strict refuses, 255 after\n"

@@ -51,7 +51,8 @@ int runStages(PlacementJob& job, const RunPorts& ports, const RunOptions& option
   ConsoleReader reader(console, &ports.diagnostics);
 
   // A job file is judged whole before anything starts.
-  if (options.names(RunFile::JOB) && !readJobFromFile(job, ports, options)) return JOB_FILE_REFUSED;
+  if (options.names(RunFile::JOB))
+    if (const int refused = readJobFromFile(job, ports, options)) return refused;
   ports.programs.startExternalProgram(EXTERNAL_PROGRAM_FILE);
   console.clearScreen();
   checkTargets(ports, options);

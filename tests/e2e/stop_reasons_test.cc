@@ -171,6 +171,18 @@ TEST(StopReasons, AProgramFileThatFailsLateStopsAfterTheReport) {
   EXPECT_EQ(run.errors, "chipplan: /dev/full: No space left on device [28]\n");
 }
 
+// A file of /proc may be opened, but no new file can be made beside it: the
+// line says that, with the system's reason and its code.
+TEST(StopReasons, AFileBesideWhichNoNewFileCanBeMadeSaysSo) {
+  const ScratchDirectory directory;
+  const ProgramRun run = runProgram(directory.path(), QUIET_JOB, {.arguments = {"--program=/proc/version"}});
+  if (run.exitCode == EACCES) GTEST_SKIP() << "/proc/version may not be written at all here";
+  EXPECT_EQ(run.exitCode, ENOENT);
+  EXPECT_EQ(run.errors,
+            "chipplan: /proc/version: no new file can be made beside it to replace it: No such file or directory "
+            "[2]\n");
+}
+
 TEST(StopReasons, ATargetThatCannotBeWrittenStopsAtATerminalBeforeTheFirstQuestion) {
   const ScratchDirectory directory;
   TerminalSession session(directory.path(), {.lflagCleared = ECHO, .arguments = {"--program=nodir/board.prg"}});

@@ -73,7 +73,12 @@ void placeChips(const PlacementFile& file, const MappingOptions& options, const 
     if (file.otherSide() > 0) what += std::to_string(file.otherSide()) + " on the " + sideName(other) + " side";
     report.note(name, 0, what);
   }
-  if (file.chipsFound() == 0)
+  const auto sideByName = file.sideByName();
+  if (file.chipsFound() == 0 && sideByName && *sideByName != options.side)
+    report.problem(name, 0,
+                   "the parts of a " + std::string(sideByName == BoardSide::TOP ? ".mnt" : ".mnb") + " file are " +
+                       sideName(*sideByName) + " parts: place them with --side=" + sideName(*sideByName));
+  else if (file.chipsFound() == 0)
     report.problem(name, 0,
                    "no part of the " + sideName(options.side) + " side is a chip by --chips" +
                        (options.chipPatterns.empty() ? " (by default U and a number, such as U1)" : ""));

@@ -167,6 +167,8 @@ HeldSignals::HeldSignals() {
 
 HeldSignals::~HeldSignals() { pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
 
+std::string linksFollowed(std::string_view path) { return finalTarget(std::string(path)).path; }
+
 bool namesStream(std::string_view path, TargetRule rule) {
   if (rule != TargetRule::USER_PATH) return false;
   try {
@@ -237,7 +239,10 @@ void ReplacedFile::openTarget(std::string_view path, TargetRule rule) {
 
   const int error = createReplacement(&existing);
   if (error == EACCES || error == EPERM) return writeInPlace();
-  if (error != 0) fatalStop(error);
+  // The file itself is there and opens (one of /proc, say): the failure is
+  // the new file's, which the system's words alone would not tell.
+  if (error != 0)
+    fatalStop(error, shownPath_ + ": no new file can be made beside it to replace it: " + std::strerror(error));
   ::close(std::exchange(existingFd_, -1));
 }
 

@@ -57,6 +57,12 @@ struct SignalWhileWaiting {};
 // own standard output or standard error, known by device and inode.
 bool namesStream(std::string_view path, TargetRule rule);
 
+// Where a user's path leads once its links are followed as the writer
+// follows them, to a target that need not exist yet; a link of /proc that
+// names an open file is where it ends. A link loop, or a link that cannot
+// be read, stops with its code.
+std::string linksFollowed(std::string_view path);
+
 class ReplacedFile {
  public:
   // Looks at the existing target and opens where the bytes go: a new file

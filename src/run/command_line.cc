@@ -110,6 +110,7 @@ CommandLine parseCommandLine(int argc, char* argv[]) {
   // A plain run leaves the option parser's code of the C library untouched,
   // pages that no run without options needs.
   if (argc <= 1) return line;
+  line.options.given = true;
   opterr = 0;
   optind = 0;  // a full reset, so the parser may run more than once
   for (;;) {

@@ -9,6 +9,7 @@
 #include "job/fatal_stop.h"
 #include "job/placement_job.h"
 #include "snapshot/snapshot.h"
+#include "support/dialogue_texts.h"
 #include "support/fake_console.h"
 #include "support/memory_input_file.h"
 #include "support/memory_output_file.h"
@@ -55,6 +56,11 @@ TEST(RunJob, StartsTheExternalProgramThenClearsThenRunsEveryStage) {
   EXPECT_TRUE(run.output.starts_with("<start rk.com><clear>Введите количество микросхем : ")) << run.output;
   EXPECT_TRUE(run.output.ends_with("press enter key to continue\n<start rk.com>")) << run.output;
   EXPECT_EQ(files.written[RunFile::SNAPSHOT].bytes.size(), SNAPSHOT_SIZE);
+  // The picture's file is written, then the closing message, the wait for
+  // Enter and the screen's close.
+  ASSERT_GE(run.screenLog.size(), 2u);
+  EXPECT_EQ(std::vector<std::string>(run.screenLog.end() - 2, run.screenLog.end()),
+            (std::vector<std::string>{"text 40 40 " + support::SNAPSHOT_MESSAGE, "close"}));
 }
 
 TEST(RunJob, StartsTheExternalProgramOnceGraphicsModeIsEnteredBeforeDrawing) {
@@ -138,7 +144,8 @@ TEST(RunJob, ShowsTheJobAfterEachStageThatEnds) {
   };
   const Case cases[] = {
       {"2\n5 5\n1\n2\n3\n0\n4\n4\n5\n1\n0\n\n\n", 0, {DIALOGUE, TRAVEL, ROUTE, PROGRAM, REPORT, PLOT, SNAPSHOT}, 2},
-      {"0\n0 0\n0\n\n", -3, {DIALOGUE, TRAVEL, ROUTE, PROGRAM, REPORT, PLOT}, 0},
+      // Nothing drawn: no plot.
+      {"0\n0 0\n0\n\n", -3, {DIALOGUE, TRAVEL, ROUTE, PROGRAM, REPORT}, 0},
       {"-1\n0 0\n0\n", 0, {DIALOGUE, TRAVEL, ROUTE}, -1},
       {"abc\n", 0, {}, 0},
   };

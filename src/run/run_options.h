@@ -26,6 +26,9 @@ struct RunOptions {
   std::optional<TerminalCharset> charset;
   // A program with warnings stops the run instead of being saved.
   bool strict = false;
+  // Whether the command line held anything at all: a run without it stays
+  // exactly the plain run.
+  bool given = false;
 
   bool names(RunFile file) const { return files[file].has_value(); }
   // The path of the file, or the program's own name for it.

@@ -8,7 +8,10 @@ void checkTargets(const RunPorts& ports, const RunOptions& options) {
   for (const RunFile file : WRITTEN_FILES) {
     OutputFile& port = ports.files.output(file);
     const RunFileRow& row = runFileRow(file);
-    if (options.names(file)) {
+    // With any option the run is no longer the plain one, whose picture
+    // keeps its stop for when it is saved: it is checked with the others,
+    // so that a file an option names is not lost with it.
+    if (options.names(file) || (!row.ownName.empty() && options.given)) {
       port.check(options.pathOf(file));
     } else if (!row.ownName.empty() && ports.console.isInteractive()) {
       try {

@@ -78,7 +78,7 @@ MappedChips mapChips(const PlacementFile& file, const MappingOptions& options, c
     report.problem(name, 0,
                    "the parts of a " + std::string(sideByName == BoardSide::TOP ? ".mnt" : ".mnb") + " file are " +
                        sideName(*sideByName) + " parts: place them with --side=" + sideName(*sideByName));
-  else if (file.chipsFound() == 0)
+  else if (file.chipsFound() == 0 && !file.headerMisread())
     report.problem(name, 0,
                    "no part of the " + sideName(options.side) + " side is a chip by --chips" +
                        (options.chipPatterns.empty() ? " (by default U and a number, such as U1)" : ""));

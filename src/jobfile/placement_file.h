@@ -88,6 +88,8 @@ class PlacementFile {
   void keepAllParts() { keepAll_ = true; }
   const std::vector<PlacedPart>& parts() const { return parts_; }
   std::size_t unlistedParts() const { return unlisted_; }
+  // Whether rows did not fit the header: what follows from them is noise.
+  bool headerMisread() const { return misfits_ > 0; }
   std::size_t chipsFound() const { return chipsFound_; }
   std::size_t notChips() const { return notChips_; }
   std::size_t otherSide() const { return otherSide_; }

@@ -4,6 +4,7 @@
 
 #include "text/cp866.h"
 #include "text/number_format.h"
+#include "text/word_wrap.h"
 
 namespace chipplan {
 
@@ -22,7 +23,7 @@ constexpr std::string_view BELOW_NOTE_END =
 
 }  // namespace
 
-void writeReviewNotes(const PlacementJob& job, Console& out) {
+std::string reviewNotes(const PlacementJob& job, std::size_t width) {
   const SitePoint base = job.sites[0];
   std::string notes;
   const auto note = [&](std::string_view text) {
@@ -37,7 +38,7 @@ void writeReviewNotes(const PlacementJob& job, Console& out) {
     if (chip.x < base.x) note(std::string(CHIP_NOTE_START) + std::string(number.view()) + std::string(LEFT_NOTE_END));
     if (chip.y < base.y) note(std::string(CHIP_NOTE_START) + std::string(number.view()) + std::string(BELOW_NOTE_END));
   }
-  if (!notes.empty()) out.write(notes);
+  return wrappedAtWords(notes, width);
 }
 
 }  // namespace chipplan

@@ -24,10 +24,20 @@ class Console {
  public:
   static constexpr int END_OF_INPUT = -1;
 
+  // A terminal window's size in characters; 0 for what is not known, as for
+  // a pipe or file.
+  struct WindowSize {
+    int columns = 0;
+    int rows = 0;
+  };
+
   virtual ~Console() = default;
 
   // Writes CP866 bytes; they are shown before the call returns.
   virtual void write(std::string_view text) = 0;
+  // Writes UTF-8 text as it is, past the code page: what a run lists from a
+  // file rather than says.
+  virtual void writeUtf8(std::string_view text) { write(text); }
   // Clears the screen and puts the cursor at the top-left corner.
   virtual void clearScreen() = 0;
   // The next typed byte, waiting for the operator if need be, or
@@ -45,6 +55,8 @@ class Console {
   // The next line typed starts as `text`, for the operator to edit or to
   // take with Enter; only a console that edits lines can offer it.
   virtual void startNextLineWith(std::string_view text) { (void)text; }
+  // The window the output shows in, for what must fit it at a terminal.
+  virtual WindowSize windowSize() const { return {}; }
 };
 
 }  // namespace chipplan

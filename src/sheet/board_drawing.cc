@@ -4,14 +4,16 @@
 #include <cmath>
 #include <vector>
 
+#include "job/real.h"
 #include "sheet/html_text.h"
 #include "text/number_format.h"
+#include "text/round_trip_text.h"
 
 namespace chipplan {
 
 namespace {
 
-// Sizes in board units for a board of the chips' own range, 0..250; a base
+// Sizes in board units for a board of the chips' own range, 0..TABLE_RANGE; a base
 // hole far out widens the board and all of them with it.
 constexpr double CHIP_HALF_WIDTH = 4;
 constexpr double CHIP_HALF_HEIGHT = 6;
@@ -26,7 +28,7 @@ constexpr double MARGIN_LEFT = 20, MARGIN_BOTTOM = 14, MARGIN_TOP = 10, MARGIN_R
 constexpr int MAX_TICKS = 10;
 
 struct Extent {
-  double minX = 0, maxX = 250, minY = 0, maxY = 250;
+  double minX = 0, maxX = TABLE_RANGE, minY = 0, maxY = TABLE_RANGE;
 
   void take(const SitePoint& p) {
     minX = std::min(minX, p.x);
@@ -44,7 +46,7 @@ double tickStep(double span) {
       if (span / (power * factor) <= MAX_TICKS) return power * factor;
 }
 
-std::string n(double v) { return exactNumber(v); }
+std::string n(double v) { return roundTripText(plainZero(v)); }
 
 std::string point(const SitePoint& p) { return n(p.x) + " " + n(p.y); }
 
@@ -128,7 +130,7 @@ std::string drawBoard(const PlacementJob& job, std::span<const Int16> otherRoute
   const double tick = tickStep(std::max(e.maxX - e.minX, e.maxY - e.minY));
   e = {std::floor(e.minX / tick) * tick, std::ceil(e.maxX / tick) * tick, std::floor(e.minY / tick) * tick,
        std::ceil(e.maxY / tick) * tick};
-  const double unit = std::max(e.maxX - e.minX, e.maxY - e.minY) / 250;
+  const double unit = std::max(e.maxX - e.minX, e.maxY - e.minY) / TABLE_RANGE;
 
   std::string out = "<svg class=\"board\" viewBox=\"" + n(e.minX - MARGIN_LEFT * unit) + " " +
                     n(-(e.maxY + MARGIN_TOP * unit)) + " " + n(e.maxX - e.minX + (MARGIN_LEFT + MARGIN_RIGHT) * unit) +

@@ -4,7 +4,7 @@
 #include <numeric>
 #include <utility>
 
-#include "planning/first_tour.h"
+#include "tour/first_tour.h"
 #include "split/set_tours.h"
 #include "split/split_bound.h"
 #include "split/sweep_split.h"

@@ -8,7 +8,7 @@
 #include <random>
 #include <vector>
 
-#include "planning/shortest_tour.h"
+#include "tour/shortest_tour.h"
 #include "split/sweep_split.h"
 
 namespace chipplan {

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "job/placement_job.h"
-#include "planning/far_base_hole.h"
-#include "planning/shortest_tour.h"
-#include "planning/tour_costs.h"
+#include "tour/far_base_hole.h"
+#include "tour/shortest_tour.h"
+#include "tour/tour_costs.h"
 
 namespace chipplan {
 

@@ -1,6 +1,6 @@
 #include "split/sweep_split.h"
 
-#include "planning/first_tour.h"
+#include "tour/first_tour.h"
 
 #include <algorithm>
 #include <limits>

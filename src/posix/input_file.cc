@@ -14,24 +14,20 @@
 namespace chipplan {
 
 void PosixInputFile::open(std::string_view path) {
-  if (fd_ >= 0) ::close(fd_);
+  fd_.reset();
   name_ = path;
   next_ = end_ = 0;
   cut_ = false;
   // A FIFO without a writer waits here until one comes, or the key.
   do {
     PosixConsole::stopIfInterruptKeyPressed();
-    fd_ = ::open(name_.c_str(), O_RDONLY | O_CLOEXEC);
-  } while (fd_ < 0 && errno == EINTR);
-  if (fd_ < 0) fatalStop(errno);
+    fd_.reset(::open(name_.c_str(), O_RDONLY | O_CLOEXEC));
+  } while (!fd_.holds() && errno == EINTR);
+  if (!fd_.holds()) systemStop(errno);
   // A directory opens for reading; it fails here rather than at the first
   // read, so every failure to get at the file shows at open.
   struct stat status {};
-  if (::fstat(fd_, &status) == 0 && S_ISDIR(status.st_mode)) fatalStop(EISDIR);
-}
-
-PosixInputFile::~PosixInputFile() {
-  if (fd_ >= 0) ::close(fd_);
+  if (::fstat(fd_.get(), &status) == 0 && S_ISDIR(status.st_mode)) systemStop(EISDIR);
 }
 
 // The key is looked at before every block, so a file that never ends (a
@@ -40,9 +36,9 @@ bool PosixInputFile::fill() {
   ssize_t got;
   do {
     PosixConsole::stopIfInterruptKeyPressed();
-    got = ::read(fd_, block_.data(), block_.size());
+    got = ::read(fd_.get(), block_.data(), block_.size());
   } while (got < 0 && errno == EINTR);
-  if (got < 0) fatalStop(errno);
+  if (got < 0) systemStop(errno);
   next_ = 0;
   end_ = static_cast<std::size_t>(got);
   return got > 0;

@@ -7,16 +7,12 @@
 #include <string_view>
 
 #include "ports/input_file.h"
+#include "posix/unique_fd.h"
 
 namespace chipplan {
 
 class PosixInputFile : public InputFile {
  public:
-  PosixInputFile() = default;
-  ~PosixInputFile() override;
-  PosixInputFile(const PosixInputFile&) = delete;
-  PosixInputFile& operator=(const PosixInputFile&) = delete;
-
   // A file that cannot be opened, or a directory (EISDIR), stops with the
   // system's error number.
   void open(std::string_view path) override;
@@ -28,7 +24,7 @@ class PosixInputFile : public InputFile {
   bool fill();
 
   std::string name_;
-  int fd_ = -1;
+  UniqueFd fd_;
   std::array<char, 65536> block_;
   std::size_t next_ = 0;
   std::size_t end_ = 0;

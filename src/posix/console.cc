@@ -183,6 +183,8 @@ void PosixConsole::write(std::string_view text) {
     writeBytes(cp866ToTerminal(text, outputCharset_));
 }
 
+void PosixConsole::writeUtf8(std::string_view text) { writeBytes(text); }
+
 void PosixConsole::clearScreen() {
   throwIfInterrupted();
   shownLine_.clear();
@@ -233,7 +235,7 @@ void PosixConsole::writeBytes(std::string_view bytes) {
 // The stop line cannot show on a failed output, so the reason names it for
 // the driver's line on standard error.
 void PosixConsole::outputFailed(int error) {
-  fatalStop(error, std::string("standard output: ") + std::strerror(error));
+  systemStop(error, std::string("standard output: ") + std::strerror(error));
 }
 
 PosixConsole::Fill PosixConsole::fillBuffer() {
@@ -258,13 +260,11 @@ PosixConsole::Fill PosixConsole::fillBuffer() {
       if (filled_ > 0) return Fill::BYTES;
       continue;
     }
-    if (n == 0) {
-      // On a terminal: Ctrl-D on an empty line, or a hangup.
-      inputEnded_ = true;
-    } else if (errno == EIO && inputIsTerminal_) {
+    // On a terminal: Ctrl-D on an empty line (no bytes), or a hangup (EIO).
+    if (n == 0 || (errno == EIO && inputIsTerminal_)) {
       inputEnded_ = true;
     } else if (errno != EINTR && errno != EAGAIN) {
-      fatalStop(errno, std::string("standard input: ") + std::strerror(errno));
+      systemStop(errno, std::string("standard input: ") + std::strerror(errno));
     }
   }
   return Fill::ENDED;
@@ -317,8 +317,8 @@ PosixConsole::Wait PosixConsole::waitUntilReady(int fd, short events) {
   }
   pthread_sigmask(SIG_SETMASK, &previous, nullptr);
   if (failure != 0)
-    fatalStop(failure,
-              std::string(events == POLLIN ? "standard input: " : "standard output: ") + std::strerror(failure));
+    systemStop(failure,
+               std::string(events == POLLIN ? "standard input: " : "standard output: ") + std::strerror(failure));
   throwIfInterrupted();
   if (redrawEnds && continuedPending != 0) {
     // The size may have changed while the program was stopped.

@@ -134,10 +134,11 @@ int runJob(const RunPorts& ports, const RunOptions& options) {
   try {
     // A run of its own beside the script, chosen by its option, goes here,
     // and its stops are told as the script's are.
+    if (options.listParts) return listJobFileParts(watched, options);
     return runStages(job, watched, options);
   } catch (const FatalStop& stop) {
     writeStopLines(ports.console, diagnostics, stop.code,
-                   stop.reason.empty() ? stageStopReason(lastEnded, stop.code, job) : stop.reason);
+                   stop.reason.empty() ? stageStopReason(lastEnded, stop, job) : stop.reason);
     return stop.code;
   } catch (const Interrupted&) {
     return INTERRUPT_EXIT_CODE;

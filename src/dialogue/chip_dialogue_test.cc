@@ -59,16 +59,21 @@ TEST(ChipDialogue, ShortDialogueWithRejectedAnswers) {
 TEST(ChipDialogue, AtATerminalTheTableIsFollowedByWhatTheProgramWillGetWrong) {
   // Chip 1 at (20, 30), chip 2 at (3, 40); the base hole at (15, -5), then
   // corrected to (10, 35).
-  Dialogue d(AnswerScript(2, "15 -5").chip(20, 30, 1, 0).chip(3, 40, 1, 0).correct(0, 10, 35, 0, 0).noError());
+  Dialogue d(AnswerScript(2, "15 -5").chip(20, 30, 1, 0).chip(3, 40, 1, 0).correctBaseHole(10, 35).noError());
   d.console.setInteractive(true);
   ASSERT_EQ(d.run(), 0);
-  const std::string table =
-      TABLE_TOP +
-      "    1        20       30      1       ключ вверх\n    2         3       40      1       ключ вверх\n\n";
+  // At a terminal the base hole has a row of its own, and chip 0 is asked
+  // for by that name, its X and Y only.
+  const auto table = [](const std::string& baseHole) {
+    return TABLE_TOP + "    0      " + baseHole +
+           "   базовое отверстие\n"
+           "    1        20       30      1       ключ вверх\n    2         3       40      1       ключ вверх\n\n";
+  };
   EXPECT_EQ(d.console.outputUtf8().substr(d.console.outputUtf8().find(TABLE_TOP)),
-            table + support::NEGATIVE_Y_NOTE + support::chipLeftNote(2) + support::REVIEW_QUESTION + CORRECTION_PROMPT +
-                xPrompt(0) + yPrompt(0) + CODE_PROMPT + KEY_PROMPT + table + support::chipBelowNote(1) +
-                support::chipLeftNote(2) + support::REVIEW_QUESTION);
+            table("  15       -5") + support::NEGATIVE_Y_NOTE + support::chipLeftNote(2) + support::REVIEW_QUESTION +
+                CORRECTION_PROMPT + "Введите координаты базового отверстия по оси X : " +
+                "Введите координаты базового отверстия по оси Y : " + table("  10       35") +
+                support::chipBelowNote(1) + support::chipLeftNote(2) + support::REVIEW_QUESTION);
 }
 
 TEST(ChipDialogue, AScriptedTableHasNoNotes) {

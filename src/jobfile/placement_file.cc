@@ -309,8 +309,10 @@ void PlacementFile::alignedFields(std::string_view text) {
   const auto wide = [&](std::size_t j) { return layout_.columns[j].blanks; };
   bool anyWide = false;
   for (std::size_t j = 0; j < n; ++j) anyWide = anyWide || wide(j);
-  // Past a few tokens a column the row is not a file's row but noise.
-  if (!anyWide || m <= n || m > 4 * n + 16) return;
+  // A value holds a few blanks, and a header a few dozen names: past that
+  // the row is noise, and the split's table stays small on every row.
+  constexpr std::size_t MAX_COLUMNS = 64, MAX_EXTRA_RUNS = 16;
+  if (!anyWide || m <= n || n > MAX_COLUMNS || m - n > MAX_EXTRA_RUNS) return;
   // The cheapest split: columns start after a gap of two blanks or more
   // and, under an aligned header, near their names; only a value or a
   // package takes more than one run of text.

@@ -361,7 +361,9 @@ void PlacementFile::row(std::string_view text, long line, JobFileReport& report)
     alignedFields(text);
   const std::string designator = field(DESIGNATOR);
   if (designator.empty()) {
-    report.note(fileName_, line, "a row without a designator, left out");
+    // A line each for a few; a file of thousands gets one more that counts.
+    if (++unnamedRows_ <= JobFileReport::MAX_LISTED_PROBLEMS)
+      report.note(fileName_, line, "a row without a designator, left out");
     return;
   }
   const bool base = options_.baseRef == designator;
@@ -429,6 +431,10 @@ void PlacementFile::row(std::string_view text, long line, JobFileReport& report)
 }
 
 void PlacementFile::finish(JobFileReport& report) {
+  if (unnamedRows_ > JobFileReport::MAX_LISTED_PROBLEMS)
+    report.note(fileName_, 0,
+                "and " + std::to_string(unnamedRows_ - JobFileReport::MAX_LISTED_PROBLEMS) +
+                    " more rows without a designator, left out");
   if (misfits_ > 0) {
     std::string what = "read the header as " + std::to_string(layout_.columns.size()) + " columns ";
     for (std::size_t i = 0; i < layout_.columns.size(); ++i) what += (i > 0 ? ", " : "") + layout_.columns[i].name;

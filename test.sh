@@ -24,6 +24,30 @@ packages=(
 )
 tools/install_packages.sh "the tests" "${packages[@]}"
 
-cmake --preset default "$@"
-cmake --build --preset default
-ctest --preset default
+# Root's files in another user's build/ would make that user's next build
+# fail, so in such a tree root builds and tests as the tree's owner.
+as_owner=()
+owner_id=$(stat -c %u .)
+if ((EUID == 0 && owner_id != 0)); then
+  entry=$(getent passwd "$owner_id") || entry=
+  if [[ -z $entry ]]; then
+    printf 'this tree belongs to user id %s, who has no account here: give it to a user and run\n  chown -R USER: . && su USER -c ./test.sh\n' \
+      "$owner_id" >&2
+    exit 1
+  fi
+  IFS=: read -r owner _ _ _ _ owner_home _ <<<"$entry"
+  if ! command -v runuser >/dev/null; then
+    printf 'this tree belongs to %s: build and test it as %s:\n  su %s -c ./test.sh\n' "$owner" "$owner" "$owner" >&2
+    exit 1
+  fi
+  # An earlier run as root left its files there: they are given back.
+  if [[ -d build && -n $(find build -user 0 -print -quit) ]]; then
+    echo "giving root's files in build/ back to $owner" >&2
+    chown -R "$owner_id:$(stat -c %g .)" build
+  fi
+  echo "building and testing as $owner, the owner of this tree" >&2
+  as_owner=(runuser -u "$owner" -- env HOME="$owner_home")
+fi
+"${as_owner[@]}" cmake --preset default "$@"
+"${as_owner[@]}" cmake --build --preset default
+"${as_owner[@]}" ctest --preset default

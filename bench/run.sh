@@ -5,10 +5,12 @@
 # size in one write (bench/floor.cc). Both are Release builds in
 # build-bench/. bench_pairs (bench/pair_timer.cc) starts every run as a fresh
 # process, in pairs of the two whose order alternates, and prints the median
-# wall times, the median of the per-pair ratios with its quartiles, and both
-# peak memories; then come the stage benchmarks when Google Benchmark is
-# installed.
+# wall times, the median of the per-pair ratios with its quartiles, both
+# peak memories and both programs' own memory (the anonymous pages held at
+# exit); then the three figures against their goals, then the stage
+# benchmarks when Google Benchmark is installed.
 #   bench/run.sh        ROUNDS=5 PAIRS=400 WARMUP=20 bench/run.sh (the defaults)
+#                       MAPPINGS=1 (each program's own memory by mapping too)
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
@@ -16,6 +18,9 @@ rounds="${ROUNDS:-5}"
 pairs="${PAIRS:-400}"
 warmup="${WARMUP:-20}"
 input="$bench_root/bench/thirty-chips.txt"
+# chipplan's own memory when it became the figure (bench/README.md), which
+# it is held within 1.1 times of.
+own_memory_before=360
 
 targets=(chipplan bench_floor bench_pairs)
 bench_configure "${targets[@]}"
@@ -40,7 +45,18 @@ rm qorv.bmp
 
 bench_machine
 echo "timing: $rounds rounds of $pairs pairs after $warmup warm-up pairs, a fresh process per run"
-"$bench_build/bench_pairs" "$input" "$rounds" "$pairs" "$warmup" chipplan="$chipplan" floor="$floor"
+"$bench_build/bench_pairs" ${MAPPINGS:+--mappings} "$input" "$rounds" "$pairs" "$warmup" \
+  chipplan="$chipplan" floor="$floor" | tee "$scratch/pairs.txt"
+awk -v before="$own_memory_before" '
+  function goal(value, most) { return sprintf("%.3fx, at most %.2fx%s", value, most, value > most ? ": OVER" : "") }
+  $1 == "chipplan" && NF == 11 { own = $10 }
+  $1 == "ratio" && NF == 6 { wall = $2 + 0; peak = $5 + 0 }
+  END {
+    print "against the goals:"
+    printf "  own memory   %d KiB against %d KiB before: %s\n", own, before, goal(own / before, 1.1)
+    printf "  peak memory  against the floor: %s\n", goal(peak, 1.4)
+    printf "  wall time    against the floor: %s\n", goal(wall, 1.25)
+  }' "$scratch/pairs.txt"
 
 if [[ -x "$bench_build/stage_benchmark" ]]; then
   echo

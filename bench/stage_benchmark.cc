@@ -14,7 +14,6 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "dialogue/console_reader.h"
 #include "job/placement_job.h"
 #include "planning/route_planner.h"
 #include "planning/travel.h"
@@ -22,7 +21,6 @@
 #include "plot/route_plot.h"
 #include "program/table_program.h"
 #include "snapshot/snapshot.h"
-#include "support/fake_console.h"
 #include "support/memory_output_file.h"
 
 extern char** environ;
@@ -31,8 +29,6 @@ namespace chipplan {
 namespace {
 
 constexpr std::string_view STAGES_ONCE = "--stages-once";
-
-using support::FakeConsole;
 
 // 30 chips spread over the table as bench/thirty-chips.txt places them.
 PlacementJob thirtyChipJob() {
@@ -72,9 +68,7 @@ bool openAndDraw(const PlacementJob& job, RasterScreen& screen) {
 void saveSnapshot(RasterScreen& screen) {
   support::MemoryOutputFile file;
   file.bytes.reserve(SNAPSHOT_SIZE);
-  FakeConsole console("\n");
-  ConsoleReader reader(console);
-  writeSnapshot(screen, file, reader);
+  writeSnapshot(screen, file);
   benchmark::DoNotOptimize(file.bytes.data());
 }
 

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "planning/shortest_tour.h"
+#include "tour/shortest_tour.h"
 #include "tour_boards.h"
 
 namespace chipplan::bench {

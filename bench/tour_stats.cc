@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "planning/shortest_tour.h"
 #include "support/greedy_route.h"
+#include "tour/shortest_tour.h"
 #include "tour_boards.h"
 
 namespace {

@@ -1,6 +1,7 @@
 # Benchmarks, never tests: bench_pairs is how bench/run.sh times chipplan
-# against bench_floor, stage_benchmark (Google Benchmark, built when it is
-# found) times the heaviest stages, in process and in new processes, and
+# against bench_floor and measures the memory of both, stage_benchmark
+# (Google Benchmark, built when it is found) times the heaviest stages, in
+# process and in new processes, and
 # tour_benchmark and tour_stats time the shortest tour on its board set;
 # job_file_benchmark reads large placement files.
 option(CHIPPLAN_BENCHMARKS "Build the benchmarks (bench_floor, bench_pairs; stage_benchmark needs Google Benchmark)" OFF)

@@ -5,9 +5,11 @@ include(GNUInstallDirs)
 set(CHIPPLAN_MAINTAINER "chipplan maintainers <maintainers@chipplan.invalid>"
     CACHE STRING "Maintainer of the Debian package: name <address>")
 
-# --help names where the guide is installed and where to report a fault.
-target_compile_definitions(chipplan_run PRIVATE CHIPPLAN_GUIDE_PATH="${CMAKE_INSTALL_FULL_DOCDIR}/guide.md"
-                                                CHIPPLAN_REPORT_ADDRESS="${CHIPPLAN_MAINTAINER}")
+# --help names the guide of its own install, which may have been moved with
+# --prefix, or else of the install configured here, whichever exists.
+file(RELATIVE_PATH guide_from_bin "${CMAKE_INSTALL_FULL_BINDIR}" "${CMAKE_INSTALL_FULL_DOCDIR}/guide.md")
+target_compile_definitions(chipplan_posix PRIVATE CHIPPLAN_GUIDE_PATH="${CMAKE_INSTALL_FULL_DOCDIR}/guide.md"
+                                                  CHIPPLAN_GUIDE_FROM_BIN="${guide_from_bin}")
 
 include(cmake/docs.cmake)
 chipplan_write_docs("${CMAKE_INSTALL_FULL_DOCDIR}" "${PROJECT_BINARY_DIR}/docs" "${PROJECT_BINARY_DIR}/docs")
@@ -47,9 +49,11 @@ execute_process(COMMAND ${GZIP_PROGRAM} -9n -c ${PROJECT_SOURCE_DIR}/packaging/c
                 OUTPUT_FILE ${PROJECT_BINARY_DIR}/docs/changelog.gz COMMAND_ERROR_IS_FATAL ANY)
 install(FILES ${PROJECT_BINARY_DIR}/docs/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR}
         PERMISSIONS ${CHIPPLAN_DATA_PERMISSIONS} COMPONENT chipplan)
-# The one lintian tag that cannot be cleared; the file says why.
+# The one lintian tag that cannot be cleared; the file says why. Only the
+# package wants it: the packages install component by component, a plain
+# `cmake --install` installs everything but this.
 install(FILES packaging/lintian/chipplan DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides
-        PERMISSIONS ${CHIPPLAN_DATA_PERMISSIONS} COMPONENT chipplan)
+        PERMISSIONS ${CHIPPLAN_DATA_PERMISSIONS} COMPONENT chipplan EXCLUDE_FROM_ALL)
 install(CODE "include(\"${PROJECT_SOURCE_DIR}/cmake/docs.cmake\")
               chipplan_install_docs(\"${CMAKE_INSTALL_DOCDIR}\" \"${CMAKE_INSTALL_MANDIR}\" \"${GZIP_PROGRAM}\"
                                     \"${PROJECT_BINARY_DIR}/docs/installed\")"

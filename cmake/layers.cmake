@@ -1,15 +1,18 @@
 # The layers of src/, lowest first, and the layers each one may include.
 # The same table builds one library per layer and drives the include check
 # (cmake/check_layers.cmake), so the two cannot drift apart.
-set(CHIPPLAN_LAYERS job ports text dialogue planning program plot snapshot sheet display jobfile run posix)
+set(CHIPPLAN_LAYERS job tour ports text dialogue planning program plot snapshot sheet display jobfile run posix)
 
 set(CHIPPLAN_LAYER_USES_job "")
+# The shortest-tour solver: plain computation on points, called by the
+# route stages of planning/, and by nothing that talks or draws.
+set(CHIPPLAN_LAYER_USES_tour job)
 set(CHIPPLAN_LAYER_USES_ports job)
 set(CHIPPLAN_LAYER_USES_text job)
 # The chip dialogue and the reader of typed numbers: the one stage that asks.
 set(CHIPPLAN_LAYER_USES_dialogue text ports job)
 # The stages are siblings: none includes another.
-set(CHIPPLAN_LAYER_USES_planning text ports job)
+set(CHIPPLAN_LAYER_USES_planning tour text ports job)
 set(CHIPPLAN_LAYER_USES_program text ports job)
 set(CHIPPLAN_LAYER_USES_plot text ports job)
 set(CHIPPLAN_LAYER_USES_snapshot text ports job)

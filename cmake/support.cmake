@@ -9,6 +9,7 @@ add_library(chipplan_fakes STATIC EXCLUDE_FROM_ALL
   tests/support/job_builder.h
   tests/support/memory_input_file.h
   tests/support/memory_output_file.cc tests/support/memory_output_file.h
+  tests/support/memory_run_files.h
   tests/support/recording_diagnostics.h
   tests/support/reals.h
   tests/support/recording_programs.h
@@ -23,6 +24,7 @@ add_library(chipplan_posix_helpers STATIC EXCLUDE_FROM_ALL
   tests/support/held_run.cc tests/support/held_run.h
   tests/support/posix_test_io.cc tests/support/posix_test_io.h
   tests/support/preload.h
+  tests/support/program_pane.h
   tests/support/run_program.cc tests/support/run_program.h
   tests/support/terminal_session.cc tests/support/terminal_session.h
   tests/support/tmux_server.cc tests/support/tmux_server.h

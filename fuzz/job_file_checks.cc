@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "job/fatal_stop.h"
@@ -17,6 +18,7 @@
 #include "support/fake_console.h"
 #include "support/memory_input_file.h"
 #include "support/memory_output_file.h"
+#include "support/memory_run_files.h"
 #include "support/recording_diagnostics.h"
 #include "support/recording_programs.h"
 
@@ -86,29 +88,26 @@ struct JobRun {
   std::string program;
 };
 
-JobRun runWithJobFile(std::string_view file, const MappingOptions& mapping) {
+JobRun runWithJobFile(std::string_view file, const MappingOptions& mapping, bool withTypes) {
   support::FakeConsole console;
   support::RecordingPrograms programs;
   const auto screen = std::make_unique<RasterScreen>();
-  support::MemoryOutputFile snapshot, program, saved;
-  support::MemoryInputFile jobFile("", std::string(file)), types("", std::string(TYPES));
+  support::MemoryRunFiles files;
+  files.read[RunFile::JOB] = support::MemoryInputFile("", std::string(file));
+  files.read[RunFile::TYPES] = support::MemoryInputFile("", std::string(TYPES));
+  const support::MemoryOutputFile& saved = files.written[RunFile::SAVED_JOB];
+  const support::MemoryOutputFile& program = files.written[RunFile::PROGRAM];
   support::RecordingDiagnostics diagnostics;
   RunOptions options;
-  options.jobFile = "board.pos";
+  options.files[RunFile::JOB] = "board.pos";
   options.mapping = mapping;
-  options.saveJobFile = "saved.csv";
-  options.programFile = "program.txt";
+  if (withTypes) options.files[RunFile::TYPES] = "types.csv";
+  options.files[RunFile::SAVED_JOB] = "saved.csv";
+  options.files[RunFile::PROGRAM] = "program.txt";
   JobRun run;
-  run.code = runJob({.console = console,
-                     .programs = programs,
-                     .screen = *screen,
-                     .snapshotFile = snapshot,
-                     .programFile = &program,
-                     .jobFile = &jobFile,
-                     .typesFile = &types,
-                     .savedJobFile = &saved,
-                     .diagnostics = &diagnostics},
-                    options);
+  run.code =
+      runJob({.console = console, .programs = programs, .screen = *screen, .files = files, .diagnostics = diagnostics},
+             options);
   run.console = console.output();
   run.lines = diagnostics.lines;
   if (saved.closed) run.saved = std::string(saved.bytes.begin(), saved.bytes.end());
@@ -121,8 +120,8 @@ JobRun runWithJobFile(std::string_view file, const MappingOptions& mapping) {
 // -32768).
 constexpr int RUN_CODES[] = {0, 65, 201, 205, 207, 215};
 
-std::string checkWholeRun(std::string_view file, const MappingOptions& mapping, bool accepted) {
-  const JobRun run = runWithJobFile(file, mapping);
+std::string checkWholeRun(std::string_view file, const MappingOptions& mapping, bool withTypes, bool accepted) {
+  const JobRun run = runWithJobFile(file, mapping, withTypes);
   if (std::find(std::begin(RUN_CODES), std::end(RUN_CODES), run.code) == std::end(RUN_CODES))
     return "exit code " + std::to_string(run.code);
   if ((run.code == 65) == accepted)
@@ -135,7 +134,7 @@ std::string checkWholeRun(std::string_view file, const MappingOptions& mapping, 
   if (run.code != 0 && !run.console.ends_with("Runtime error " + std::to_string(run.code) + " at 0000:0000.\n"))
     return "the stop with code " + std::to_string(run.code) + " does not end the console with its line";
   if (!run.saved) return "the reviewed job was not saved";
-  const JobRun replay = runWithJobFile(*run.saved, {});
+  const JobRun replay = runWithJobFile(*run.saved, {}, false);
   if (replay.code != run.code || replay.console != run.console || replay.program != run.program)
     return "the saved job replays to another run";
   return "";
@@ -148,16 +147,25 @@ std::string checkJobFile(std::string_view file) {
   for (std::size_t set = 0; set < OPTION_SETS.size(); ++set) {
     const std::string where = "options " + std::to_string(set) + ": ";
     MappingOptions options;
-    for (const auto& [name, value] : OPTION_SETS[set])
-      if (setMappingOption(options, name, value)) return where + "option " + name + " refused";
+    bool withTypes = false;
+    for (const auto& [name, value] : OPTION_SETS[set]) {
+      // The types file is an option of the command line's own.
+      if (std::string_view(name) == "types") {
+        withTypes = true;
+        noteMappingOption(options, name);
+      } else if (setMappingOption(options, name, value)) {
+        return where + "option " + name + " refused";
+      }
+    }
     support::MemoryInputFile input("board.pos", std::string(file));
     support::MemoryInputFile types("types.csv", std::string(TYPES));
     PlacementJob job;
     try {
-      const JobFileReport report = readJobFile(input, options, options.typesFile ? &types : nullptr, job);
+      const JobFileReport report = readJobFile(input, options, withTypes ? &types : nullptr, job);
       for (const std::string& problem : report.problems())
         if (!pointsIntoTheFile(problem, lines)) return where + "a problem that points nowhere: " + problem;
-      if (const std::string broken = checkWholeRun(file, options, report.ok()); !broken.empty()) return where + broken;
+      if (const std::string broken = checkWholeRun(file, options, withTypes, report.ok()); !broken.empty())
+        return where + broken;
       if (!report.ok()) {
         if (job.chipCount != 0 || job.sites[0].x != 0) return where + "a refused file changed the job";
         continue;

@@ -9,17 +9,18 @@
 
 #include "dialogue/dialogue_texts.h"
 #include "job/placement_job.h"
-#include "planning/shortest_tour.h"
 #include "plot/raster_screen.h"
 #include "run/run_job.h"
 #include "snapshot/snapshot.h"
 #include "support/fake_console.h"
 #include "support/greedy_route.h"
 #include "support/memory_output_file.h"
+#include "support/memory_run_files.h"
 #include "support/recording_diagnostics.h"
 #include "support/recording_programs.h"
 #include "text/cp866.h"
 #include "text/number_format.h"
+#include "tour/shortest_tour.h"
 
 namespace chipplan::fuzz {
 
@@ -315,8 +316,11 @@ std::string checkEnd(int code, const FakeConsole& console, const support::Record
       if (checks.reached(RunStage::DIALOGUE)) return "a stop for the end of the input after the dialogue";
       const std::string_view beforeStop =
           std::string_view(console.output()).substr(0, console.output().size() - fatalStopLine(code).size());
-      if (std::none_of(JOB_DATA_PROMPT_ENDS.begin(), JOB_DATA_PROMPT_ENDS.end(),
-                       [&](std::string_view prompt) { return beforeStop.ends_with(prompt); }))
+      // At a terminal the end of the input at the error question leaves the
+      // run too, where a script's end reads as 0.
+      const bool atErrorQuestion = console.isInteractive() && beforeStop.ends_with(ERROR_QUESTION);
+      if (!atErrorQuestion && std::none_of(JOB_DATA_PROMPT_ENDS.begin(), JOB_DATA_PROMPT_ENDS.end(),
+                                           [&](std::string_view prompt) { return beforeStop.ends_with(prompt); }))
         return "a stop for the end of the input that follows no question of the job's data";
     }
   }
@@ -333,7 +337,8 @@ std::string checkRunAs(std::string_view input, bool typedAtTerminal, RouteChoice
   console.setInteractive(typedAtTerminal);
   support::RecordingPrograms programs;
   const auto screen = std::make_unique<RasterScreen>();
-  MemoryOutputFile file;
+  support::MemoryRunFiles files;
+  const MemoryOutputFile& file = files.written[RunFile::SNAPSHOT];
   support::RecordingDiagnostics diagnostics;
   StageChecks checks(console, route);
   RunOptions options;
@@ -343,9 +348,9 @@ std::string checkRunAs(std::string_view input, bool typedAtTerminal, RouteChoice
     code = runJob({.console = console,
                    .programs = programs,
                    .screen = *screen,
-                   .snapshotFile = file,
-                   .afterStage = [&](RunStage stage, const PlacementJob& job) { checks.after(stage, job); },
-                   .diagnostics = &diagnostics},
+                   .files = files,
+                   .diagnostics = diagnostics,
+                   .afterStage = [&](RunStage stage, const PlacementJob& job) { checks.after(stage, job); }},
                   options);
   } catch (const std::exception& e) {
     return std::string("runJob let an exception through: ") + e.what();

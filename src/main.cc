@@ -3,11 +3,14 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "display/windowed_screen.h"
 #include "posix/console.h"
 #include "posix/diagnostics.h"
 #include "posix/external_program.h"
+#include "posix/guide_lookup.h"
 #include "posix/input_file.h"
 #include "posix/output_file.h"
 #include "posix/run_clock.h"
@@ -37,6 +40,35 @@ std::optional<chipplan::CommandLine> sameFileNamedTwice(const chipplan::RunOptio
   return std::nullopt;
 }
 
+// The real file of each row of the run's files.
+class PosixRunFiles final : public chipplan::RunFilePorts {
+ public:
+  explicit PosixRunFiles(const chipplan::RunOptions& options) {
+    using namespace chipplan;
+    std::vector<PosixOutputFile*> committed;
+    for (const RunFile file : WRITTEN_FILES) {
+      const FileUse use = runFileRow(file).use;
+      // A file the operator names is theirs: its links are followed, and a
+      // FIFO or a terminal is written as a stream.
+      outputs_[file].emplace(options.names(file) ? TargetRule::USER_PATH : TargetRule::OWN_NAME,
+                             use == FileUse::WRITTEN_AT_CLOSE ? WrittenAt::CLOSE : WrittenAt::COMMIT);
+      if (use == FileUse::WRITTEN_AT_COMMIT) committed.push_back(&*outputs_[file]);
+    }
+    for (const RunFileRow& row : RUN_FILES)
+      if (row.use == FileUse::READ) inputs_[row.file].emplace();
+    commit_ = PosixOutputCommit(std::move(committed));
+  }
+
+  chipplan::InputFile& input(chipplan::RunFile file) override { return *inputs_[file]; }
+  chipplan::OutputFile& output(chipplan::RunFile file) override { return *outputs_[file]; }
+  void commit() override { commit_.commit(); }
+
+ private:
+  chipplan::PerRunFile<std::optional<chipplan::PosixInputFile>> inputs_;
+  chipplan::PerRunFile<std::optional<chipplan::PosixOutputFile>> outputs_;
+  chipplan::PosixOutputCommit commit_{std::vector<chipplan::PosixOutputFile*>{}};
+};
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -46,7 +78,10 @@ int main(int argc, char* argv[]) {
     if (auto clash = sameFileNamedTwice(commandLine.options)) commandLine = std::move(*clash);
   }
   switch (commandLine.action) {
-    case CommandLine::Action::HELP: return writeAndExit(chipplan::usageText(), stdout, 0);
+    case CommandLine::Action::HELP: {
+      const chipplan::Documentation documentation = chipplan::ownDocumentation();
+      return writeAndExit(chipplan::usageText(documentation.manual, documentation.guide), stdout, 0);
+    }
     case CommandLine::Action::VERSION: return writeAndExit(chipplan::versionText(), stdout, 0);
     case CommandLine::Action::USAGE_ERROR:
       writeAndExit(chipplan::usageErrorText(commandLine), stderr, 0);
@@ -57,7 +92,7 @@ int main(int argc, char* argv[]) {
   // Only the sheet records the moment; a fixed one that cannot be read is
   // refused before the first question.
   chipplan::RunTime time;
-  if (commandLine.options.sheetFile) {
+  if (commandLine.options.names(chipplan::RunFile::SHEET)) {
     time = chipplan::runTime();
     if (!time.error.empty()) {
       writeAndExit(time.error + "\n", stderr, 0);
@@ -71,29 +106,13 @@ int main(int argc, char* argv[]) {
   // While a window shows the picture, the screen hooks into the console's
   // waits, so Enter in the window ends them too.
   chipplan::WindowedScreen screen(console, chipplan::openWindowPresenter);
-  // A file the operator names is theirs: its links are followed, and a FIFO
-  // or a terminal is written as a stream.
-  chipplan::PosixOutputFile snapshotFile(options.snapshotFile ? chipplan::TargetRule::USER_PATH
-                                                              : chipplan::TargetRule::OWN_NAME);
-  chipplan::PosixOutputFile programFile(chipplan::TargetRule::USER_PATH);
-  chipplan::PosixInputFile jobFile;
-  chipplan::PosixInputFile typesFile;
-  // The operator's work, kept as soon as the review ends.
-  chipplan::PosixOutputFile savedJobFile(chipplan::TargetRule::USER_PATH, chipplan::WrittenAt::CLOSE);
+  PosixRunFiles files(options);
   chipplan::PosixDiagnostics diagnostics;
-  chipplan::PosixOutputFile sheetFile(chipplan::TargetRule::USER_PATH);
-  chipplan::PosixOutputCommit outputs{&programFile, &sheetFile, &snapshotFile};
   return chipplan::runJob({.console = console,
                            .programs = programs,
                            .screen = screen,
-                           .snapshotFile = snapshotFile,
-                           .programFile = &programFile,
-                           .jobFile = &jobFile,
-                           .typesFile = &typesFile,
-                           .savedJobFile = &savedJobFile,
-                           .diagnostics = &diagnostics,
-                           .sheetFile = &sheetFile,
-                           .runTime = time.seconds,
-                           .outputs = &outputs},
+                           .files = files,
+                           .diagnostics = diagnostics,
+                           .runTime = time.seconds},
                           options);
 }

@@ -17,6 +17,8 @@ for package in "$@"; do
 done
 ((${#missing[@]})) || exit 0
 
+# What a user without the rights to install can copy and paste.
+install_line="apt-get install --no-install-recommends ${missing[*]}"
 if ((EUID == 0)); then
   sudo=()
 elif command -v sudo >/dev/null; then
@@ -24,10 +26,11 @@ elif command -v sudo >/dev/null; then
   if [[ -z ${CI:-} ]]; then
     printf '%s need these Debian packages: %s\nInstall them with sudo apt-get? [y/N] ' "$what_for" "${missing[*]}" >&2
     read -r answer || answer=
-    [[ $answer == [yY]* ]] || { echo "nothing installed" >&2; exit 1; }
+    [[ $answer == [yY]* ]] || { printf 'nothing installed; to install them yourself:\n  sudo %s\n' "$install_line" >&2; exit 1; }
   fi
 else
-  echo "$what_for need these Debian packages: ${missing[*]}; install them as root and run again" >&2
+  printf '%s need these Debian packages: %s\nThere is no sudo here: install them as root, then run again:\n  su -c '\''%s'\''\n' \
+    "$what_for" "${missing[*]}" "apt-get update && $install_line" >&2
   exit 1
 fi
 "${sudo[@]}" apt-get update -qq

@@ -112,12 +112,15 @@ TEST(AskAgain, ValuesAtTheEdgesAreTaken) {
   EXPECT_EQ(d.job.setups[0].typeCode, 999);
 }
 
-TEST(AskAgain, TheEndOfTheInputStopsTheJobButNotTheErrorQuestion) {
+// Typed at a terminal, the end of the input (Ctrl-D) leaves the run at any
+// question, the error question too: nothing of the job is taken.
+TEST(AskAgain, TheEndOfTheInputStopsTheJobAtEveryQuestion) {
   const std::pair<const char*, int> cases[] = {
       {"abc\n", 100},
       {"1\n35 16\n300\n", 100},
-      {"1\n35 16\n40\n30\n12\n0\n", 0},
-      {"1\n35 16\n40\n30\n12\n0\n2\n", 0},
+      {"1\n35 16\n40\n30\n12\n0\n", 100},
+      {"1\n35 16\n40\n30\n12\n0\n2\n", 100},
+      {"1\n35 16\n40\n30\n12\n0\n0\n", 0},
   };
   for (const auto& [input, code] : cases) {
     TypedDialogue d(input);

@@ -20,20 +20,22 @@ namespace {
 constexpr double MAX_BASE_HOLE = 30000;  // within the plot's 16-bit coordinates
 constexpr AcceptedValues CHIP_COUNTS{0, MAX_CHIPS, false, CHIP_COUNT_VALUES};
 constexpr AcceptedValues BASE_HOLE_COORDINATES{-MAX_BASE_HOLE, MAX_BASE_HOLE, false, BASE_HOLE_VALUES};
-constexpr AcceptedValues COORDINATES{0, 250, false, COORDINATE_VALUES};
+constexpr AcceptedValues COORDINATES{0, TABLE_RANGE, false, COORDINATE_VALUES};
 constexpr AcceptedValues TYPE_CODES{0, 999, false, TYPE_CODE_VALUES};
 constexpr AcceptedValues KEY_FLAGS{0, 1, true, ZERO_OR_ONE_VALUES};
 constexpr AcceptedValues REVIEW_ANSWERS{0, 1, true, ZERO_OR_ONE_VALUES};
 
 bool typedAtTerminal(ConsoleReader& reader) { return reader.console().isInteractive(); }
 
-// A whole-number answer; a scripted run takes any 16-bit value.
+// A whole-number answer; a scripted run takes any 16-bit value. At a
+// terminal the end of the input (Ctrl-D) always stops the run: a person who
+// ends it means to leave, not to take the job as it stands.
 Int16 askWhole(ConsoleReader& reader, std::string_view prompt, const Question& question, const AcceptedValues& accepted,
                EndOfInput atEnd = EndOfInput::STOPS) {
   return withInputReasons(reader, question, [&] {
     if (typedAtTerminal(reader)) {
       double value = 0;
-      askAgainUntilAccepted(reader, prompt, ItemType::WHOLE, accepted, {&value, 1}, atEnd);
+      askAgainUntilAccepted(reader, prompt, ItemType::WHOLE, accepted, {&value, 1}, EndOfInput::STOPS);
       return static_cast<Int16>(value);
     }
     reader.console().write(prompt);
@@ -134,7 +136,7 @@ void reviewTable(const PlacementJob& job, Console& out) {
     table += formatReal(job.sites[k].y, 4, 0);
     table += "   ";
     table += formatReal(job.setups[k].typeCode, 4, 0);
-    table += job.setups[k].keyFlag == 1 ? KEY_DOWN_COLUMN : KEY_UP_COLUMN;
+    table += job.setups[k].keyFlag == 1 ? KEY_DOWN_COLUMN.view() : KEY_UP_COLUMN.view();
     table += '\n';
   }
   table += '\n';

@@ -4,7 +4,9 @@
 
 #include <string_view>
 
+#include "job/table_limits.h"
 #include "text/cp866.h"
+#include "text/job_words.h"
 
 namespace chipplan {
 
@@ -17,19 +19,20 @@ inline constexpr std::string_view Y_PROMPT_END = " по оси Y : "_cp866;
 inline constexpr std::string_view CODE_PROMPT =
     "Введите кодирование типа ИМС в кодовой планке касеты [0...999] : "_cp866;
 inline constexpr std::string_view KEY_PROMPT = "Микросхема расположена ключом вверх (0) или ключом вниз (1)? "_cp866;
-inline constexpr std::string_view TABLE_TITLE = "           Параметры установки микросхем"_cp866;
-inline constexpr std::string_view TABLE_HEADER = "номер м/с    по X   по Y  код ИМС  угол установки"_cp866;
-inline constexpr std::string_view KEY_DOWN_COLUMN = "       ключ вниз"_cp866;
-inline constexpr std::string_view KEY_UP_COLUMN = "       ключ вверх"_cp866;
+inline constexpr auto TABLE_TITLE = cp866Joined("           ", JOB_TABLE_TITLE);
+inline constexpr auto TABLE_HEADER =
+    cp866Joined(CHIP_NUMBER_COLUMN, "    ", X_COLUMN, "   ", Y_COLUMN, "  ", TYPE_CODE_COLUMN, "  ", KEY_COLUMN);
+inline constexpr auto KEY_DOWN_COLUMN = cp866Joined("       ", KEY_DOWN);
+inline constexpr auto KEY_UP_COLUMN = cp866Joined("       ", KEY_UP);
 inline constexpr std::string_view ERROR_QUESTION = "Есть ли ошибка в координатах микросхем? (0-нет, 1-да)"_cp866;
 inline constexpr std::string_view CORRECTION_PROMPT = "Введите номер микросхемы с ошибочными параметрами :"_cp866;
 
 // Only on a terminal, each a line of its own before a question is asked
 // again: why the answer was not taken.
 inline constexpr std::string_view INVALID_NUMBER_LINE = "Неверное число. Повторите ввод."_cp866;
-inline constexpr std::string_view CHIP_COUNT_VALUES = "Допустимые значения: от 0 до 30."_cp866;
+inline constexpr auto CHIP_COUNT_VALUES = cp866Joined("Допустимые значения: от 0 до ", DecimalDigits(MAX_CHIPS), ".");
 inline constexpr std::string_view BASE_HOLE_VALUES = "Допустимые значения: от -30000 до 30000."_cp866;
-inline constexpr std::string_view COORDINATE_VALUES = "Допустимые значения: от 0 до 250."_cp866;
+inline constexpr auto COORDINATE_VALUES = cp866Joined("Допустимые значения: от 0 до ", DecimalDigits(TABLE_RANGE), ".");
 inline constexpr std::string_view TYPE_CODE_VALUES = "Допустимые значения: от 0 до 999."_cp866;
 inline constexpr std::string_view ZERO_OR_ONE_VALUES = "Допустимые значения: 0 или 1."_cp866;
 // Followed by the chip count and ".".

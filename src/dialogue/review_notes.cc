@@ -4,6 +4,7 @@
 
 #include "text/cp866.h"
 #include "text/number_format.h"
+#include "text/word_wrap.h"
 
 namespace chipplan {
 
@@ -37,7 +38,7 @@ void writeReviewNotes(const PlacementJob& job, Console& out) {
     if (chip.x < base.x) note(std::string(CHIP_NOTE_START) + std::string(number.view()) + std::string(LEFT_NOTE_END));
     if (chip.y < base.y) note(std::string(CHIP_NOTE_START) + std::string(number.view()) + std::string(BELOW_NOTE_END));
   }
-  if (!notes.empty()) out.write(notes);
+  if (!notes.empty()) out.write(wrappedAtWords(notes, static_cast<std::size_t>(out.windowSize().columns)));
 }
 
 }  // namespace chipplan

@@ -10,7 +10,8 @@ namespace chipplan {
 
 // A line for each negative coordinate of the base hole, and one for each
 // chip left of or below it, whose return line, should it come last, moves
-// the table away from the base hole.
+// the table away from the base hole; broken between words to the window's
+// width.
 void writeReviewNotes(const PlacementJob& job, Console& out);
 
 }  // namespace chipplan

@@ -7,6 +7,7 @@
 
 #include "job/real.h"
 #include "jobfile/number_field.h"
+#include "text/round_trip_text.h"
 
 namespace chipplan {
 
@@ -28,8 +29,6 @@ double normalAngle(double angle) {
   const double a = std::fmod(angle, 360);
   return plainZero(a < 0 ? a + 360 : a);
 }
-
-bool onTable(double v) { return v >= 0 && v <= 250; }
 
 std::string sideName(BoardSide side) { return side == BoardSide::TOP ? "top" : "bottom"; }
 
@@ -74,7 +73,12 @@ void placeChips(const PlacementFile& file, const MappingOptions& options, const 
     if (file.otherSide() > 0) what += std::to_string(file.otherSide()) + " on the " + sideName(other) + " side";
     report.note(name, 0, what);
   }
-  if (file.chipsFound() == 0)
+  const auto sideByName = file.sideByName();
+  if (file.chipsFound() == 0 && sideByName && *sideByName != options.side)
+    report.problem(name, 0,
+                   "the parts of a " + std::string(sideByName == BoardSide::TOP ? ".mnt" : ".mnb") + " file are " +
+                       sideName(*sideByName) + " parts: place them with --side=" + sideName(*sideByName));
+  else if (file.chipsFound() == 0)
     report.problem(name, 0,
                    "no part of the " + sideName(options.side) + " side is a chip by --chips" +
                        (options.chipPatterns.empty() ? " (by default U and a number, such as U1)" : ""));
@@ -110,10 +114,11 @@ void placeChips(const PlacementFile& file, const MappingOptions& options, const 
     const auto key = keyFlagAt(place.angle);
     std::string unplaceable;
     if (!key) {
-      unplaceable = part.designator + " at " + shortestText(place.angle) + "° cannot be placed key up or key down";
+      unplaceable = part.designator + " at " + roundTripText(place.angle) + "° cannot be placed key up or key down";
     } else if (options.scale && base && !(onTable(place.at.x) && onTable(place.at.y))) {
-      unplaceable = part.designator + " lands at (" + shortestText(place.at.x) + ", " + shortestText(place.at.y) +
-                    ") on the table, outside 0..250 (move it with --base-hole or --base-at, or check --scale and "
+      unplaceable = part.designator + " lands at (" + roundTripText(place.at.x) + ", " + roundTripText(place.at.y) +
+                    ") on the table, outside 0.." + std::to_string(TABLE_RANGE) +
+                    " (move it with --base-hole or --base-at, or check --scale and "
                     "--rotate)";
     }
     if (!unplaceable.empty() && options.skipUnplaceable) {
@@ -128,7 +133,8 @@ void placeChips(const PlacementFile& file, const MappingOptions& options, const 
   const std::size_t count = file.chipsFound() - skipped;
   if (count > static_cast<std::size_t>(MAX_CHIPS))
     report.problem(name, 0,
-                   std::to_string(count) + " chips selected, the table takes at most 30 (choose fewer with --chips)");
+                   std::to_string(count) + " chips selected, the table takes at most " + std::to_string(MAX_CHIPS) +
+                       " (choose fewer with --chips)");
   if (!report.ok()) return;
   job.chipCount = static_cast<Int16>(chips.size());
   job.sites[0] = options.baseHole;

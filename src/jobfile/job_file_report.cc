@@ -24,6 +24,11 @@ void JobFileReport::note(std::string_view file, long line, std::string_view what
   notes_.push_back(located(file, line, what));
 }
 
+void JobFileReport::misuse(std::string_view file, long line, std::string_view what) {
+  misused_ = true;
+  problem(file, line, what);
+}
+
 std::vector<std::string> JobFileReport::problems() const {
   std::vector<Problem> sorted = problems_;
   const auto place = [](const Problem& p) { return p.line > 0 ? p.line : std::numeric_limits<long>::max(); };

@@ -19,7 +19,11 @@ class JobFileReport {
   // "FILE:LINE: what", or "FILE: what" for line 0.
   void problem(std::string_view file, long line, std::string_view what);
   void note(std::string_view file, long line, std::string_view what);
+  // A problem of the command line that only the file shows, such as
+  // --columns for a file with a header: a usage error, not the file's.
+  void misuse(std::string_view file, long line, std::string_view what);
 
+  bool misused() const { return misused_; }
   bool ok() const { return problemCount_ == 0; }
   // Each without a line end, in the order of their lines and those of the
   // whole file last; past MAX_LISTED_PROBLEMS, one last line counts the
@@ -34,6 +38,7 @@ class JobFileReport {
   };
   std::vector<Problem> problems_;
   std::size_t problemCount_ = 0;
+  bool misused_ = false;
   std::vector<std::string> notes_;
 };
 

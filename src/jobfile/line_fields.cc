@@ -13,6 +13,7 @@ char separatorChar(Separator separator) {
     case Separator::COMMA: return ',';
     case Separator::SEMICOLON: return ';';
     case Separator::TAB: return '\t';
+    case Separator::BANG: return '!';
     case Separator::BLANKS: break;
   }
   return ' ';
@@ -21,14 +22,16 @@ char separatorChar(Separator separator) {
 }  // namespace
 
 Separator separatorOf(std::string_view header) {
-  bool quoted = false, semicolon = false, comma = false;
+  bool quoted = false, bang = false, semicolon = false, comma = false;
   for (const char c : header) {
     if (c == '"') quoted = !quoted;
     if (quoted) continue;
     if (c == '\t') return Separator::TAB;
+    bang = bang || c == '!';
     semicolon = semicolon || c == ';';
     comma = comma || c == ',';
   }
+  if (bang) return Separator::BANG;
   if (semicolon) return Separator::SEMICOLON;
   return comma ? Separator::COMMA : Separator::BLANKS;
 }
@@ -87,6 +90,19 @@ bool splitFields(std::string_view line, Separator separator, std::vector<std::st
   return closed;
 }
 
+void blankTokens(std::string_view line, std::vector<Token>& tokens) {
+  tokens.clear();
+  for (std::size_t i = 0; i < line.size();) {
+    if (isBlankChar(line[i])) {
+      ++i;
+      continue;
+    }
+    const std::size_t start = i;
+    while (i < line.size() && !isBlankChar(line[i])) ++i;
+    tokens.push_back({start, i});
+  }
+}
+
 std::string comparedName(std::string_view text) {
   std::string name;
   for (const char c : text)
@@ -107,10 +123,18 @@ bool isBlank(std::string_view line) {
   return true;
 }
 
-bool isComment(std::string_view line) {
+namespace {
+
+bool startsWithMark(std::string_view line, char mark) {
   for (const char c : line)
-    if (!isBlankChar(c)) return c == '#';
+    if (!isBlankChar(c)) return c == mark;
   return false;
 }
+
+}  // namespace
+
+bool isComment(std::string_view line) { return startsWithMark(line, '#'); }
+
+bool isStarComment(std::string_view line) { return startsWithMark(line, '*'); }
 
 }  // namespace chipplan

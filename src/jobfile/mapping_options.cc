@@ -9,8 +9,9 @@ namespace chipplan {
 
 namespace {
 
-constexpr std::string_view OPTIONS[] = {"chips",     "side",   "scale", "base-ref", "base-at",
-                                        "base-hole", "rotate", "types", "bottom-x", "skip-unplaceable"};
+constexpr std::string_view FORMAT_NAMES[] = {"job", "csv", "aligned", "mount", "allegro"};
+
+constexpr std::string_view COLUMN_WORDS[] = {"ref", "x", "y", "rotation", "value", "package", "side", "code", "-"};
 
 // "X,Y": two numbers, with unit suffixes where `units`.
 std::optional<FilePoint> pointOf(std::string_view text, bool units) {
@@ -26,13 +27,28 @@ std::string wrong(std::string_view what, std::string_view value, std::string_vie
   return "invalid " + std::string(what) + " '" + std::string(value) + "' (" + std::string(hint) + ")";
 }
 
-}  // namespace
-
-bool isMappingOption(std::string_view name) {
-  return std::find(std::begin(OPTIONS), std::end(OPTIONS), name) != std::end(OPTIONS);
+std::optional<std::string> setColumns(MappingOptions& options, std::string_view value) {
+  const std::string hint = "names such as ref,x,y,rotation,value,package,side,code, or - for a column to skip";
+  std::vector<std::string> columns;
+  for (std::size_t start = 0;;) {
+    const std::size_t comma = std::min(value.find(',', start), value.size());
+    const std::string_view word = value.substr(start, comma - start);
+    if (std::find(std::begin(COLUMN_WORDS), std::end(COLUMN_WORDS), word) == std::end(COLUMN_WORDS))
+      return wrong("columns", value, hint);
+    if (word != "-" && std::find(columns.begin(), columns.end(), word) != columns.end())
+      return "invalid columns '" + std::string(value) + "' ('" + std::string(word) + "' twice)";
+    columns.emplace_back(word);
+    if (comma == value.size()) break;
+    start = comma + 1;
+  }
+  for (const char* needed : {"ref", "x", "y", "rotation"})
+    if (std::find(columns.begin(), columns.end(), needed) == columns.end())
+      return "invalid columns '" + std::string(value) + "' (ref, x, y and rotation are needed)";
+  options.columns = std::move(columns);
+  return std::nullopt;
 }
 
-bool isMappingFlag(std::string_view name) { return name == "skip-unplaceable"; }
+}  // namespace
 
 std::optional<std::string> setMappingOption(MappingOptions& options, std::string_view name, std::string_view value) {
   if (name == "chips") {
@@ -72,20 +88,38 @@ std::optional<std::string> setMappingOption(MappingOptions& options, std::string
     const auto turn = std::find(std::begin(TURNS), std::end(TURNS), value);
     if (turn == std::end(TURNS)) return wrong("rotation", value, "0, 90, 180 or 270");
     options.rotation = static_cast<int>(turn - std::begin(TURNS)) * 90;
-  } else if (name == "types") {
-    if (value.empty()) return std::string("option '--types' needs a file name");
-    options.typesFile = std::string(value);
   } else if (name == "bottom-x") {
     if (value != "negated") return wrong("bottom X", value, "negated, for a file that wrote it so");
     options.bottomXNegated = true;
   } else if (name == "skip-unplaceable") {
     options.skipUnplaceable = true;
+  } else if (name == "format") {
+    const auto format = std::find(std::begin(FORMAT_NAMES), std::end(FORMAT_NAMES), value);
+    if (format == std::end(FORMAT_NAMES)) return wrong("format", value, "job, csv, aligned, mount or allegro");
+    options.format = static_cast<PlacementFormat>(format - std::begin(FORMAT_NAMES));
+  } else if (name == "columns") {
+    if (const auto error = setColumns(options, value)) return error;
+  } else if (name == "units") {
+    if (value != "mm" && value != "mil" && value != "inch") return wrong("units", value, "mm, mil or inch");
+    options.units = unitNamed(value);
   } else {
     return "unrecognized option '--" + std::string(name) + "'";
   }
+  noteMappingOption(options, name);
+  return std::nullopt;
+}
+
+void noteMappingOption(MappingOptions& options, std::string_view name) {
   const std::string option = "--" + std::string(name);
   if (std::find(options.given.begin(), options.given.end(), option) == options.given.end())
     options.given.push_back(option);
+}
+
+std::optional<std::string> mappingOptionsError(const MappingOptions& options) {
+  const auto format = options.format;
+  if (!options.columns.empty() && format && format != PlacementFormat::MOUNT)
+    return std::string("option '--columns' is for a file without a header, not --format=") +
+           std::string(FORMAT_NAMES[static_cast<int>(*format)]);
   return std::nullopt;
 }
 

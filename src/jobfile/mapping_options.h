@@ -15,6 +15,11 @@ namespace chipplan {
 
 enum class BoardSide { TOP, BOTTOM };
 
+// The reader --format forces: chipplan's saved job, a header separated by
+// commas, semicolons or tabs, an aligned header of blanks, the rows of a
+// mount file, Allegro's placement text.
+enum class PlacementFormat { JOB, CSV, ALIGNED, MOUNT, ALLEGRO };
+
 struct FilePoint {
   NumberField x, y;
 };
@@ -35,22 +40,29 @@ struct MappingOptions {
   // The board as it lies on the table: degrees counterclockwise about the
   // base hole, 0, 90, 180 or 270.
   int rotation = 0;
-  std::optional<std::string> typesFile;
   // The file wrote bottom parts' X already negated: taken as it stands.
   bool bottomXNegated = false;
   bool skipUnplaceable = false;
+  // Found by the file's content when not given.
+  std::optional<PlacementFormat> format;
+  // The layout of a file without a header, in the words of --columns
+  // ("ref", "x", ..., "-" for a column to skip).
+  std::vector<std::string> columns;
+  // The unit of X and Y where the file states none.
+  std::optional<LengthUnit> units;
   // The options given, as "--name", in the order given.
   std::vector<std::string> given;
 };
 
-// The option names (without "--") that setMappingOption takes.
-bool isMappingOption(std::string_view name);
-// Whether the option is a flag that takes no value.
-bool isMappingFlag(std::string_view name);
-
 // Sets the option `name` (without "--") from its value text; gives the
 // usage error's text (without "chipplan: ") when the value is wrong.
 std::optional<std::string> setMappingOption(MappingOptions& options, std::string_view name, std::string_view value);
+// Adds the option `name` (without "--") to those given: also a file of the
+// mapping, such as the type codes, that the command line takes itself.
+void noteMappingOption(MappingOptions& options, std::string_view name);
+
+// What the options given together contradict, as a usage error's text.
+std::optional<std::string> mappingOptionsError(const MappingOptions& options);
 
 // Whether the designator is a chip by the options' patterns.
 bool isChip(const MappingOptions& options, std::string_view designator);

@@ -24,7 +24,6 @@ TEST(SetMappingOption, TakesEachOptionsValue) {
                                        {"base-at", "12.5,-3mil"},
                                        {"base-hole", "5,7.5"},
                                        {"rotate", "270"},
-                                       {"types", "types.csv"},
                                        {"bottom-x", "negated"},
                                        {"skip-unplaceable", ""}});
   EXPECT_THAT(options.chipPatterns, ElementsAre("U*", "IC?"));
@@ -38,11 +37,10 @@ TEST(SetMappingOption, TakesEachOptionsValue) {
   EXPECT_EQ(options.baseHole.x, 5);
   EXPECT_EQ(options.baseHole.y, 7.5);
   EXPECT_EQ(options.rotation, 270);
-  EXPECT_EQ(options.typesFile, "types.csv");
   EXPECT_TRUE(options.bottomXNegated);
   EXPECT_TRUE(options.skipUnplaceable);
   EXPECT_THAT(options.given, ElementsAre("--chips", "--side", "--scale", "--base-at", "--base-hole", "--rotate",
-                                         "--types", "--bottom-x", "--skip-unplaceable"));
+                                         "--bottom-x", "--skip-unplaceable"));
   EXPECT_EQ(with({{"base-ref", "H1"}}).baseRef, "H1");
 }
 
@@ -60,7 +58,6 @@ TEST(SetMappingOption, RefusesAWrongValueWithWhatItTakes) {
       {"base-hole", "1mm,2", "invalid base hole '1mm,2' (X,Y in table units, such as 10,10)"},
       {"rotate", "45", "invalid rotation '45' (0, 90, 180 or 270)"},
       {"bottom-x", "mirrored", "invalid bottom X 'mirrored' (negated, for a file that wrote it so)"},
-      {"types", "", "option '--types' needs a file name"},
   };
   for (const Case& c : cases) {
     MappingOptions options;

@@ -7,6 +7,7 @@
 #include <random>
 
 #include "job/real.h"
+#include "text/round_trip_text.h"
 
 namespace chipplan {
 namespace {
@@ -50,19 +51,19 @@ TEST(ParseNumberField, RefusesWhatIsNoNumber) {
   EXPECT_FALSE(parseNumberField("12.5,1", true));
 }
 
-TEST(ShortestText, ReadsBackAsTheSameReal) {
+TEST(NumberField, ReadsBackTheRoundTripTextOfAnyReal) {
   std::mt19937_64 random(21);
   std::uniform_real_distribution<double> coordinate(0, 250);
   std::vector<double> values = {0, 1, 250, 0.1, 12.3, 1.0 / 3, REAL_MAX, 0x1p-128, -123456.789, 1e22};
   for (int i = 0; i < 1000; ++i) values.push_back(coordinate(random));
   for (const double v : values) {
-    const std::string text = shortestText(v);
+    const std::string text = roundTripText(v);
     const auto back = parseNumberField(text);
     ASSERT_TRUE(back) << text;
     EXPECT_EQ(back->value, v) << text;
   }
-  EXPECT_EQ(shortestText(0.1), "0.1");
-  EXPECT_EQ(shortestText(250), "250");
+  EXPECT_EQ(roundTripText(0.1), "0.1");
+  EXPECT_EQ(roundTripText(250), "250");
 }
 
 }  // namespace

@@ -12,8 +12,8 @@ namespace chipplan {
 // Reads the file to its end and, when it holds a job that the table can
 // run, sets the job's count, base hole and chips as the dialogue would
 // leave them before its review. Otherwise the job stays as it was and the
-// report lists every problem found. `typesFile` is the file that
-// --types names, null without it.
+// report lists every problem found. `typesFile` is the file of type codes,
+// null without one.
 JobFileReport readJobFile(InputFile& file, const MappingOptions& options, InputFile* typesFile, PlacementJob& job);
 
 }  // namespace chipplan

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string_view>
 
 #include "jobfile/saved_job.h"
 #include "support/job_builder.h"
@@ -23,12 +24,19 @@ MemoryInputFile fixture(const std::string& name) {
   return MemoryInputFile(name, support::readFile(path));
 }
 
+// The types file is the command line's own option; the reader gets its file.
+constexpr std::string_view TYPES_OPTION = "--types=";
+
 MappingOptions optionsOf(const std::vector<std::string>& arguments) {
   MappingOptions options;
   for (const std::string& argument : arguments) {
     const std::size_t equals = std::min(argument.find('='), argument.size());
+    const std::string name = argument.substr(2, equals - 2);
     const std::string value = equals < argument.size() ? argument.substr(equals + 1) : "";
-    EXPECT_FALSE(setMappingOption(options, argument.substr(2, equals - 2), value)) << argument;
+    if (argument.starts_with(TYPES_OPTION))
+      noteMappingOption(options, name);
+    else
+      EXPECT_FALSE(setMappingOption(options, name, value)) << argument;
   }
   return options;
 }
@@ -42,7 +50,8 @@ Read readFixture(const std::string& name, const std::vector<std::string>& argume
   const MappingOptions options = optionsOf(arguments);
   MemoryInputFile file = fixture(name);
   std::optional<MemoryInputFile> types;
-  if (options.typesFile) types = fixture(*options.typesFile);
+  for (const std::string& argument : arguments)
+    if (argument.starts_with(TYPES_OPTION)) types = fixture(argument.substr(TYPES_OPTION.size()));
   Read read;
   const JobFileReport report = readJobFile(file, options, types ? &*types : nullptr, read.job);
   read.problems = report.problems();
@@ -121,6 +130,60 @@ TEST(ReadJobFile, ReadsEachFormatIntoTheSameJob) {
        support::jobWithChips({{90, 120, 30, 0}, {110, 130, 21, 1}}, {100, 100}),
        {}},
       {"saved-job.csv", {}, support::jobWithChips({{40, 30, 12, 0}, {60.5, 29.75, 21, 1}}, {35, 16}), {}},
+      {"board.mnt", plus({"--base-ref=H1"}), twoChips, {"board.mnt: left out 2 parts: 2 that --chips does not select"}},
+      {"board.mnb",
+       plus({"--side=bottom", "--base-at=100,-100", "--base-hole=100,100"}),
+       support::jobWithChips({{70, 110, 30, 0}}, {100, 100}),
+       {}},
+      {"script.csv",
+       plus({"--columns=ref,x,y,side,rotation,-,value", "--units=mil", "--base-ref=H1"}),
+       twoChips,
+       {"script.csv: left out 3 parts: 2 that --chips does not select, 1 on the bottom side"}},
+      {"fusion.txt",
+       plus({"--base-ref=H1"}),
+       twoChips,
+       {"fusion.txt: left out 2 parts: 2 that --chips does not select"}},
+      {"allegro.txt",
+       {"--scale=1", "--base-hole=10,10", "--types=package-types.csv", "--base-ref=H1"},
+       twoChips,
+       {"allegro.txt: left out 3 parts: 2 that --chips does not select, 1 on the bottom side"}},
+      {"allegro-v2.txt",
+       plus({"--base-ref=H1"}),
+       twoChips,
+       {"allegro-v2.txt: left out 3 parts: 2 that --chips does not select, 1 on the bottom side"}},
+      {"utf16le.csv",
+       plus({"--base-ref=H1"}),
+       twoChips,
+       {"utf16le.csv: left out 3 parts: 2 that --chips does not select, 1 on the bottom side"}},
+      {"utf16be.csv",
+       plus({"--base-ref=H1"}),
+       twoChips,
+       {"utf16be.csv: left out 3 parts: 2 that --chips does not select, 1 on the bottom side"}},
+      {"fritzing.csv",
+       plus({"--base-ref=H1"}),
+       twoChips,
+       {"fritzing.csv: left out 3 parts: 2 that --chips does not select, 1 on the bottom side"}},
+      {"geda.xy",
+       plus({"--base-ref=H1"}),
+       twoChips,
+       {"geda.xy: left out 3 parts: 2 that --chips does not select, 1 on the bottom side"}},
+      {"altium.txt",
+       plus({"--base-ref=H1"}),
+       twoChips,
+       {"altium.txt: left out 3 parts: 2 that --chips does not select, 1 on the bottom side"}},
+      {"kicad4.pos",
+       plus({"--base-ref=H1"}),
+       twoChips,
+       {"kicad4.pos: left out 3 parts: 2 that --chips does not select, 1 on the bottom side"}},
+      {"multiline.csv",
+       plus({"--base-ref=H1"}),
+       twoChips,
+       {"multiline.csv: left out 3 parts: 2 that --chips does not select, 1 on the bottom side"}},
+      {"unnamed.csv",
+       plus({"--base-ref=H1"}),
+       twoChips,
+       {"unnamed.csv:4: a row without a designator, left out",
+        "unnamed.csv: left out 3 parts: 2 that --chips does not select, 1 on the bottom side"}},
   };
   for (const Case& c : cases) {
     const Read read = readFixture(c.file, c.options);

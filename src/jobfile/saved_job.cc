@@ -6,6 +6,7 @@
 
 #include "jobfile/number_field.h"
 #include "jobfile/type_codes.h"
+#include "text/round_trip_text.h"
 
 namespace chipplan {
 
@@ -23,8 +24,8 @@ std::string savedJobText(const PlacementJob& job) {
   text += SAVED_JOB_HEADER;
   text += '\n';
   const auto row = [&](int chip, SitePoint site, ChipSetup setup) {
-    text += std::to_string(chip) + ',' + shortestText(site.x) + ',' + shortestText(site.y) + ',' +
-            shortestText(setup.typeCode) + ',' + shortestText(setup.keyFlag) + '\n';
+    text += std::to_string(chip) + ',' + roundTripText(site.x) + ',' + roundTripText(site.y) + ',' +
+            roundTripText(setup.typeCode) + ',' + roundTripText(setup.keyFlag) + '\n';
   };
   row(0, job.sites[0], job.setups[0]);
   for (int k = 1; k <= job.chipCount; ++k) row(k, job.sites[k], job.setups[k]);
@@ -33,10 +34,7 @@ std::string savedJobText(const PlacementJob& job) {
 }
 
 void saveJob(const PlacementJob& job, OutputFile& file, std::string_view name) {
-  const std::string text = savedJobText(job);
-  file.create(name);
-  file.write({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
-  file.close();
+  writeWholeFile(file, name, savedJobText(job));
 }
 
 bool isSavedJobHeader(std::string_view line) {
@@ -101,17 +99,18 @@ void SavedJobReader::row(std::string_view text, long line, JobFileReport& report
     const auto key = shortBase || (base && fields_[4].empty()) ? 0.0 : real(fields_[4], "keyFlag", line, report);
     const auto outside = [&](double v, std::string_view what, std::string_view range) {
       report.problem(fileName_, line,
-                     shortestText(v) + " is outside " + std::string(range) + " (" + chipName(expected) + ", " +
+                     roundTripText(v) + " is outside " + std::string(range) + " (" + chipName(expected) + ", " +
                          std::string(what) + ")");
     };
     // The base hole takes any real, as typed; the rest is held to what the
     // dialogue accepts.
-    if (x && !base && !(*x >= 0 && *x <= 250)) outside(*x, "x", "0..250");
-    if (y && !base && !(*y >= 0 && *y <= 250)) outside(*y, "y", "0..250");
+    const std::string tableRange = "0.." + std::to_string(TABLE_RANGE);
+    if (x && !base && !onTable(*x)) outside(*x, "x", tableRange);
+    if (y && !base && !onTable(*y)) outside(*y, "y", tableRange);
     if (code && !isTypeCode(*code)) outside(*code, "typeCode", "0..999");
     if (key && *key != 0 && *key != 1)
       report.problem(fileName_, line,
-                     shortestText(*key) + " is no keyFlag: 0 key up, 1 key down (" + chipName(expected) + ")");
+                     roundTripText(*key) + " is no keyFlag: 0 key up, 1 key down (" + chipName(expected) + ")");
     if (x && y) sites_[static_cast<std::size_t>(expected)] = {*x, *y};
     if (code && key) setups_[static_cast<std::size_t>(expected)] = {*code, *key};
   }
@@ -120,7 +119,8 @@ void SavedJobReader::row(std::string_view text, long line, JobFileReport& report
 void SavedJobReader::finish(JobFileReport& report, PlacementJob& job) const {
   if (next_ < 0) report.problem(fileName_, 0, "no row 0, the base hole");
   if (next_ - 1 > MAX_CHIPS)
-    report.problem(fileName_, 0, std::to_string(next_ - 1) + " chips: the table takes at most 30");
+    report.problem(fileName_, 0,
+                   std::to_string(next_ - 1) + " chips: the table takes at most " + std::to_string(MAX_CHIPS));
   if (!report.ok()) return;
   const int chips = lowCount_ ? *lowCount_ : next_ - 1;
   job.chipCount = static_cast<Int16>(chips);

@@ -24,7 +24,7 @@ TypeCodes readTypeCodes(InputFile& file, JobFileReport& report) {
     if (isBlank(text) || isComment(text)) continue;
     if (line.size() > InputFile::MAX_LINE_BYTES) {
       report.problem(file.name(), number, "line longer than " + std::to_string(InputFile::MAX_LINE_BYTES) + " bytes");
-      continue;
+      break;
     }
     if (!splitFields(text, Separator::COMMA, fields) || fields.size() < 2 || fields.size() > 3 || fields[0].empty()) {
       report.problem(file.name(), number, "not a line PATTERN,CODE[,ROTATION]");

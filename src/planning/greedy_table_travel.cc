@@ -4,7 +4,7 @@
 
 #include "job/real.h"
 #include "planning/route_planner.h"
-#include "planning/shortest_tour.h"
+#include "tour/shortest_tour.h"
 
 namespace chipplan {
 

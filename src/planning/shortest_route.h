@@ -3,7 +3,7 @@
 #pragma once
 
 #include "job/placement_job.h"
-#include "planning/shortest_tour.h"
+#include "tour/shortest_tour.h"
 
 namespace chipplan {
 

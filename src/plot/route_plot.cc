@@ -1,21 +1,24 @@
 #include "plot/route_plot.h"
 
 #include "text/cp866.h"
+#include "text/job_words.h"
 #include "text/number_format.h"
 
 namespace chipplan {
 
 namespace {
 
-constexpr std::string_view ROUTE_TITLE = "Оптимизированный путь координатного стола: "_cp866;
+constexpr auto ROUTE_TITLE = cp866Joined(ROUTE_HEADING_WORDS, ": ");
 constexpr std::string_view PLANNED_LENGTH_LABEL = "Длина пути : "_cp866;
-constexpr std::string_view ENTRY_ORDER_LENGTH_LABEL = "Длина исходного пути : "_cp866;
+constexpr auto ENTRY_ORDER_LENGTH_LABEL = cp866Joined(ENTRY_ORDER_LENGTH, " : ");
 
 constexpr Int16 ORIGIN_X = 20;
 constexpr Int16 ORIGIN_MARGIN = 20;
-constexpr Int16 AXIS_LENGTH = 250;
+// The axes span the table's range, one table unit to a pixel.
+constexpr Int16 AXIS_LENGTH{TABLE_RANGE};
+constexpr DecimalDigits AXIS_END_LABEL(TABLE_RANGE);
 
-// The axis labels, placed from the plot origin: "0" below it, "250" below
+// The axis labels, placed from the plot origin: "0" below it, the range below
 // the end of the horizontal axis and beside the top of the vertical one.
 constexpr Int16 ZERO_LABEL_LEFT = 5;
 constexpr Int16 LABEL_DROP = 5;
@@ -61,8 +64,8 @@ void drawAxes(GraphicsScreen& screen, PlotOrigin o) {
   screen.drawLine(o.x, o.y, add16(o.x, AXIS_LENGTH), o.y);
   screen.drawLine(o.x, o.y, o.x, sub16(o.y, AXIS_LENGTH));
   screen.drawText(sub16(o.x, ZERO_LABEL_LEFT), add16(o.y, LABEL_DROP), "0");
-  screen.drawText(add16(o.x, X_END_LABEL_OFFSET), add16(o.y, LABEL_DROP), "250");
-  screen.drawText(sub16(o.x, Y_END_LABEL_LEFT), sub16(o.y, AXIS_LENGTH), "250");
+  screen.drawText(add16(o.x, X_END_LABEL_OFFSET), add16(o.y, LABEL_DROP), AXIS_END_LABEL);
+  screen.drawText(sub16(o.x, Y_END_LABEL_LEFT), sub16(o.y, AXIS_LENGTH), AXIS_END_LABEL);
 }
 
 // Each chip as its outline and key mark, the base hole on the plot origin,

@@ -24,6 +24,13 @@ class Console {
  public:
   static constexpr int END_OF_INPUT = -1;
 
+  // A terminal window's size in characters; 0 for what is not known, as for
+  // a pipe or file.
+  struct WindowSize {
+    int columns = 0;
+    int rows = 0;
+  };
+
   virtual ~Console() = default;
 
   // Writes CP866 bytes; they are shown before the call returns.
@@ -45,6 +52,8 @@ class Console {
   // The next line typed starts as `text`, for the operator to edit or to
   // take with Enter; only a console that edits lines can offer it.
   virtual void startNextLineWith(std::string_view text) { (void)text; }
+  // The window the output shows in, for what must fit it at a terminal.
+  virtual WindowSize windowSize() const { return {}; }
 };
 
 }  // namespace chipplan

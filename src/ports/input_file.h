@@ -22,7 +22,8 @@ class InputFile {
   virtual std::string_view name() const = 0;
   // The next line without its "\n" (a "\r" before it stays), or false at the
   // end of the file. A line longer than MAX_LINE_BYTES comes as its first
-  // MAX_LINE_BYTES + 1 bytes, so the reader can tell that it was cut.
+  // MAX_LINE_BYTES + 1 bytes, so the reader can tell that it was cut, and is
+  // the last: the rest of it is never read, as it may never end (/dev/zero).
   virtual bool readLine(std::string& line) = 0;
 };
 

@@ -29,6 +29,13 @@ class OutputFile {
   virtual void close() = 0;
 };
 
+// A file written whole from one text: created, written and closed.
+inline void writeWholeFile(OutputFile& file, std::string_view name, std::string_view text) {
+  file.create(name);
+  file.write({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
+  file.close();
+}
+
 // The one point where the run's products (the files closed so far that wait
 // for it) are written, all together: until then a stop leaves every one of
 // their targets as it was.

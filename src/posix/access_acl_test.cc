@@ -55,27 +55,45 @@ std::vector<std::byte> cutShort(std::vector<std::byte> bytes) {
   return bytes;
 }
 
-TEST(AccessAcl, OnlyAWriteGrantingEntryForAnotherUserOrGroupLetsOthersWrite) {
+TEST(AccessAcl, NamesAnotherUserAndTheGroupsWhoseEntriesGrantWriteAfterTheMask) {
   struct Case {
     const char* name;
     std::vector<std::byte> acl;
-    bool othersMayWrite;
+    bool anotherUser;
+    std::vector<gid_t> groups;
   };
   const Case cases[] = {
-      {"owner, group and others only", attribute({{USER_OBJ, R | W, NO_ID}, {GROUP_OBJ, R, NO_ID}, {OTHER, R, NO_ID}}),
-       false},
-      {"another user may write", withBase({{USER, R | W, NOBODY}}), true},
-      {"another user may write, but the mask says no", withBase({{USER, R | W, NOBODY}}, R), false},
-      {"another user may only read", withBase({{USER, R, NOBODY}}), false},
-      {"the user itself, and root", withBase({{USER, R | W, ME}, {USER, W, 0}}), false},
-      {"the file's own group", withBase({{GROUP, R | W, OWN_GROUP}}), false},
-      {"another group may write", withBase({{GROUP, W, OWN_GROUP + 1}}), true},
-      {"another group, masked", withBase({{GROUP, W, OWN_GROUP + 1}}, 0), false},
-      {"an unknown version", attribute({{USER_OBJ, R | W, NO_ID}}, 1), true},
-      {"cut inside an entry", cutShort(withBase({})), true},
-      {"not even a header", {}, true},
+      {"owner, group and others only",
+       attribute({{USER_OBJ, R | W, NO_ID}, {GROUP_OBJ, R, NO_ID}, {OTHER, R, NO_ID}}),
+       false,
+       {}},
+      {"the owning group may write, without a mask",
+       attribute({{USER_OBJ, R | W, NO_ID}, {GROUP_OBJ, R | W, NO_ID}, {OTHER, R, NO_ID}}),
+       false,
+       {OWN_GROUP}},
+      {"another user may write", withBase({{USER, R | W, NOBODY}}), true, {}},
+      {"another user may write, but the mask says no", withBase({{USER, R | W, NOBODY}}, R), false, {}},
+      {"another user may only read", withBase({{USER, R, NOBODY}}), false, {}},
+      {"the user itself, and root", withBase({{USER, R | W, ME}, {USER, W, 0}}), false, {}},
+      // The mask lets the group class write, yet the owning group's own
+      // entry does not.
+      {"a named group of the file's own group", withBase({{GROUP, R | W, OWN_GROUP}}), false, {OWN_GROUP}},
+      {"another group may write", withBase({{GROUP, W, OWN_GROUP + 1}}), false, {OWN_GROUP + 1}},
+      {"another group, masked", withBase({{GROUP, W, OWN_GROUP + 1}}, 0), false, {}},
+      {"an unknown version", attribute({{USER_OBJ, R | W, NO_ID}}, 1), true, {}},
+      {"cut inside an entry", cutShort(withBase({})), true, {}},
+      {"not even a header", {}, true, {}},
   };
-  for (const Case& c : cases) EXPECT_EQ(aclLetsOthersWrite(c.acl, TRUSTED, OWN_GROUP), c.othersMayWrite) << c.name;
+  for (const Case& c : cases) {
+    const AclWriters writers = aclWriters(c.acl, TRUSTED, OWN_GROUP);
+    EXPECT_EQ(writers.anotherUser, c.anotherUser) << c.name;
+    EXPECT_EQ(writers.groups, c.groups) << c.name;
+  }
+}
+
+TEST(AccessAcl, TheOwningGroupsOwnEntryIsNotTheMask) {
+  EXPECT_EQ(owningGroupPermissions(withBase({{USER, R | W, NOBODY}})), R);
+  EXPECT_EQ(owningGroupPermissions(cutShort(withBase({}))), std::nullopt);
 }
 
 }  // namespace

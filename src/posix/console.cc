@@ -29,6 +29,7 @@ constexpr int HOOK_SLICE_MS = 20;
 
 volatile sig_atomic_t interruptPending = 0;
 volatile sig_atomic_t resizePending = 0;
+volatile sig_atomic_t continuedPending = 0;
 // The terminal the console shows the key on, or -1.
 volatile sig_atomic_t keyTerminal = -1;
 // Whether the terminal driver has shown the key as "^C" itself. Judged as
@@ -54,6 +55,8 @@ void onInterrupt(int, siginfo_t* info, void*) {
 }
 
 void onResize(int) { resizePending = 1; }
+
+void onContinue(int) { continuedPending = 1; }
 
 // The character set of the locale that the environment names (LANG, LC_ALL,
 // LC_CTYPE, LOCPATH). The process's own locale is put back at once, so
@@ -86,13 +89,17 @@ bool neverBlocks(int fd) {
   return ::fstat(fd, &status) == 0 && (S_ISREG(status.st_mode) || S_ISCHR(status.st_mode));
 }
 
+bool isPipe(int fd) {
+  struct stat status {};
+  return ::fstat(fd, &status) == 0 && S_ISFIFO(status.st_mode);
+}
+
 // A pipe's reader such as tee may show what the console wrote on the very
 // terminal the editor draws on. The editor's prompt goes over that copy, so
 // it waits until the reader has taken the bytes and a moment more for it to
 // write them out, a fifth of a second at most.
 void awaitPipeReader(int fd) {
-  struct stat status {};
-  if (::fstat(fd, &status) != 0 || !S_ISFIFO(status.st_mode)) return;
+  if (!isPipe(fd)) return;
   constexpr timespec STEP{0, 2'000'000};
   int unread = 0;
   for (int step = 0; step < 100 && ioctl(fd, FIONREAD, &unread) == 0 && unread > 0; ++step) nanosleep(&STEP, nullptr);
@@ -123,6 +130,11 @@ PosixConsole::PosixConsole(int inputFd, int outputFd, std::optional<TerminalChar
                      : outputIsTerminal_ ? localeCharset()
                                          : TerminalCharset::CP866),
       editorWanted_(inputIsTerminal_ && terminalTypeClears() && echoes(inputFd)) {
+  // A log through tee, read at the same terminal, would show the table's
+  // bytes as garbage; the bytes stay, a table or a script may read them.
+  if (!charset && inputIsTerminal_ && isPipe(outputFd_))
+    writeIgnoringFailure(STDERR_FILENO,
+                         "chipplan: stdout is a pipe: code page 866; --charset=utf-8 for a readable log\n");
   interruptPending = 0;
   sigaction(SIGINT, nullptr, &previousInterrupt_);
   // An interrupt ignored from the start (a background job) stays ignored.
@@ -151,7 +163,10 @@ PosixConsole::~PosixConsole() {
   }
   sigaction(SIGINT, &previousInterrupt_, nullptr);
   sigaction(SIGPIPE, &previousPipe_, nullptr);
-  if (editor_) sigaction(SIGWINCH, &previousResize_, nullptr);
+  if (editor_) {
+    sigaction(SIGWINCH, &previousResize_, nullptr);
+    sigaction(SIGCONT, &previousContinue_, nullptr);
+  }
 }
 
 void PosixConsole::write(std::string_view text) {
@@ -228,6 +243,7 @@ PosixConsole::Fill PosixConsole::fillBuffer() {
     pollfd input{inputFd_, POLLIN, 0};
     const Wait wait = poll(&input, 1, 0) > 0 ? Wait::READY : waitUntilReady(inputFd_, POLLIN);
     if (wait == Wait::RESIZED) return Fill::RESIZED;
+    if (wait == Wait::CONTINUED) return Fill::CONTINUED;
     if (wait == Wait::LINE_END) {
       buffer_[0] = '\n';
       position_ = 0;
@@ -243,8 +259,8 @@ PosixConsole::Fill PosixConsole::fillBuffer() {
       continue;
     }
     if (n == 0) {
-      // On a terminal that is Ctrl-D, which ends nothing; a hangup does.
-      inputEnded_ = !inputIsTerminal_ || inputHungUp();
+      // On a terminal: Ctrl-D on an empty line, or a hangup.
+      inputEnded_ = true;
     } else if (errno == EIO && inputIsTerminal_) {
       inputEnded_ = true;
     } else if (errno != EINTR && errno != EAGAIN) {
@@ -264,18 +280,22 @@ PosixConsole::Wait PosixConsole::waitUntilReady(int fd, short events) {
   sigemptyset(&interrupt);
   sigaddset(&interrupt, SIGINT);
   sigaddset(&interrupt, SIGWINCH);
+  sigaddset(&interrupt, SIGCONT);
   pthread_sigmask(SIG_BLOCK, &interrupt, &previous);
   sigset_t waiting = previous;
   sigdelset(&waiting, SIGINT);
   sigdelset(&waiting, SIGWINCH);
+  sigdelset(&waiting, SIGCONT);
   InputWaitHook* const hook = events == POLLIN ? inputWaitHook_ : nullptr;
-  // Only the editor redraws; a write waits on through a resize.
-  const bool resizeEnds = events == POLLIN && editor_;
+  // Only the editor redraws; a write waits on through a resize, or through
+  // a stop and `fg`.
+  const bool redrawEnds = events == POLLIN && editor_;
+  const auto redrawPending = [] { return resizePending != 0 || continuedPending != 0; };
   const timespec noWait{};
   pollfd ready{fd, events, 0};
   int failure = 0;
   bool lineEnd = false;
-  while (interruptPending == 0 && !(resizeEnds && resizePending != 0)) {
+  while (interruptPending == 0 && !(redrawEnds && redrawPending())) {
     if (hook != nullptr) {
       const InputWaitHook::Input input = hook->awaitInput(HOOK_SLICE_MS);
       if (input == InputWaitHook::Input::LINE_END) {
@@ -300,16 +320,23 @@ PosixConsole::Wait PosixConsole::waitUntilReady(int fd, short events) {
     fatalStop(failure,
               std::string(events == POLLIN ? "standard input: " : "standard output: ") + std::strerror(failure));
   throwIfInterrupted();
-  if (resizeEnds && resizePending != 0) {
+  if (redrawEnds && continuedPending != 0) {
+    // The size may have changed while the program was stopped.
+    continuedPending = 0;
+    resizePending = 0;
+    return Wait::CONTINUED;
+  }
+  if (redrawEnds && resizePending != 0) {
     resizePending = 0;
     return Wait::RESIZED;
   }
   return lineEnd ? Wait::LINE_END : Wait::READY;
 }
 
-bool PosixConsole::inputHungUp() const {
-  pollfd input{inputFd_, POLLIN, 0};
-  return poll(&input, 1, 0) > 0 && (input.revents & POLLHUP) != 0;
+Console::WindowSize PosixConsole::windowSize() const {
+  winsize size{};
+  if (!outputIsTerminal_ || ioctl(outputFd_, TIOCGWINSZ, &size) != 0) return {};
+  return {size.ws_col, size.ws_row};
 }
 
 void PosixConsole::startNextLineWith(std::string_view text) {
@@ -320,27 +347,47 @@ bool PosixConsole::editing() {
   if (editorWanted_) {
     editorWanted_ = false;
     // The terminal shows what the console writes there, else its locale's set.
-    editor_ =
-        LineEditor::open(inputFd_, outputIsTerminal_ ? outputCharset_ : localeCharset(), [this] { return nextKey(); });
+    std::string whyNot;
+    editor_ = LineEditor::open(
+        inputFd_, outputIsTerminal_ ? outputCharset_ : localeCharset(), [this] { return nextKey(); }, whyNot);
+    if (!whyNot.empty()) sayWhyNotEditing(whyNot);
     if (editor_) {
       resizePending = 0;
+      continuedPending = 0;
       struct sigaction action {};
       action.sa_handler = onResize;
       sigemptyset(&action.sa_mask);
       sigaction(SIGWINCH, &action, &previousResize_);
+      action.sa_handler = onContinue;
+      sigaction(SIGCONT, &action, &previousContinue_);
     }
   }
   return editor_ != nullptr;
 }
 
+// Said once, on standard error. Where that is the terminal the prompt is
+// on, the line goes below the prompt and the prompt is written again.
+void PosixConsole::sayWhyNotEditing(const std::string& why) {
+  const bool belowPrompt = outputIsTerminal_ && isatty(STDERR_FILENO) == 1 && !shownLine_.empty();
+  writeIgnoringFailure(STDERR_FILENO, (belowPrompt ? "\nchipplan: " : "chipplan: ") + why + "\n");
+  if (!belowPrompt) return;
+  const std::string prompt = std::move(shownLine_);
+  shownLine_.clear();
+  write(prompt);
+}
+
 int PosixConsole::readEditedByte() {
   if (editedPosition_ == editedLine_.size()) {
+    if (inputEnded_) return END_OF_INPUT;
     if (!outputIsTerminal_) awaitPipeReader(outputFd_);
     // A key pressed before the editor takes the terminal was the terminal's.
     throwIfInterrupted();
     std::optional<std::string> line = editor_->readLine(shownLine_, nextLineStart_);
     nextLineStart_.clear();
-    if (!line) return END_OF_INPUT;
+    if (!line) {
+      inputEnded_ = true;
+      return END_OF_INPUT;
+    }
     // Enter has ended the row the prompt was on.
     shownLine_.clear();
     editedLine_ = std::move(*line);
@@ -356,6 +403,7 @@ int PosixConsole::nextKey() {
     const Fill fill = fillBuffer();
     if (fill == Fill::ENDED) return LineEditor::INPUT_ENDED;
     if (fill == Fill::RESIZED) return LineEditor::RESIZED;
+    if (fill == Fill::CONTINUED) return LineEditor::CONTINUED;
   }
   return buffer_[position_++];
 }

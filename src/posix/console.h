@@ -1,7 +1,7 @@
 // The console on a POSIX terminal, pipe or file. While one exists it owns
-// the process's SIGINT and SIGPIPE dispositions, and SIGWINCH while it edits
-// lines, and gives them back when it is destroyed; the terminal's settings
-// change only while the line editor reads a line.
+// the process's SIGINT and SIGPIPE dispositions, and SIGWINCH and SIGCONT
+// while it edits lines, and gives them back when it is destroyed; the
+// terminal's settings change only while the line editor reads a line.
 #pragma once
 
 #include <signal.h>
@@ -38,6 +38,7 @@ class PosixConsole : public Console {
   void notice(std::string_view text) override;
   void setInputWaitHook(InputWaitHook* hook) override { inputWaitHook_ = hook; }
   void startNextLineWith(std::string_view text) override;
+  WindowSize windowSize() const override;
 
   // Ends the run as the interrupt key does, with "^C" and Interrupted, once
   // the key has been pressed: for the waits outside the console, such as
@@ -46,21 +47,23 @@ class PosixConsole : public Console {
   static void stopIfInterruptKeyPressed();
 
  private:
-  enum class Wait { READY, LINE_END, RESIZED };
-  enum class Fill { BYTES, ENDED, RESIZED };
+  enum class Wait { READY, LINE_END, RESIZED, CONTINUED };
+  enum class Fill { BYTES, ENDED, RESIZED, CONTINUED };
 
   void throwIfInterrupted();
   void writeBytes(std::string_view bytes);
   [[noreturn]] void outputFailed(int error);
   Fill fillBuffer();
   // LINE_END when, instead, the input wait hook answered with a line end;
-  // RESIZED when the terminal changed size while the editor waited.
+  // RESIZED when the terminal changed size while the editor waited,
+  // CONTINUED when the program went on after a stop (Ctrl-Z, then `fg`).
   Wait waitUntilReady(int fd, short events);
-  bool inputHungUp() const;
   // True once the line editor reads the terminal's lines.
   bool editing();
+  void sayWhyNotEditing(const std::string& why);
   int readEditedByte();
-  // The editor's keys: a byte, or LineEditor::INPUT_ENDED or RESIZED.
+  // The editor's keys: a byte, or LineEditor::INPUT_ENDED, RESIZED or
+  // CONTINUED.
   int nextKey();
   void dropControlKeyLines();
 
@@ -81,6 +84,7 @@ class PosixConsole : public Console {
   struct sigaction previousInterrupt_ {};
   struct sigaction previousPipe_ {};
   struct sigaction previousResize_ {};
+  struct sigaction previousContinue_ {};
 
   // Whether the editor is still to be opened: for a person at a terminal
   // that can move its cursor and echoes. A terminal set not to echo is

@@ -265,30 +265,23 @@ TEST(PosixConsoleTerminal, ShowsUtf8UnderUtf8CAndUnknownLocalesAndClearsTheScree
   }
 }
 
-double threadCpuSeconds() {
-  rusage usage{};
-  getrusage(RUSAGE_THREAD, &usage);
-  const auto seconds = [](timeval t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
-  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
-
-TEST(PosixConsoleTerminal, CtrlDEndsNothingAndTheWaitDoesNotSpin) {
+TEST(PosixConsoleTerminal, CtrlDEndsTheInputOnlyOnAnEmptyLine) {
   // The terminal's own lines: an editor would take the key from the start.
   const ScopedEnv type("TERM", "dumb");
   PseudoTerminal terminal;
   PosixConsole console(terminal.slave.get(), terminal.slave.get());
   const DelayedAction watchdog(3s, interruptThisThread());
-  writeAll(terminal.master.get(), "\x04");
-  const DelayedAction typist(200ms, [fd = terminal.master.get()] { writeAll(fd, std::string("\x04") + "7\n"); });
-  const double cpuBefore = threadCpuSeconds();
-  const auto start = std::chrono::steady_clock::now();
-  const int first = console.readByte();
-  const auto waited = std::chrono::steady_clock::now() - start;
-  const double cpu = threadCpuSeconds() - cpuBefore;
-  EXPECT_EQ(first, '7');
+  // In the middle of a line the key only hands over what was typed.
+  writeAll(terminal.master.get(), "12\x04");
+  EXPECT_EQ(console.readByte(), '1');
+  EXPECT_EQ(console.readByte(), '2');
+  writeAll(terminal.master.get(), "3\n\x04");
+  EXPECT_EQ(console.readByte(), '3');
   EXPECT_EQ(console.readByte(), '\n');
-  EXPECT_GE(waited, 150ms);
-  EXPECT_LT(cpu, 0.05) << "CPU seconds spent waiting";
+  EXPECT_EQ(console.readByte(), Console::END_OF_INPUT);
+  // For good: what is typed after it is never read.
+  writeAll(terminal.master.get(), "7\n");
+  EXPECT_EQ(console.readByte(), Console::END_OF_INPUT);
 }
 
 // The line editor changes the terminal's settings as it opens and around

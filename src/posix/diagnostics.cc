@@ -3,25 +3,56 @@
 #include <sys/uio.h>
 
 #include <cerrno>
+#include <cstring>
+
+#include "text/terminal_safe_text.h"
 
 namespace chipplan {
 
-// Nothing is allocated: the line may be the one that says memory ran out.
-void PosixDiagnostics::line(std::string_view text) {
-  char end = '\n';
-  iovec parts[] = {{const_cast<char*>(text.data()), text.size()}, {&end, 1}};
-  std::size_t first = 0;
-  while (first < 2) {
-    const ssize_t n = ::writev(fd_, parts + first, static_cast<int>(2 - first));
+namespace {
+
+// Best effort, as nothing could report that standard error failed.
+void writeAll(int fd, const char* bytes, std::size_t size) {
+  while (size > 0) {
+    const ssize_t n = ::write(fd, bytes, size);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return;
-    auto done = static_cast<std::size_t>(n);
-    for (; first < 2 && done >= parts[first].iov_len; ++first) done -= parts[first].iov_len;
-    if (first < 2) {
-      parts[first].iov_base = static_cast<char*>(parts[first].iov_base) + done;
-      parts[first].iov_len -= done;
-    }
+    bytes += n;
+    size -= static_cast<std::size_t>(n);
   }
+}
+
+}  // namespace
+
+// Nothing is allocated: the line may be the one that says memory ran out.
+// Bytes a terminal would act on, from a file's text or any other, are
+// written \xHH.
+void PosixDiagnostics::line(std::string_view text) {
+  char buffer[8192];
+  std::size_t filled = 0;
+  const auto append = [&](std::string_view piece) {
+    while (!piece.empty()) {
+      if (filled == sizeof buffer) {
+        writeAll(fd_, buffer, filled);
+        filled = 0;
+      }
+      const std::size_t n = std::min(piece.size(), sizeof buffer - filled);
+      std::memcpy(buffer + filled, piece.data(), n);
+      filled += n;
+      piece.remove_prefix(n);
+    }
+  };
+  char room[4];
+  while (!text.empty()) {
+    const std::size_t passed = shownAsItIs(text);
+    append(text.substr(0, passed));
+    text.remove_prefix(passed);
+    if (text.empty()) break;
+    append(escapedByte(static_cast<unsigned char>(text[0]), room));
+    text.remove_prefix(1);
+  }
+  append("\n");
+  writeAll(fd_, buffer, filled);
 }
 
 }  // namespace chipplan

@@ -1,14 +1,19 @@
 #include "posix/external_program.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "posix/access_acl.h"
 
@@ -23,23 +28,57 @@ bool trustedOwner(uid_t owner) { return owner == geteuid() || owner == 0; }
 // The path that names the file open on `fd`, whatever is renamed meanwhile.
 std::string descriptorPath(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
 
-// Why the file open on `fd` must not run, or empty when it may. Group rights
-// are left alone, so that a private group's umask of 002 still works. A
+// The process's effective group or one of its supplementary groups.
+bool inGroup(gid_t group) {
+  if (group == getegid()) return true;
+  const int count = getgroups(0, nullptr);
+  if (count <= 0) return false;
+  std::vector<gid_t> groups(static_cast<std::size_t>(count));
+  const int filled = getgroups(count, groups.data());
+  return filled > 0 && std::find(groups.begin(), groups.begin() + filled, group) != groups.begin() + filled;
+}
+
+std::string groupName(gid_t id) {
+  group entry{};
+  group* found = nullptr;
+  std::vector<char> buffer(4096);
+  while (getgrgid_r(id, &entry, buffer.data(), buffer.size(), &found) == ERANGE && buffer.size() < 1 << 20)
+    buffer.resize(buffer.size() * 2);
+  return found != nullptr ? std::string(found->gr_name) : std::to_string(id);
+}
+
+// Why `what` (empty for the file itself, else the current directory) must
+// not run the file: another user may write it, through the mode or an ACL,
+// or a group the process is not in. The group of one's own private group
+// with a umask of 002 is one's own, and so still works. With an ACL the
+// mode's group bits are its mask, so the ACL's own entries tell which
+// groups may write.
+std::string writersRefusal(std::string_view what, const struct stat& status, const char* path) {
+  const uid_t trusted[] = {geteuid(), 0};
+  const std::string subject = what.empty() ? "" : std::string(what) + " is ";
+  if ((status.st_mode & S_IWOTH) != 0) return subject + "writable by others";
+  const std::optional<AclWriters> acl = pathAclWriters(path, trusted, status.st_gid);
+  if (acl && acl->anotherUser) return subject + "writable by others through an ACL";
+  std::vector<gid_t> groups;
+  if (acl)
+    groups = acl->groups;
+  else if ((status.st_mode & S_IWGRP) != 0)
+    groups.push_back(status.st_gid);
+  for (const gid_t g : groups)
+    if (!inGroup(g)) return subject + "writable by group " + groupName(g) + ", which you are not in";
+  return {};
+}
+
+// Why the file open on `fd` must not run, or empty when it may. A
 // directory's default ACL decides nothing: it shapes only new files, and a
 // file made under it carries the entries in its own access ACL.
-std::string_view refusal(const struct stat& directory, const struct stat& file, int fd) {
-  const uid_t trusted[] = {geteuid(), 0};
+std::string refusal(const struct stat& directory, const struct stat& file, int fd) {
   if (!trustedOwner(directory.st_uid)) return "the current directory is owned by another user";
-  if ((directory.st_mode & S_IWOTH) != 0) return "the current directory is writable by others";
-  if (pathAclLetsOthersWrite(".", trusted, directory.st_gid))
-    return "the current directory is writable by others through an ACL";
+  if (std::string why = writersRefusal("the current directory", directory, "."); !why.empty()) return why;
   if (S_ISLNK(file.st_mode)) return "a symbolic link";
   if (!S_ISREG(file.st_mode)) return "not a regular file";
   if (!trustedOwner(file.st_uid)) return "owned by another user";
-  if ((file.st_mode & S_IWOTH) != 0) return "writable by others";
-  if (pathAclLetsOthersWrite(descriptorPath(fd).c_str(), trusted, file.st_gid))
-    return "writable by others through an ACL";
-  return {};
+  return writersRefusal("", file, descriptorPath(fd).c_str());
 }
 
 // Best effort: nothing could report that standard error failed too.
@@ -96,7 +135,8 @@ class SavedTerminals {
 // rename between the check and the start can slip in another one. The
 // descriptor stays open across the exec, as a script's interpreter reads
 // the script by that name.
-pid_t spawnChecked(int fd, std::string name) {
+// The child, or -1 with the error number of the failed start in `error`.
+pid_t spawnChecked(int fd, std::string name, int& error) {
   const std::string path = descriptorPath(fd);
   char* argv[] = {name.data(), nullptr};
   posix_spawn_file_actions_t actions;
@@ -118,10 +158,17 @@ pid_t spawnChecked(int fd, std::string name) {
   const int failure = posix_spawn(&child, path.c_str(), &actions, &attributes, argv, environ);
   posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
+  error = failure;
   return failure == 0 ? child : -1;
 }
 
 }  // namespace
+
+void PosixExternalProgram::reportOnce(const std::string& why) {
+  if (reported_) return;
+  writeLine(errorFd_, "chipplan: " + why + "\n");
+  reported_ = true;
+}
 
 void PosixExternalProgram::startExternalProgram(std::string_view fileName) {
   const std::string name(fileName);
@@ -136,21 +183,22 @@ void PosixExternalProgram::startExternalProgram(std::string_view fileName) {
     close(fd);
     return;
   }
-  const std::string_view reason = refusal(directory, file, fd);
+  const std::string reason = refusal(directory, file, fd);
   if (!reason.empty()) {
     close(fd);
-    if (!refusalShown_) {
-      writeLine(errorFd_, "chipplan: not starting ./" + name + ": " + std::string(reason) + "\n");
-      refusalShown_ = true;
-    }
+    reportOnce("not starting ./" + name + ": " + reason);
     return;
   }
 
   const SavedTerminals terminals;
-  const pid_t child = spawnChecked(fd, name);
+  int error = 0;
+  const pid_t child = spawnChecked(fd, name, error);
   close(fd);
-  // A file that will not start is no concern of the run.
-  if (child < 0) return;
+  // A file that will not start is no concern of the run beyond that line.
+  if (child < 0) {
+    reportOnce("cannot start ./" + name + ": " + std::strerror(error));
+    return;
+  }
 
   // The interrupt key reaches the child too; wait for it all the same, so
   // it is neither left running nor left a zombie.

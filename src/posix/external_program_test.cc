@@ -2,6 +2,7 @@
 #include "posix/external_program.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -85,23 +86,37 @@ struct IgnoredCase {
   const char* name;
   const char* content;  // nullptr: no file at all
   fs::perms mode;
-  bool runs;  // it starts, and records that in ran.log
+  bool runs;           // it starts, and records that in ran.log
+  const char* whyNot;  // what standard error says once of a file that will not start
 };
 
+// Each is started twice; a file that will not start says why once, the
+// first time, and the run goes on.
 TEST_F(PosixExternalProgramTest, FilesThatFailOrWillNotStartAreIgnored) {
+  constexpr auto READ_WRITE = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
   const IgnoredCase cases[] = {
-      {"missing", nullptr, EXECUTABLE, false},
-      {"not executable", "#!/bin/sh\necho >> ran.log\n", fs::perms::owner_read | fs::perms::owner_write, false},
-      {"not a program", "\177ELF garbage", EXECUTABLE, false},
-      {"failing status", "#!/bin/sh\necho >> ran.log\nexit 3\n", EXECUTABLE, true},
-      {"killed by a signal", "#!/bin/sh\necho >> ran.log\nkill -KILL $$\n", EXECUTABLE, true},
+      {"missing", nullptr, EXECUTABLE, false, ""},
+      {"not executable", "#!/bin/sh\necho >> ran.log\n", READ_WRITE, false,
+       "chipplan: cannot start ./rk.com: Permission denied\n"},
+      {"a text without its interpreter line", "echo >> ran.log\n", EXECUTABLE, false,
+       "chipplan: cannot start ./rk.com: Exec format error\n"},
+      {"not a program", "\177ELF garbage", EXECUTABLE, false, "chipplan: cannot start ./rk.com: Exec format error\n"},
+      {"failing status", "#!/bin/sh\necho >> ran.log\nexit 3\n", EXECUTABLE, true, ""},
+      {"killed by a signal", "#!/bin/sh\necho >> ran.log\nkill -KILL $$\n", EXECUTABLE, true, ""},
   };
   for (const IgnoredCase& c : cases) {
     SCOPED_TRACE(c.name);
     fs::remove(file("rk.com"));
     fs::remove(file("ran.log"));
     if (c.content) writeFile(file("rk.com"), c.content, c.mode);
-    EXPECT_NO_THROW(programs_.startExternalProgram("rk.com"));
+    Pipe errors = makePipe();
+    {
+      PosixExternalProgram programs(errors.write.get());
+      EXPECT_NO_THROW(programs.startExternalProgram("rk.com"));
+      EXPECT_NO_THROW(programs.startExternalProgram("rk.com"));
+    }
+    errors.write.reset();
+    EXPECT_EQ(readToEnd(errors.read.get()), c.whyNot);
     EXPECT_EQ(fs::exists(file("ran.log")), c.runs);
     EXPECT_TRUE(noChildLeft());
   }
@@ -205,19 +220,26 @@ TEST_F(PosixExternalProgramTest, RunsNoFileOfAnotherUserNorInTheirDirectory) {
 TEST_F(PosixExternalProgramTest, RunsNoFileOthersMayWriteThroughAnAcl) {
   writeFile(file("probe"), "");
   if (!addAclEntries(file("probe"), "u:nobody:rw")) GTEST_SKIP() << "setfacl or ACLs are missing here";
-  const auto withEntries = [](const char* entries, bool onTheDirectory) {
+  const group* own = getgrgid(getegid());
+  ASSERT_NE(own, nullptr);
+  const std::string ownGroupMayWrite = "g:" + std::string(own->gr_name) + ":rwx";
+  const auto withEntries = [](std::string entries, bool onTheDirectory) {
     return [=](const fs::path& directory) {
       plantScript(directory);
-      addAclEntries(onTheDirectory ? directory : directory / "rk.com", entries);
+      addAclEntries(onTheDirectory ? directory : directory / "rk.com", entries.c_str());
     };
   };
   const RefusalCase cases[] = {
       {"the file", withEntries("u:nobody:rw", false), "writable by others through an ACL"},
-      {"the file, through another group", withEntries("g:nogroup:w", false), "writable by others through an ACL"},
+      {"the file, through a group the run is not in", withEntries("g:nogroup:w", false),
+       "writable by group nogroup, which you are not in"},
+      {"the file, through the run's own group", withEntries(ownGroupMayWrite, false), nullptr},
       {"the file, for reading only", withEntries("u:nobody:rx", false), nullptr},
       {"the file, masked to reading", withEntries("u:nobody:rw,m::r", false), nullptr},
       {"the directory", withEntries("u:nobody:rwx", true),
        "the current directory is writable by others through an ACL"},
+      {"the directory, through a group the run is not in", withEntries("g:nogroup:rwx", true),
+       "the current directory is writable by group nogroup, which you are not in"},
       // A default ACL shapes only what is made after it.
       {"a default ACL on the directory only",
        [](const fs::path& directory) {

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "job/fatal_stop.h"
+#include "posix/console.h"
 
 namespace chipplan {
 
@@ -16,8 +17,12 @@ void PosixInputFile::open(std::string_view path) {
   if (fd_ >= 0) ::close(fd_);
   name_ = path;
   next_ = end_ = 0;
-  do fd_ = ::open(name_.c_str(), O_RDONLY | O_CLOEXEC);
-  while (fd_ < 0 && errno == EINTR);
+  cut_ = false;
+  // A FIFO without a writer waits here until one comes, or the key.
+  do {
+    PosixConsole::stopIfInterruptKeyPressed();
+    fd_ = ::open(name_.c_str(), O_RDONLY | O_CLOEXEC);
+  } while (fd_ < 0 && errno == EINTR);
   if (fd_ < 0) fatalStop(errno);
   // A directory opens for reading; it fails here rather than at the first
   // read, so every failure to get at the file shows at open.
@@ -29,10 +34,14 @@ PosixInputFile::~PosixInputFile() {
   if (fd_ >= 0) ::close(fd_);
 }
 
+// The key is looked at before every block, so a file that never ends (a
+// FIFO fed forever) ends with it too.
 bool PosixInputFile::fill() {
   ssize_t got;
-  do got = ::read(fd_, block_.data(), block_.size());
-  while (got < 0 && errno == EINTR);
+  do {
+    PosixConsole::stopIfInterruptKeyPressed();
+    got = ::read(fd_, block_.data(), block_.size());
+  } while (got < 0 && errno == EINTR);
   if (got < 0) fatalStop(errno);
   next_ = 0;
   end_ = static_cast<std::size_t>(got);
@@ -41,6 +50,7 @@ bool PosixInputFile::fill() {
 
 bool PosixInputFile::readLine(std::string& line) {
   line.clear();
+  if (cut_) return false;
   bool any = false;
   for (;;) {
     if (next_ == end_ && !fill()) return any;
@@ -49,9 +59,14 @@ bool PosixInputFile::readLine(std::string& line) {
     const std::size_t available = end_ - next_;
     const auto* lineEnd = static_cast<const char*>(std::memchr(start, '\n', available));
     const std::size_t taken = lineEnd != nullptr ? static_cast<std::size_t>(lineEnd - start) : available;
-    const std::size_t room = MAX_LINE_BYTES + 1 - std::min(line.size(), MAX_LINE_BYTES + 1);
-    line.append(start, std::min(taken, room));
-    next_ += taken;
+    // A line within the limit stays shorter than MAX_LINE_BYTES + 1 here.
+    const std::size_t kept = std::min(taken, MAX_LINE_BYTES + 1 - line.size());
+    line.append(start, kept);
+    next_ += kept;
+    if (line.size() > MAX_LINE_BYTES) {
+      cut_ = true;
+      return true;
+    }
     if (lineEnd != nullptr) {
       ++next_;
       return true;

@@ -32,6 +32,8 @@ class PosixInputFile : public InputFile {
   std::array<char, 65536> block_;
   std::size_t next_ = 0;
   std::size_t end_ = 0;
+  // A line was cut, which ends the reading.
+  bool cut_ = false;
 };
 
 }  // namespace chipplan

@@ -6,11 +6,13 @@
 #include <fcntl.h>
 #include <histedit.h>
 #include <locale.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <cwchar>
 #include <exception>
 #include <type_traits>
@@ -18,6 +20,7 @@
 
 #include "text/cp866.h"
 #include "text/terminal_charset.h"
+#include "text/utf8.h"
 
 namespace chipplan {
 
@@ -33,6 +36,8 @@ struct Libedit {
   decltype(&el_gets) gets;
   decltype(&el_wline) wline;
   decltype(&el_insertstr) insertString;
+  decltype(&el_deletestr) deleteString;
+  decltype(&el_cursor) cursor;
   decltype(&el_push) push;
   decltype(&el_resize) resize;
   decltype(&el_beep) beep;
@@ -61,6 +66,8 @@ const Libedit* libedit() {
     find(calls.gets, "el_gets");
     find(calls.wline, "el_wline");
     find(calls.insertString, "el_insertstr");
+    find(calls.deleteString, "el_deletestr");
+    find(calls.cursor, "el_cursor");
     find(calls.push, "el_push");
     find(calls.resize, "el_resize");
     find(calls.beep, "el_beep");
@@ -117,17 +124,11 @@ struct TerminalWriter {
     std::string out;
     std::size_t pos = 0;
     while (pos < writer.pending.size()) {
-      const auto lead = static_cast<unsigned char>(writer.pending[pos]);
-      const std::size_t length = lead < 0xC0 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-      if (pos + length > writer.pending.size()) break;
-      char32_t character = lead;
-      if (lead >= 0x80) {
-        character = lead < 0xC0 ? 0 : lead & (0x7Fu >> length);
-        for (std::size_t i = 1; i < length; ++i)
-          character = (character << 6) | (static_cast<unsigned char>(writer.pending[pos + i]) & 0x3Fu);
-      }
-      out += terminalByte(character, writer.charset);
-      pos += length;
+      const Utf8Sequence sequence = utf8SequenceAt(writer.pending, pos);
+      if (sequence.status == Utf8Status::CUT) break;
+      out += terminalByte(sequence.status == Utf8Status::VALID ? sequence.codePoint : REPLACEMENT_CHARACTER,
+                          writer.charset);
+      pos += sequence.length;
     }
     writer.pending.erase(0, pos);
     for (std::string_view rest = out; !rest.empty();) {
@@ -158,8 +159,7 @@ File terminalFile(int fd, TerminalCharset charset) {
 // The keys a shell's editor has that libedit's emacs map binds otherwise or
 // leaves to the terminal's description.
 constexpr std::pair<const char*, const char*> KEY_BINDINGS[] = {
-    {"^D", "ed-delete-next-char"},  // never the end of the input
-    {"^U", "vi-kill-line-prev"},    // up to the cursor, as in a shell
+    {"^U", "vi-kill-line-prev"},  // up to the cursor, as in a shell
     {"^W", "ed-delete-prev-word"}, {"\\e[3~", "ed-delete-next-char"}, {"\\e[H", "ed-move-to-beg"},
     {"\\e[1~", "ed-move-to-beg"},  {"\\e[7~", "ed-move-to-beg"},      {"\\eOH", "ed-move-to-beg"},
     {"\\e[F", "ed-move-to-end"},   {"\\e[4~", "ed-move-to-end"},      {"\\e[8~", "ed-move-to-end"},
@@ -167,9 +167,12 @@ constexpr std::pair<const char*, const char*> KEY_BINDINGS[] = {
 };
 
 constexpr const char* INSERT_FUNCTION = "chipplan-insert";
+constexpr const char* DELETE_OR_END_FUNCTION = "chipplan-delete-or-end";
 // Wide, so libedit keeps these instead of copies it never frees.
 constexpr const wchar_t* INSERT_FUNCTION_WIDE = L"chipplan-insert";
 constexpr const wchar_t* INSERT_HELP = L"Insert the key unless the line is full";
+constexpr const wchar_t* DELETE_OR_END_FUNCTION_WIDE = L"chipplan-delete-or-end";
+constexpr const wchar_t* DELETE_OR_END_HELP = L"End the input on an empty line, else delete the next character";
 // To the start of the cursor's row, and clear from there to the end of the screen.
 constexpr const char* REDRAW_FROM_ROW_START = "\r\x1b[J";
 constexpr int HISTORY_SIZE = 100;
@@ -212,6 +215,9 @@ class LibeditLineEditor : public LineEditor {
     lib_.set(editLine_, EL_GETCFN, &LibeditLineEditor::keyOf);
     for (const auto& [keys, function] : KEY_BINDINGS) lib_.set(editLine_, EL_BIND, keys, function, nullptr);
     lib_.wideSet(editLine_, EL_ADDFN, INSERT_FUNCTION_WIDE, INSERT_HELP, &LibeditLineEditor::insertKey);
+    // Ctrl-D as in a shell, without libedit's "^D" on the line.
+    lib_.wideSet(editLine_, EL_ADDFN, DELETE_OR_END_FUNCTION_WIDE, DELETE_OR_END_HELP, &LibeditLineEditor::deleteOrEnd);
+    lib_.set(editLine_, EL_BIND, "^D", DELETE_OR_END_FUNCTION, nullptr);
     for (char key = ' '; key <= '~'; ++key) {
       // The key names of a binding give '\' and '^' a meaning of their own.
       const char name[] = {key == '\\' || key == '^' ? '\\' : key, key == '\\' || key == '^' ? key : '\0', '\0'};
@@ -246,7 +252,12 @@ class LibeditLineEditor : public LineEditor {
     int count = 0;
     const char* typed = lib_.gets(editLine_, &count);
     if (failure_) std::rethrow_exception(failure_);
-    if (typed == nullptr || count <= 0) return std::nullopt;
+    if (typed == nullptr || count <= 0) {
+      // The next text starts on a row of its own, as after Enter.
+      std::fputs("\r\n", terminal_.get());
+      std::fflush(terminal_.get());
+      return std::nullopt;
+    }
     std::string line(typed, static_cast<std::size_t>(count));
     if (line.ends_with('\n')) line.pop_back();
     if (line.find_first_not_of(" \t") != std::string::npos) {
@@ -275,6 +286,16 @@ class LibeditLineEditor : public LineEditor {
     return CC_REFRESH;
   }
 
+  static unsigned char deleteOrEnd(EditLine* editLine, int) {
+    const Libedit& lib = editorOf(editLine).lib_;
+    const LineInfoW* line = lib.wline(editLine);
+    if (line->lastchar == line->buffer) return CC_EOF;
+    if (line->cursor == line->lastchar) return CC_ERROR;  // libedit rings the bell
+    lib.cursor(editLine, 1);
+    lib.deleteString(editLine, 1);
+    return CC_REFRESH;
+  }
+
   bool lineFull() const {
     const LineInfoW* line = lib_.wline(editLine_);
     return line->lastchar - line->buffer >= MAX_LINE_CHARACTERS;
@@ -291,7 +312,12 @@ class LibeditLineEditor : public LineEditor {
         return -1;
       }
       if (byte == INPUT_ENDED) return 0;
-      if (byte == RESIZED) {
+      if (byte == CONTINUED) {
+        // Edited again as before the stop, on the row the shell left.
+        lib_.set(editLine_, EL_PREP_TERM, 0);
+        lib_.set(editLine_, EL_PREP_TERM, 1);
+      }
+      if (byte == RESIZED || byte == CONTINUED) {
         // libedit redraws from where it thinks the prompt starts; the
         // terminal may have moved the row when it rewrapped it.
         lib_.resize(editLine_);
@@ -336,7 +362,8 @@ class LibeditLineEditor : public LineEditor {
 
 }  // namespace
 
-std::unique_ptr<LineEditor> LineEditor::open(int inputFd, TerminalCharset charset, NextByte nextByte) {
+std::unique_ptr<LineEditor> LineEditor::open(int inputFd, TerminalCharset charset, NextByte nextByte,
+                                             std::string& whyNot) {
   const Libedit* lib = libedit();
   const char* device = ttyname(inputFd);
   if (lib == nullptr || !editorLocaleLoads() || device == nullptr) return nullptr;
@@ -346,6 +373,12 @@ std::unique_ptr<LineEditor> LineEditor::open(int inputFd, TerminalCharset charse
   // nowhere.
   File input = openFile(fcntl(inputFd, F_DUPFD_CLOEXEC, 0), "r");
   const int terminalFd = ::open(device, O_WRONLY | O_NOCTTY | O_CLOEXEC);
+  if (terminalFd < 0) {
+    whyNot = std::string("line editing is off: cannot write to the terminal ") + device + ": " + std::strerror(errno);
+    struct stat status {};
+    if (::stat(device, &status) == 0 && status.st_uid != geteuid())
+      whyNot += " (it belongs to another user, as after su; log in as this user for line editing)";
+  }
   File terminal = terminalFile(terminalFd, charset);
   File errors(std::fopen("/dev/null", "we"), std::fclose);
   if (!input || !terminal || !errors) return nullptr;
@@ -361,7 +394,7 @@ std::unique_ptr<LineEditor> LineEditor::open(int inputFd, TerminalCharset charse
 
 namespace chipplan {
 
-std::unique_ptr<LineEditor> LineEditor::open(int, TerminalCharset, NextByte) { return nullptr; }
+std::unique_ptr<LineEditor> LineEditor::open(int, TerminalCharset, NextByte, std::string&) { return nullptr; }
 
 }  // namespace chipplan
 

@@ -21,17 +21,21 @@ class LineEditor {
   static constexpr int MAX_LINE_CHARACTERS = 126;
   static constexpr int INPUT_ENDED = -1;
   static constexpr int RESIZED = -2;
+  static constexpr int CONTINUED = -3;
 
   // The next byte the operator types, INPUT_ENDED once the input has ended
-  // for good, or RESIZED when the terminal changed its size while it waited.
+  // for good, RESIZED when the terminal changed its size while it waited,
+  // or CONTINUED when the program went on after being stopped, where the
+  // shell may have drawn on the terminal and set it up its own way.
   // It may throw, as at the interrupt key: the line is then given up, and
   // the terminal has its own settings back before the exception goes on.
   using NextByte = std::function<int()>;
 
   // An editor for the terminal that `inputFd` reads and that shows
   // `charset`, or null where this build or this system has no libedit or
-  // no C.UTF-8 locale.
-  static std::unique_ptr<LineEditor> open(int inputFd, TerminalCharset charset, NextByte nextByte);
+  // no C.UTF-8 locale, or where the terminal refuses the editor's drawing:
+  // `whyNot` then says why, for the operator.
+  static std::unique_ptr<LineEditor> open(int inputFd, TerminalCharset charset, NextByte nextByte, std::string& whyNot);
 
   virtual ~LineEditor() = default;
   // The line typed after `prompt` (CP866, drawn from the start of the

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ports/output_file.h"
@@ -55,6 +56,7 @@ class PosixOutputFile : public OutputFile {
 class PosixOutputCommit : public OutputCommit {
  public:
   PosixOutputCommit(std::initializer_list<PosixOutputFile*> files) : files_(files) {}
+  explicit PosixOutputCommit(std::vector<PosixOutputFile*> files) : files_(std::move(files)) {}
   void commit() override;
 
  private:

@@ -13,8 +13,10 @@
 #include <cstring>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "job/fatal_stop.h"
+#include "posix/access_acl.h"
 #include "posix/console.h"
 
 namespace chipplan {
@@ -142,6 +144,20 @@ std::uint64_t nextRandom(std::uint64_t& state) {
   return z ^ (z >> 31);
 }
 
+// Gives the new file the old one's rights: its mode, and its access ACL
+// whole, so that the mode's group bits stay the old mask. A file that had
+// no ACL gets none, whatever entries the directory's default ACL gave the
+// new one. Until the ACL is set, and where it cannot be, the group bits are
+// the owning group's own entry, never the mask, which may be wider.
+int keepRights(int fd, mode_t mode, const std::optional<std::vector<std::byte>>& acl) {
+  if (!removeAccessAcl(fd)) return errno;
+  const std::optional<unsigned> group = acl ? owningGroupPermissions(*acl) : std::nullopt;
+  const mode_t groupBits = group ? static_cast<mode_t>(*group << 3) : mode & S_IRWXG;
+  if (::fchmod(fd, (mode & ~static_cast<mode_t>(S_IRWXG)) | groupBits) < 0) return errno;
+  if (acl) writeAccessAcl(fd, *acl);
+  return 0;
+}
+
 }  // namespace
 
 HeldSignals::HeldSignals() {
@@ -150,6 +166,8 @@ HeldSignals::HeldSignals() {
 }
 
 HeldSignals::~HeldSignals() { pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
+
+std::string linksFollowed(std::string_view path) { return finalTarget(std::string(path)).path; }
 
 bool namesStream(std::string_view path, TargetRule rule) {
   if (rule != TargetRule::USER_PATH) return false;
@@ -273,7 +291,7 @@ int ReplacedFile::createReplacement(const struct stat* existing) {
     // Giving a file away clears its set-user-ID bit, so the mode comes after.
     const bool otherOwner = existing->st_uid != ::geteuid() || existing->st_gid != ::getegid();
     if (::geteuid() == 0 && otherOwner && ::fchown(fd_, existing->st_uid, existing->st_gid) < 0) error = errno;
-    if (error == 0 && ::fchmod(fd_, existing->st_mode & 07777) < 0) error = errno;
+    if (error == 0) error = keepRights(fd_, existing->st_mode & 07777, readAccessAcl(existingFd_));
   }
   if (error != 0) {
     removeReplacement();

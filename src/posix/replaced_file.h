@@ -57,6 +57,12 @@ struct SignalWhileWaiting {};
 // own standard output or standard error, known by device and inode.
 bool namesStream(std::string_view path, TargetRule rule);
 
+// Where a user's path leads once its links are followed as the writer
+// follows them, to a target that need not exist yet; a link of /proc that
+// names an open file is where it ends. A link loop, or a link that cannot
+// be read, stops with its code.
+std::string linksFollowed(std::string_view path);
+
 class ReplacedFile {
  public:
   // Looks at the existing target and opens where the bytes go: a new file
@@ -83,8 +89,9 @@ class ReplacedFile {
   // leave as it was.
   bool inPlace() const { return mode_ == Mode::IN_PLACE; }
   // Writes what is buffered and closes; a new file keeps its own name until
-  // replace. The new file has the old one's mode and, for root, its owner
-  // and group; a file that replaces none has 0666 less the umask.
+  // replace. The new file has the old one's mode and access ACL (none when
+  // it had none) and, for root, its owner and group; a file that replaces
+  // none has 0666 less the umask, or what the directory's default ACL gives.
   void close();
   // Renames the closed new file over the target; nothing for the others.
   void replace();

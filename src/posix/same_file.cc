@@ -6,6 +6,9 @@
 #include <filesystem>
 #include <system_error>
 
+#include "job/fatal_stop.h"
+#include "posix/replaced_file.h"
+
 namespace chipplan {
 
 bool namesSameFile(const std::string& a, const std::string& b) {
@@ -15,13 +18,20 @@ bool namesSameFile(const std::string& a, const std::string& b) {
   const bool secondExists = ::stat(b.c_str(), &second) == 0;
   if (firstExists && secondExists) return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
   if (firstExists != secondExists) return false;
+  // Neither is there yet: a link to a target that is not there leads the
+  // writer to that target, so the targets are compared.
   std::error_code error;
   const auto resolved = [&error](const std::string& path) {
-    return std::filesystem::weakly_canonical(std::filesystem::absolute(path, error), error);
+    return std::filesystem::weakly_canonical(std::filesystem::absolute(linksFollowed(path), error), error);
   };
-  const auto firstPath = resolved(a);
-  const auto secondPath = resolved(b);
-  return !error && firstPath == secondPath;
+  try {
+    const auto firstPath = resolved(a);
+    const auto secondPath = resolved(b);
+    return !error && firstPath == secondPath;
+  } catch (const FatalStop&) {
+    // A link loop: writing stops with its code.
+    return false;
+  }
 }
 
 bool namesStandardInput(const std::string& path) {

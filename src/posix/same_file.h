@@ -7,9 +7,9 @@
 namespace chipplan {
 
 // By device and inode where both exist (links and other spellings
-// included); otherwise by the paths with their existing directories
-// resolved, so "out/../job.csv" and "job.csv" are one file before either
-// is made.
+// included); otherwise by where their links lead, dangling ones included,
+// with the existing directories resolved, so "out/../job.csv", "job.csv"
+// and a link to it are one file before it is made.
 bool namesSameFile(const std::string& a, const std::string& b);
 
 // Whether the path leads to the file that standard input reads, known by

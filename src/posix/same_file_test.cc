@@ -12,7 +12,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST(NamesSameFile, KnowsAFileByItsInodeAndANewOneByItsResolvedPath) {
+// A link whose target is not there yet leads the writer to that target.
+TEST(NamesSameFile, KnowsAFileByItsInodeAndANewOneByWhereItsPathAndLinksLead) {
   support::ScratchDirectory directory;
   const fs::path& top = directory.path();
   fs::create_directories(top / "out");
@@ -20,6 +21,11 @@ TEST(NamesSameFile, KnowsAFileByItsInodeAndANewOneByItsResolvedPath) {
   std::ofstream(top / "other.csv") << "other";
   fs::create_hard_link(top / "job.csv", top / "hard.csv");
   fs::create_symlink("job.csv", top / "link.csv");
+  fs::create_symlink("board.csv", top / "link");
+  fs::create_symlink("link", top / "link-to-link");
+  fs::create_symlink("../board.csv", top / "out" / "up");
+  fs::create_symlink(top / "qorv.bmp", top / "absolute");
+  fs::create_symlink("loop", top / "loop");
   struct Case {
     fs::path a, b;
     bool same;
@@ -28,8 +34,14 @@ TEST(NamesSameFile, KnowsAFileByItsInodeAndANewOneByItsResolvedPath) {
       {top / "job.csv", top / "hard.csv", true},     {top / "job.csv", top / "link.csv", true},
       {top / "job.csv", top / "other.csv", false},   {top / "new.csv", top / "out/../new.csv", true},
       {top / "new.csv", top / "out/new.csv", false}, {top / "new.csv", top / "job.csv", false},
+      {top / "link", top / "board.csv", true},       {top / "link-to-link", top / "board.csv", true},
+      {top / "out" / "up", top / "link", true},      {top / "absolute", top / "qorv.bmp", true},
+      {top / "link", top / "qorv.bmp", false},       {top / "loop", top / "board.csv", false},
   };
-  for (const Case& c : cases) EXPECT_EQ(namesSameFile(c.a, c.b), c.same) << c.a << " " << c.b;
+  for (const Case& c : cases) {
+    EXPECT_EQ(namesSameFile(c.a, c.b), c.same) << c.a << " " << c.b;
+    EXPECT_EQ(namesSameFile(c.b, c.a), c.same) << c.b << " " << c.a;
+  }
   // A relative path is taken from the current directory.
   const fs::path before = fs::current_path();
   fs::current_path(top);

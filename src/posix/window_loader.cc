@@ -9,6 +9,7 @@
 #include <string>
 
 #include "ports/graphics_screen.h"
+#include "posix/executable_path.h"
 #include "posix/window_lookup.h"
 #include "posix/window_module.h"
 
@@ -31,13 +32,6 @@ bool onVirtualConsole() {
     return ttyname_r(fd, name, sizeof name) == 0 && isVirtualConsoleName(name);
   }
   return false;
-}
-
-std::string executablePath() {
-  char path[PATH_MAX];
-  const ssize_t length = readlink("/proc/self/exe", path, sizeof path);
-  if (length <= 0 || static_cast<std::size_t>(length) >= sizeof path) return {};
-  return std::string(path, static_cast<std::size_t>(length));
 }
 
 // The display libraries report a display they cannot reach on standard

@@ -29,7 +29,7 @@ TEST(SaveTableProgram, WritesTheProgramLinesEachWithALineFeed) {
 TEST(SaveTableProgram, AFailedFileStopsWithItsCode) {
   PlacementJob job;
   MemoryOutputFile file;
-  file.failingWrite = 2;
+  file.failingWrite = 1;
   file.writeError = 28;
   EXPECT_EQ(support::stopCodeOf([&] { saveTableProgram(job, file, "program.txt"); }), 28);
 }

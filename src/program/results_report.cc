@@ -3,16 +3,17 @@
 #include <string>
 
 #include "text/cp866.h"
+#include "text/job_words.h"
 #include "text/number_format.h"
 
 namespace chipplan {
 
 namespace {
 
-constexpr std::string_view PLANNED_LENGTH_LABEL = "Длина оптимизированного пути : "_cp866;
-constexpr std::string_view ENTRY_ORDER_LENGTH_LABEL = "Длина исходного пути : "_cp866;
-constexpr std::string_view TABLE_TRAVEL_LABEL = "Длина пути стола от базового отверстия и обратно : "_cp866;
-constexpr std::string_view GREEDY_TABLE_TRAVEL_LABEL = "Длина пути стола по жадному маршруту : "_cp866;
+constexpr auto PLANNED_LENGTH_LABEL = cp866Joined(PLANNED_LENGTH, " : ");
+constexpr auto ENTRY_ORDER_LENGTH_LABEL = cp866Joined(ENTRY_ORDER_LENGTH, " : ");
+constexpr auto TABLE_TRAVEL_LABEL = cp866Joined(TABLE_TRAVEL_LENGTH, " : ");
+constexpr auto GREEDY_TABLE_TRAVEL_LABEL = cp866Joined(GREEDY_TABLE_TRAVEL_LENGTH, " : ");
 constexpr std::string_view CONTINUE_PROMPT = "press enter key to continue";
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <getopt.h>
 
+#include <algorithm>
+#include <array>
 #include <optional>
 #include <string_view>
 
@@ -9,18 +11,15 @@ namespace chipplan {
 
 namespace {
 
-enum LongOnly { ROUTE = 256, PROGRAM, SNAPSHOT, SHEET, JOB, SAVE_JOB, MAPPING, CHARSET, STRICT };
+enum LongOnly { ROUTE = 256, MAPPING, CHARSET, STRICT, FILE_OPTION };
+// The option of each of the run's files has the code FILE_OPTION + its row.
+constexpr int fileOptionCode(RunFile file) { return FILE_OPTION + static_cast<int>(file); }
 
 // The mapping options are parsed by the job file layer, by their names.
-constexpr option LONG_OPTIONS[] = {
+constexpr option OTHER_OPTIONS[] = {
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, 'V'},
     {"route", required_argument, nullptr, ROUTE},
-    {"program", required_argument, nullptr, PROGRAM},
-    {"snapshot", required_argument, nullptr, SNAPSHOT},
-    {"sheet", required_argument, nullptr, SHEET},
-    {"job", required_argument, nullptr, JOB},
-    {"save-job", required_argument, nullptr, SAVE_JOB},
     {"chips", required_argument, nullptr, MAPPING},
     {"side", required_argument, nullptr, MAPPING},
     {"scale", required_argument, nullptr, MAPPING},
@@ -28,13 +27,24 @@ constexpr option LONG_OPTIONS[] = {
     {"base-at", required_argument, nullptr, MAPPING},
     {"base-hole", required_argument, nullptr, MAPPING},
     {"rotate", required_argument, nullptr, MAPPING},
-    {"types", required_argument, nullptr, MAPPING},
     {"bottom-x", required_argument, nullptr, MAPPING},
     {"skip-unplaceable", no_argument, nullptr, MAPPING},
+    {"format", required_argument, nullptr, MAPPING},
+    {"columns", required_argument, nullptr, MAPPING},
+    {"units", required_argument, nullptr, MAPPING},
     {"charset", required_argument, nullptr, CHARSET},
     {"strict", no_argument, nullptr, STRICT},
-    {nullptr, 0, nullptr, 0},
 };
+
+constexpr auto LONG_OPTIONS = [] {
+  std::array<option, std::size(OTHER_OPTIONS) + RUN_FILE_COUNT + 1> all{};
+  std::size_t next = 0;
+  for (const option& o : OTHER_OPTIONS) all[next++] = o;
+  for (const RunFileRow& row : RUN_FILES)
+    all[next++] = {row.option, required_argument, nullptr, fileOptionCode(row.file)};
+  all[next] = {nullptr, 0, nullptr, 0};
+  return all;
+}();
 
 // ':' first: a missing value is told apart from an unknown option.
 constexpr const char* SHORT_OPTIONS = ":hV";
@@ -59,23 +69,38 @@ std::optional<std::string> valueOfFlag(std::string_view typed) {
   return std::nullopt;
 }
 
+// Whether the option belongs to a placement file's mapping, which names an
+// option as it was typed.
+bool mapsPlacement(int code) {
+  return code == MAPPING || (code >= FILE_OPTION && runFileRow(static_cast<RunFile>(code - FILE_OPTION)).mapsPlacement);
+}
+
 std::string optionName(int code, char* argv[]) {
   // The mapping options share one code; only their text tells them apart.
   for (const option& o : LONG_OPTIONS)
-    if (o.name != nullptr && o.val == code && code != MAPPING) return std::string("--") + o.name;
+    if (o.name != nullptr && o.val == code && !mapsPlacement(code)) return std::string("--") + o.name;
   // getopt keeps the unknown text in argv; optind has already moved past it
   // when it stood alone.
   return argv[optind - 1];
 }
 
-std::optional<std::string>& fileOption(RunOptions& options, int code) {
-  switch (code) {
-    case PROGRAM: return options.programFile;
-    case SNAPSHOT: return options.snapshotFile;
-    case SHEET: return options.sheetFile;
-    case JOB: return options.jobFile;
-    default: return options.saveJobFile;
+// Each file's line of --help: the option and its value, and under the
+// description's first line the rest of it.
+constexpr std::size_t HELP_TEXT_COLUMN = 23;
+
+std::string fileOptionsHelp(HelpPlace place) {
+  std::string help;
+  for (const RunFileRow& row : RUN_FILES) {
+    if (row.helpPlace != place) continue;
+    std::string line = std::string("      --") + row.option + "=" + row.value;
+    line.resize(std::max(line.size() + 1, HELP_TEXT_COLUMN), ' ');
+    for (const char c : row.help) {
+      line += c;
+      if (c == '\n') line.append(HELP_TEXT_COLUMN, ' ');
+    }
+    help += line + "\n";
   }
+  return help;
 }
 
 }  // namespace
@@ -85,12 +110,20 @@ CommandLine parseCommandLine(int argc, char* argv[]) {
   // A plain run leaves the option parser's code of the C library untouched,
   // pages that no run without options needs.
   if (argc <= 1) return line;
+  line.options.given = true;
   opterr = 0;
   optind = 0;  // a full reset, so the parser may run more than once
   for (;;) {
     int index = -1;
-    const int code = getopt_long(argc, argv, SHORT_OPTIONS, LONG_OPTIONS, &index);
+    const int code = getopt_long(argc, argv, SHORT_OPTIONS, LONG_OPTIONS.data(), &index);
     if (code == -1) break;
+    if (code >= FILE_OPTION) {
+      const RunFileRow& row = runFileRow(static_cast<RunFile>(code - FILE_OPTION));
+      if (*optarg == '\0') return usageError(std::string("option '--") + row.option + "' needs a file name");
+      line.options.files[row.file] = optarg;
+      if (row.mapsPlacement) noteMappingOption(line.options.mapping, row.option);
+      continue;
+    }
     switch (code) {
       case 'h': line.action = CommandLine::Action::HELP; return line;
       case 'V': line.action = CommandLine::Action::VERSION; return line;
@@ -103,15 +136,6 @@ CommandLine parseCommandLine(int argc, char* argv[]) {
           line.options.route = RouteChoice::SHORTEST;
         else
           return usageError("invalid route '" + std::string(value) + "' (greedy or shortest)");
-        break;
-      }
-      case PROGRAM:
-      case SNAPSHOT:
-      case SHEET:
-      case JOB:
-      case SAVE_JOB: {
-        if (*optarg == '\0') return usageError("option '" + optionName(code, argv) + "' needs a file name");
-        fileOption(line.options, code) = optarg;
         break;
       }
       case MAPPING: {
@@ -135,23 +159,28 @@ CommandLine parseCommandLine(int argc, char* argv[]) {
     }
   }
   if (optind < argc) return usageError("extra operand '" + std::string(argv[optind]) + "'");
-  if (!line.options.mapping.given.empty() && !line.options.jobFile)
-    return usageError("option '" + line.options.mapping.given.front() + "' maps a placement file: it needs --job=FILE");
+  if (!line.options.mapping.given.empty() && !line.options.names(RunFile::JOB)) {
+    const RunFileRow& job = runFileRow(RunFile::JOB);
+    return usageError("option '" + line.options.mapping.given.front() + "' maps a placement file: it needs --" +
+                      job.option + "=" + job.value);
+  }
+  if (const auto error = mappingOptionsError(line.options.mapping)) return usageError(*error);
   return line;
 }
 
 std::vector<NamedFile> namedFiles(const RunOptions& options) {
   std::vector<NamedFile> files;
-  const auto add = [&files](const char* option, const std::optional<std::string>& path, bool written = true) {
-    if (path) files.push_back({std::string(option) + "=" + *path, *path, written});
-  };
-  add("--job", options.jobFile, false);
-  add("--types", options.mapping.typesFile, false);
-  add("--save-job", options.saveJobFile);
-  add("--program", options.programFile);
-  add("--snapshot", options.snapshotFile);
-  add("--sheet", options.sheetFile);
-  if (!options.snapshotFile) files.push_back({"the picture qorv.bmp", "qorv.bmp"});
+  std::vector<NamedFile> ownNames;
+  for (const RunFileRow& row : RUN_FILES) {
+    const bool written = row.use != FileUse::READ;
+    if (const auto& path = options.files[row.file])
+      files.push_back({std::string("--") + row.option + "=" + *path, *path, written});
+    else if (!row.ownName.empty())
+      ownNames.push_back(
+          {std::string(row.ownNameIs) + " " + std::string(row.ownName), std::string(row.ownName), written});
+  }
+  // The program's own names come after every file the options name.
+  files.insert(files.end(), ownNames.begin(), ownNames.end());
   return files;
 }
 
@@ -163,7 +192,18 @@ CommandLine jobInputError(const NamedFile& output) {
   return usageError(output.spelling + " names the job's own input, standard input");
 }
 
-std::string usageText() {
+namespace {
+
+// Only documentation that came with this program is named.
+std::string documentationLine(std::string_view manual, std::string_view guide) {
+  std::string line = "Full documentation: " + std::string(manual);
+  if (!guide.empty()) line += ", and the guide " + std::string(guide);
+  return line + "\n";
+}
+
+}  // namespace
+
+std::string usageText(std::string_view manual, std::string_view guide) {
   return "Usage: chipplan [OPTION]...\n"
          "Plan a chip-placement job for the coordinate table. The chips are asked for\n"
          "on standard input; the table program is printed with the route lengths and\n"
@@ -172,16 +212,11 @@ std::string usageText() {
          "  -h, --help           show this help and exit\n"
          "  -V, --version        show the version and exit\n"
          "      --route=ROUTE    plan the route: greedy (the default), or shortest for\n"
-         "                       the provably shortest table travel\n"
-         "      --program=FILE   also write the table program to FILE\n"
-         "      --snapshot=FILE  save the picture to FILE instead of qorv.bmp\n"
-         "      --sheet=FILE     also write the job sheet, one HTML page with the board,\n"
-         "                       the numbered route and the program, to FILE\n"
+         "                       the provably shortest table travel\n" +
+         fileOptionsHelp(HelpPlace::RUN) +
          "      --strict         stop with 65 instead of saving a table program that has\n"
-         "                       warnings\n"
-         "      --job=FILE       take the job from FILE instead of asking: a job saved\n"
-         "                       by --save-job, or a CAD tool's placement file\n"
-         "      --save-job=FILE  save the job to FILE when the review ends\n"
+         "                       warnings\n" +
+         fileOptionsHelp(HelpPlace::JOB) +
          "      --charset=NAME   write the console's texts in NAME: auto (the default:\n"
          "                       the terminal's locale, code page 866 into a pipe or\n"
          "                       file), utf-8, koi8-r, cp1251, iso-8859-5 or cp866\n"
@@ -194,19 +229,26 @@ std::string usageText() {
          "      --base-ref=REF   the part at the base position, such as a mounting hole\n"
          "      --base-at=X,Y    the base position in the file's units (default 0,0)\n"
          "      --base-hole=X,Y  the base hole on the table, in table units (default 0,0)\n"
-         "      --rotate=DEGREES the board turned on the table: 0, 90, 180 or 270\n"
-         "      --types=FILE     type codes: lines PATTERN,CODE[,ROTATION]\n"
+         "      --rotate=DEGREES the board turned on the table: 0, 90, 180 or 270\n" +
+         fileOptionsHelp(HelpPlace::MAPPING) +
          "      --bottom-x=negated  the file wrote bottom parts' X negated\n"
          "      --skip-unplaceable  leave out the chips that cannot be placed\n"
+         "      --format=NAME    read the file as NAME: job, csv, aligned, mount or\n"
+         "                       allegro (default: found by its first lines)\n"
+         "      --columns=NAME,...  the columns of a file without a header: ref, x, y,\n"
+         "                       rotation, value, package, side, code, or - to skip\n"
+         "      --units=UNIT     mm, mil or inch, where the file states no unit\n"
          "\n"
          "Exit status: 0 when the run ends normally, 64 for a wrong command line,\n"
          "65 for a job file that cannot be run or a program --strict refuses, 255 after\n"
          "Ctrl-C, and otherwise the code of the stop, whose reason is the last line on\n"
          "standard error.\n"
          "\n"
-         "Full documentation: man chipplan, or " CHIPPLAN_GUIDE_PATH
-         "\n"
-         "Report faults to: " CHIPPLAN_REPORT_ADDRESS "\n";
+         "\n" +
+         documentationLine(manual, guide) +
+         "Report a fault to whoever supplied this program, with what the README asks\n"
+         "for: the command line, the job, what you expected and what happened, and\n"
+         "the last line of standard error.\n";
 }
 
 std::string versionText() {

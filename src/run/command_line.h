@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "run/run_options.h"
@@ -23,7 +24,7 @@ CommandLine parseCommandLine(int argc, char* argv[]);
 
 // A file that the options name, with how the command line named it.
 struct NamedFile {
-  std::string spelling;  // such as "--job=board.pos"
+  std::string spelling;  // the option and its value, as given
   std::string path;
   bool written = true;  // an output, not a file the run reads
 };
@@ -36,7 +37,8 @@ CommandLine sameFileError(const NamedFile& first, const NamedFile& second);
 CommandLine jobInputError(const NamedFile& output);
 
 // The texts for standard output and standard error, each ending in a line end.
-std::string usageText();
+// The help, naming how to read the manual page and the guide found.
+std::string usageText(std::string_view manual, std::string_view guide);
 std::string versionText();
 std::string usageErrorText(const CommandLine& commandLine);
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -21,8 +22,8 @@ TEST(CommandLine, NoArgumentsIsThePlainRun) {
   const CommandLine line = parse({});
   EXPECT_EQ(line.action, CommandLine::Action::RUN);
   EXPECT_EQ(line.options.route, RouteChoice::GREEDY);
-  EXPECT_FALSE(line.options.programFile);
-  EXPECT_FALSE(line.options.snapshotFile);
+  EXPECT_FALSE(line.options.files[RunFile::PROGRAM]);
+  EXPECT_FALSE(line.options.files[RunFile::SNAPSHOT]);
   EXPECT_FALSE(line.options.charset);
 }
 
@@ -36,9 +37,9 @@ TEST(CommandLine, ReadsEveryOptionInBothSpellings) {
     const CommandLine line = parse(arguments);
     ASSERT_EQ(line.action, CommandLine::Action::RUN) << line.error;
     EXPECT_EQ(line.options.route, RouteChoice::SHORTEST);
-    EXPECT_EQ(line.options.programFile, "p.txt");
-    EXPECT_EQ(line.options.snapshotFile, "s.bmp");
-    EXPECT_EQ(line.options.sheetFile, "j.html");
+    EXPECT_EQ(line.options.files[RunFile::PROGRAM], "p.txt");
+    EXPECT_EQ(line.options.files[RunFile::SNAPSHOT], "s.bmp");
+    EXPECT_EQ(line.options.files[RunFile::SHEET], "j.html");
     EXPECT_EQ(line.options.charset, TerminalCharset::KOI8_R);
   }
   // auto is the default: the console decides by what its output is.
@@ -52,17 +53,21 @@ TEST(CommandLine, TakesTheJobFileOptionsAndHandsOnTheMappingOnes) {
                                   "--types=types.csv", "--bottom-x=negated", "--skip-unplaceable"});
   ASSERT_EQ(line.action, CommandLine::Action::RUN) << line.error;
   const RunOptions& options = line.options;
-  EXPECT_EQ(options.jobFile, "board.pos");
-  EXPECT_EQ(options.saveJobFile, "board.csv");
+  EXPECT_EQ(options.files[RunFile::JOB], "board.pos");
+  EXPECT_EQ(options.files[RunFile::SAVED_JOB], "board.csv");
   EXPECT_EQ(options.mapping.scale, 2.5);
   EXPECT_EQ(options.mapping.chipPatterns.size(), 2u);
   EXPECT_EQ(options.mapping.side, BoardSide::BOTTOM);
   EXPECT_EQ(options.mapping.baseRef, "H1");
   EXPECT_EQ(options.mapping.baseHole.x, 10);
   EXPECT_EQ(options.mapping.rotation, 90);
-  EXPECT_EQ(options.mapping.typesFile, "types.csv");
+  EXPECT_EQ(options.files[RunFile::TYPES], "types.csv");
   EXPECT_TRUE(options.mapping.bottomXNegated);
   EXPECT_TRUE(options.mapping.skipUnplaceable);
+  // The types file is the command line's, and one of the mapping's.
+  EXPECT_EQ(options.mapping.given.back(), "--skip-unplaceable");
+  EXPECT_NE(std::find(options.mapping.given.begin(), options.mapping.given.end(), "--types"),
+            options.mapping.given.end());
 
   std::vector<std::string> files;
   for (const NamedFile& file : namedFiles(options)) files.push_back(file.spelling + " " + file.path);
@@ -78,9 +83,15 @@ TEST(CommandLine, HelpAndVersionActAsSoonAsMet) {
   EXPECT_EQ(parse({"--version"}).action, CommandLine::Action::VERSION);
   EXPECT_TRUE(versionText().starts_with("chipplan " CHIPPLAN_VERSION "\nCopyright (C) ")) << versionText();
   EXPECT_NE(versionText().find("\nLicense MIT: "), std::string::npos);
-  // The help ends with where to read more and where to report a fault.
-  EXPECT_NE(usageText().find("\nFull documentation: man chipplan, or /"), std::string::npos);
-  EXPECT_NE(usageText().find("\nReport faults to: "), std::string::npos);
+  // The help ends with where to read more, naming only a guide that was
+  // found, and with how to report a fault.
+  const std::string help = usageText("man chipplan", "/usr/share/doc/chipplan/guide.md");
+  EXPECT_NE(help.find("\nFull documentation: man chipplan, and the guide /usr/share/doc/chipplan/guide.md\n"
+                      "Report a fault to whoever supplied this program, "),
+            std::string::npos)
+      << help;
+  EXPECT_NE(usageText("man chipplan", "").find("\nFull documentation: man chipplan\nReport a fault"),
+            std::string::npos);
 }
 
 TEST(CommandLine, UsageErrorsSayWhatIsWrong) {
@@ -99,6 +110,10 @@ TEST(CommandLine, UsageErrorsSayWhatIsWrong) {
       {{"--vers=1"}, "chipplan: option '--version' takes no value"},
       {{"--strict=yes"}, "chipplan: option '--strict' takes no value"},
       {{"--job="}, "chipplan: option '--job' needs a file name"},
+      {{"--job=b.pos", "--types="}, "chipplan: option '--types' needs a file name"},
+      {{"--types=t.csv"}, "chipplan: option '--types' maps a placement file: it needs --job=FILE"},
+      // A mapping option is named as typed.
+      {{"--job=b.pos", "--typ"}, "chipplan: option '--typ' requires an argument"},
       {{"--job=b.pos", "--scale"}, "chipplan: option '--scale' requires an argument"},
       {{"--job=b.pos", "--skip-unpl=yes"}, "chipplan: option '--skip-unplaceable' takes no value"},
       {{"--job=b.pos", "--rotate=45"}, "chipplan: invalid rotation '45' (0, 90, 180 or 270)"},

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "jobfile/read_job_file.h"
+#include "run/command_line.h"
 
 namespace chipplan {
 
@@ -25,17 +26,21 @@ void open(InputFile& file, const std::string& name) {
 
 }  // namespace
 
-bool readJobFromFile(PlacementJob& job, const RunPorts& ports, const RunOptions& options) {
-  open(*ports.jobFile, *options.jobFile);
+int readJobFromFile(PlacementJob& job, const RunPorts& ports, const RunOptions& options) {
+  InputFile& jobFile = ports.files.input(RunFile::JOB);
+  open(jobFile, options.pathOf(RunFile::JOB));
+  // The reader takes the types file only where the options name one.
   InputFile* types = nullptr;
-  if (options.mapping.typesFile) {
-    types = ports.typesFile;
-    open(*types, *options.mapping.typesFile);
+  if (options.names(RunFile::TYPES)) {
+    types = &ports.files.input(RunFile::TYPES);
+    open(*types, options.pathOf(RunFile::TYPES));
   }
-  const JobFileReport report = readJobFile(*ports.jobFile, options.mapping, types, job);
-  for (const std::string& note : report.notes()) ports.diagnostics->line("chipplan: " + note);
-  for (const std::string& problem : report.problems()) ports.diagnostics->line(withCode(problem, JOB_FILE_REFUSED));
-  return report.ok();
+  const JobFileReport report = readJobFile(jobFile, options.mapping, types, job);
+  for (const std::string& note : report.notes()) ports.diagnostics.line("chipplan: " + note);
+  const int code = report.ok() ? 0 : report.misused() ? USAGE_EXIT_CODE : JOB_FILE_REFUSED;
+  for (const std::string& problem : report.problems()) ports.diagnostics.line(withCode(problem, code));
+  if (report.misused()) ports.diagnostics.line("Try 'chipplan --help' for more information.");
+  return code;
 }
 
 }  // namespace chipplan

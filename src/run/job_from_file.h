@@ -1,4 +1,4 @@
-// The job from the file that --job names, instead of the dialogue's
+// The job from the file that the job's option names, instead of the dialogue's
 // questions.
 #pragma once
 
@@ -12,9 +12,11 @@ inline constexpr int JOB_FILE_REFUSED = 65;
 
 // Reads the job's count, base hole and chips from the file, with a
 // diagnostics line for each note; a file that cannot be opened or read
-// stops the run with the system's error number. False when the job cannot
-// be run: every problem has then had its line, ending with the code, and
-// nothing else of the run has happened.
-bool readJobFromFile(PlacementJob& job, const RunPorts& ports, const RunOptions& options);
+// stops the run with the system's error number. When the job cannot be
+// run, the exit code: 65, or 64 for an option that the file shows to be
+// wrong (--columns for a file with a header); every problem has then had
+// its line, ending with the code, and nothing else of the run has happened.
+// 0 when the job was read.
+int readJobFromFile(PlacementJob& job, const RunPorts& ports, const RunOptions& options);
 
 }  // namespace chipplan

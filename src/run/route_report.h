@@ -7,11 +7,12 @@
 #include "planning/shortest_route.h"
 #include "ports/console.h"
 #include "text/cp866.h"
+#include "text/job_words.h"
 
 namespace chipplan {
 
 // The heading above the route numbers, whichever way the route is planned.
-inline constexpr std::string_view ROUTE_HEADING = "      Оптимизированный путь координатного стола"_cp866;
+inline constexpr auto ROUTE_HEADING = cp866Joined("      ", ROUTE_HEADING_WORDS);
 inline constexpr std::string_view NOT_PROVED_LINE =
     "Поиск прерван: путь стола может быть не кратчайшим из возможных."_cp866;
 

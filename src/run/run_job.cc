@@ -18,6 +18,7 @@
 #include "program/program_warnings.h"
 #include "program/results_report.h"
 #include "program/table_program.h"
+#include "run/closing_message.h"
 #include "run/job_from_file.h"
 #include "run/route_report.h"
 #include "run/sheet_facts.h"
@@ -30,37 +31,38 @@ namespace chipplan {
 
 namespace {
 
-// The external program is started again as soon as graphics mode is
-// entered. A screen that will not open gets one line, and the run ends
-// normally without the picture.
+// A screen that will not open gets one line, and the run ends normally
+// without the picture.
 bool enterGraphicsMode(const RunPorts& ports) {
   const Int16 status = ports.screen.open();
-  if (status != 0) {
-    ports.console.write("Graphics error:" + ports.screen.errorMessage(status) + "\n");
-    return false;
-  }
-  ports.programs.startExternalProgram(EXTERNAL_PROGRAM_FILE);
-  return true;
+  if (status == 0) return true;
+  ports.console.write("Graphics error:" + ports.screen.errorMessage(status) + "\n");
+  return false;
 }
 
-// The whole conversation with the operator, stage by stage.
-void runStages(PlacementJob& job, const RunPorts& ports, const RunOptions& options) {
+// The whole conversation with the operator, one line a step; gives the
+// exit code of a run that ends without a stop.
+int runStages(PlacementJob& job, const RunPorts& ports, const RunOptions& options) {
   using enum RunStage;
   const auto done = [&](RunStage stage) {
     if (ports.afterStage) ports.afterStage(stage, job);
   };
   Console& console = ports.console;
-  ConsoleReader reader(console, ports.diagnostics);
+  ConsoleReader reader(console, &ports.diagnostics);
 
+  // A job file is judged whole before anything starts.
+  if (options.names(RunFile::JOB))
+    if (const int refused = readJobFromFile(job, ports, options)) return refused;
   ports.programs.startExternalProgram(EXTERNAL_PROGRAM_FILE);
   console.clearScreen();
   checkTargets(ports, options);
-  if (options.jobFile)
+  if (options.names(RunFile::JOB))
     reviewChips(job, reader);
   else
     chipDialogue(job, reader);
   // The operator's work is kept at once, whatever stops the run later.
-  if (options.saveJobFile) saveJob(job, *ports.savedJobFile, *options.saveJobFile);
+  if (options.names(RunFile::SAVED_JOB))
+    saveJob(job, ports.files.output(RunFile::SAVED_JOB), options.pathOf(RunFile::SAVED_JOB));
   done(DIALOGUE);
 
   measureTravel(job);
@@ -75,42 +77,49 @@ void runStages(PlacementJob& job, const RunPorts& ports, const RunOptions& optio
   }
   printRoute(job, console, proof);
   done(ROUTE);
-  SheetFacts facts = sheetFacts(options, ports.runTime);
-  facts.greedy = greedyComparison(job);
 
   buildTableProgram(job);
   const std::vector<ProgramWarning> warnings = programWarnings(job);
-  for (const ProgramWarning& warning : warnings)
-    facts.warnings.push_back({warning.line, warning.kind + ": " + warning.what});
-  if (options.jobFile) facts.jobFileName = *options.jobFile;
-  if (options.strict) refuseWarnedProgram(*ports.diagnostics, warnings);
+  if (options.strict) refuseWarnedProgram(ports.diagnostics, warnings);
   // Each product waits, whole, for the one commit of them all: a stop
   // before it leaves every file as it was.
-  if (options.programFile) saveTableProgram(job, *ports.programFile, *options.programFile);
+  if (options.names(RunFile::PROGRAM))
+    saveTableProgram(job, ports.files.output(RunFile::PROGRAM), options.pathOf(RunFile::PROGRAM));
   done(PROGRAM);
 
   printResultsReport(job, reader);
-  writeWarnings(*ports.diagnostics, warnings);
+  writeWarnings(ports.diagnostics, warnings);
   done(REPORT);
 
-  if (options.sheetFile) saveSheet(job, facts, *ports.sheetFile, *options.sheetFile);
-  const auto commit = [&ports] {
-    if (ports.outputs) ports.outputs->commit();
-  };
-  const bool inGraphicsMode = enterGraphicsMode(ports);
-  if (inGraphicsMode) drawRoutePlot(job, ports.screen);
-  done(PLOT);
-  if (!inGraphicsMode) {
-    commit();
-    return;
+  if (options.names(RunFile::SHEET))
+    saveSheet(job, sheetFacts(job, options, ports.runTime, warnings), ports.files.output(RunFile::SHEET),
+              options.pathOf(RunFile::SHEET));
+  if (!enterGraphicsMode(ports)) {
+    ports.files.commit();
+    return 0;
   }
+  ports.programs.startExternalProgram(EXTERNAL_PROGRAM_FILE);
+  drawRoutePlot(job, ports.screen);
+  done(PLOT);
 
-  writeSnapshot(ports.screen, ports.snapshotFile, reader,
-                options.snapshotFile.value_or(std::string(SNAPSHOT_FILE_NAME)), commit);
+  const std::string pictureName = options.pathOf(RunFile::SNAPSHOT);
+  writeSnapshot(ports.screen, ports.files.output(RunFile::SNAPSHOT), pictureName);
+  ports.files.commit();
+  showClosingMessage(ports.screen, reader, pictureName);
+  reader.waitForEnter();
+  ports.screen.close();
   done(SNAPSHOT);
+  return 0;
 }
 
 }  // namespace
+
+Diagnostics& unheardDiagnostics() {
+  static struct Unheard : Diagnostics {
+    void line(std::string_view) override {}
+  } unheard;
+  return unheard;
+}
 
 int runJob(const RunPorts& ports, const RunOptions& options) {
   PlacementJob job;
@@ -121,18 +130,11 @@ int runJob(const RunPorts& ports, const RunOptions& options) {
     lastEnded = stage;
     if (ports.afterStage) ports.afterStage(stage, ended);
   };
-  // A run given no port for them, as in a test, says nothing beside the
-  // console.
-  struct Unheard : Diagnostics {
-    void line(std::string_view) override {}
-  } unheard;
-  if (!watched.diagnostics) watched.diagnostics = &unheard;
-  Diagnostics& diagnostics = *watched.diagnostics;
+  Diagnostics& diagnostics = ports.diagnostics;
   try {
-    // A job file is judged whole before anything starts.
-    if (options.jobFile && !readJobFromFile(job, watched, options)) return JOB_FILE_REFUSED;
-    runStages(job, watched, options);
-    return 0;
+    // A run of its own beside the script, chosen by its option, goes here,
+    // and its stops are told as the script's are.
+    return runStages(job, watched, options);
   } catch (const FatalStop& stop) {
     writeStopLines(ports.console, diagnostics, stop.code,
                    stop.reason.empty() ? stageStopReason(lastEnded, stop.code, job) : stop.reason);

@@ -9,9 +9,11 @@
 #include "job/fatal_stop.h"
 #include "job/placement_job.h"
 #include "snapshot/snapshot.h"
+#include "support/dialogue_texts.h"
 #include "support/fake_console.h"
 #include "support/memory_input_file.h"
 #include "support/memory_output_file.h"
+#include "support/memory_run_files.h"
 #include "support/recording_diagnostics.h"
 #include "support/recording_programs.h"
 #include "support/recording_screen.h"
@@ -21,6 +23,7 @@ namespace {
 
 using support::FakeConsole;
 using support::MemoryOutputFile;
+using support::MemoryRunFiles;
 using support::RecordingPrograms;
 using support::RecordingScreen;
 
@@ -36,31 +39,36 @@ struct JobRun {
   std::vector<std::string> screenLog;
 };
 
-JobRun runWith(std::string input, std::int16_t openStatus = 0, MemoryOutputFile* file = nullptr) {
+JobRun runWith(std::string input, std::int16_t openStatus = 0, MemoryRunFiles* files = nullptr) {
   FakeConsole console(std::move(input));
   RecordingPrograms programs = startsIn(console);
   RecordingScreen screen(openStatus);
-  MemoryOutputFile ownFile;
+  MemoryRunFiles ownFiles;
   const int code =
-      runJob({.console = console, .programs = programs, .screen = screen, .snapshotFile = file ? *file : ownFile});
+      runJob({.console = console, .programs = programs, .screen = screen, .files = files ? *files : ownFiles});
   return {code, console.outputUtf8(), screen.log};
 }
 
 TEST(RunJob, StartsTheExternalProgramThenClearsThenRunsEveryStage) {
-  MemoryOutputFile file;
-  const JobRun run = runWith("0\n0 0\n0\n\n\n", 0, &file);
+  MemoryRunFiles files;
+  const JobRun run = runWith("0\n0 0\n0\n\n\n", 0, &files);
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_TRUE(run.output.starts_with("<start rk.com><clear>Введите количество микросхем : ")) << run.output;
   EXPECT_TRUE(run.output.ends_with("press enter key to continue\n<start rk.com>")) << run.output;
-  EXPECT_EQ(file.bytes.size(), SNAPSHOT_SIZE);
+  EXPECT_EQ(files.written[RunFile::SNAPSHOT].bytes.size(), SNAPSHOT_SIZE);
+  // The picture's file is written, then the closing message, the wait for
+  // Enter and the screen's close.
+  ASSERT_GE(run.screenLog.size(), 2u);
+  EXPECT_EQ(std::vector<std::string>(run.screenLog.end() - 2, run.screenLog.end()),
+            (std::vector<std::string>{"text 40 40 " + support::SNAPSHOT_MESSAGE, "close"}));
 }
 
 TEST(RunJob, StartsTheExternalProgramOnceGraphicsModeIsEnteredBeforeDrawing) {
   FakeConsole console("0\n0 0\n0\n\n\n");
   RecordingScreen screen;
   RecordingPrograms programs([&screen](const std::string& name) { screen.log.push_back("start " + name); });
-  MemoryOutputFile file;
-  runJob({.console = console, .programs = programs, .screen = screen, .snapshotFile = file});
+  MemoryRunFiles files;
+  runJob({.console = console, .programs = programs, .screen = screen, .files = files});
   ASSERT_GE(screen.log.size(), 3u);
   EXPECT_EQ(std::vector<std::string>(screen.log.begin(), screen.log.begin() + 3),
             (std::vector<std::string>{"start rk.com", "open", "start rk.com"}));
@@ -68,31 +76,13 @@ TEST(RunJob, StartsTheExternalProgramOnceGraphicsModeIsEnteredBeforeDrawing) {
 }
 
 TEST(RunJob, AFailedGraphicsStartEndsNormallyWithoutASnapshot) {
-  MemoryOutputFile file;
-  const JobRun run = runWith("0\n0 0\n0\n\n", -3, &file);
+  MemoryRunFiles files;
+  const JobRun run = runWith("0\n0 0\n0\n\n", -3, &files);
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_TRUE(run.output.ends_with("continue\nGraphics error:test screen error (-3)\n")) << run.output;
   EXPECT_EQ(run.screenLog, std::vector<std::string>{"open"}) << "nothing drawn";
-  EXPECT_EQ(file.name, "");
+  EXPECT_EQ(files.written[RunFile::SNAPSHOT].name, "");
 }
-
-// What the files held when the run committed them, and what the screen had
-// shown by then.
-struct RecordingCommit : OutputCommit {
-  const MemoryOutputFile* picture = nullptr;
-  const MemoryOutputFile* sheet = nullptr;
-  const RecordingScreen* screen = nullptr;
-  int commits = 0;
-  bool pictureWhole = false;
-  bool sheetWhole = false;
-  std::size_t screenLogAtCommit = 0;
-  void commit() override {
-    ++commits;
-    pictureWhole = picture->closed && picture->bytes.size() == SNAPSHOT_SIZE;
-    sheetWhole = sheet->closed;
-    screenLogAtCommit = screen->log.size();
-  }
-};
 
 // Once, with every file whole: right after the picture is read back and
 // before the closing message, or where a run without graphics mode ends.
@@ -102,32 +92,34 @@ TEST(RunJob, TheFilesAreCommittedOnceAfterThePictureOrWhereTheRunEndsWithoutOne)
     FakeConsole console("0\n0 0\n0\n\n\n");
     RecordingPrograms programs = startsIn(console);
     RecordingScreen screen(openStatus);
-    MemoryOutputFile picture;
-    MemoryOutputFile sheet;
-    RecordingCommit outputs;
-    outputs.picture = &picture;
-    outputs.sheet = &sheet;
-    outputs.screen = &screen;
+    MemoryRunFiles files;
+    const MemoryOutputFile& picture = files.written[RunFile::SNAPSHOT];
+    const MemoryOutputFile& sheet = files.written[RunFile::SHEET];
+    // What the files held when the run committed them, and what the screen
+    // had shown by then.
+    bool pictureWhole = false;
+    bool sheetWhole = false;
+    std::size_t screenLogAtCommit = 0;
+    files.onCommit = [&] {
+      pictureWhole = picture.closed && picture.bytes.size() == SNAPSHOT_SIZE;
+      sheetWhole = sheet.closed;
+      screenLogAtCommit = screen.log.size();
+    };
     RunOptions options;
-    options.sheetFile = "job.html";
-    EXPECT_EQ(runJob({.console = console,
-                      .programs = programs,
-                      .screen = screen,
-                      .snapshotFile = picture,
-                      .sheetFile = &sheet,
-                      .runTime = 1766670000,
-                      .outputs = &outputs},
-                     options),
-              0);
-    EXPECT_EQ(outputs.commits, 1);
-    EXPECT_EQ(outputs.pictureWhole, openStatus == 0);
-    EXPECT_TRUE(outputs.sheetWhole);
+    options.files[RunFile::SHEET] = "job.html";
+    EXPECT_EQ(
+        runJob({.console = console, .programs = programs, .screen = screen, .files = files, .runTime = 1766670000},
+               options),
+        0);
+    EXPECT_EQ(files.commits, 1);
+    EXPECT_EQ(pictureWhole, openStatus == 0);
+    EXPECT_TRUE(sheetWhole);
     if (openStatus == 0) {
       const auto closing = std::find_if(screen.log.begin(), screen.log.end(), [](const std::string& entry) {
         return entry.find("report saved") != std::string::npos;
       });
       ASSERT_NE(closing, screen.log.end());
-      EXPECT_LE(outputs.screenLogAtCommit, static_cast<std::size_t>(closing - screen.log.begin()));
+      EXPECT_LE(screenLogAtCommit, static_cast<std::size_t>(closing - screen.log.begin()));
     }
     EXPECT_EQ(sheet.name, "job.html");
     EXPECT_NE(std::string(sheet.bytes.begin(), sheet.bytes.end()).find("2025-12-25T13:40:00Z"), std::string::npos);
@@ -152,7 +144,8 @@ TEST(RunJob, ShowsTheJobAfterEachStageThatEnds) {
   };
   const Case cases[] = {
       {"2\n5 5\n1\n2\n3\n0\n4\n4\n5\n1\n0\n\n\n", 0, {DIALOGUE, TRAVEL, ROUTE, PROGRAM, REPORT, PLOT, SNAPSHOT}, 2},
-      {"0\n0 0\n0\n\n", -3, {DIALOGUE, TRAVEL, ROUTE, PROGRAM, REPORT, PLOT}, 0},
+      // Nothing drawn: no plot.
+      {"0\n0 0\n0\n\n", -3, {DIALOGUE, TRAVEL, ROUTE, PROGRAM, REPORT}, 0},
       {"-1\n0 0\n0\n", 0, {DIALOGUE, TRAVEL, ROUTE}, -1},
       {"abc\n", 0, {}, 0},
   };
@@ -160,13 +153,13 @@ TEST(RunJob, ShowsTheJobAfterEachStageThatEnds) {
     FakeConsole console(c.input);
     RecordingPrograms programs = startsIn(console);
     RecordingScreen screen(c.openStatus);
-    MemoryOutputFile file;
+    MemoryRunFiles files;
     std::vector<RunStage> stages;
     int chipCount = 0;
     runJob({.console = console,
             .programs = programs,
             .screen = screen,
-            .snapshotFile = file,
+            .files = files,
             .afterStage = [&](RunStage stage, const PlacementJob& job) {
               stages.push_back(stage);
               chipCount = job.chipCount;
@@ -201,21 +194,17 @@ TEST(RunJob, AJobFromAFileIsReviewedAndSavedOrRefusedBeforeTheStart) {
     FakeConsole console(c.input);
     RecordingPrograms programs = startsIn(console);
     RecordingScreen screen;
-    MemoryOutputFile snapshot, saved;
-    support::MemoryInputFile jobFile("", c.file);
+    MemoryRunFiles files;
+    files.read[RunFile::JOB] = support::MemoryInputFile("", c.file);
+    const MemoryOutputFile& saved = files.written[RunFile::SAVED_JOB];
     support::RecordingDiagnostics diagnostics;
     RunOptions options;
-    options.jobFile = "job.csv";
-    options.saveJobFile = "saved.csv";
-    EXPECT_EQ(runJob({.console = console,
-                      .programs = programs,
-                      .screen = screen,
-                      .snapshotFile = snapshot,
-                      .jobFile = &jobFile,
-                      .savedJobFile = &saved,
-                      .diagnostics = &diagnostics},
-                     options),
-              c.exitCode);
+    options.files[RunFile::JOB] = "job.csv";
+    options.files[RunFile::SAVED_JOB] = "saved.csv";
+    EXPECT_EQ(
+        runJob({.console = console, .programs = programs, .screen = screen, .files = files, .diagnostics = diagnostics},
+               options),
+        c.exitCode);
     EXPECT_EQ(diagnostics.lines, c.lines);
     if (c.saved == nullptr) {
       EXPECT_EQ(console.output(), "");
@@ -249,15 +238,15 @@ TEST(RunJob, ACodeBelowOneHundredHasLeadingZerosAndInterruptGives255) {
   FailingConsole console("1\n");
   RecordingPrograms programs = startsIn(console);
   RecordingScreen screen;
-  MemoryOutputFile file;
-  EXPECT_EQ(runJob({.console = console, .programs = programs, .screen = screen, .snapshotFile = file}), 5);
+  MemoryRunFiles files;
+  EXPECT_EQ(runJob({.console = console, .programs = programs, .screen = screen, .files = files}), 5);
   EXPECT_TRUE(console.outputUtf8().ends_with("Runtime error 005 at 0000:0000.\n")) << console.outputUtf8();
 
   class InterruptedConsole : public FakeConsole {
     int readByte() override { throw Interrupted{}; }
   } interrupted;
   RecordingPrograms quiet = startsIn(interrupted);
-  EXPECT_EQ(runJob({.console = interrupted, .programs = quiet, .screen = screen, .snapshotFile = file}), 255);
+  EXPECT_EQ(runJob({.console = interrupted, .programs = quiet, .screen = screen, .files = files}), 255);
   EXPECT_EQ(interrupted.outputUtf8().find("Runtime"), std::string::npos);
 }
 

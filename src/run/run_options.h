@@ -6,6 +6,7 @@
 #include <string>
 
 #include "jobfile/mapping_options.h"
+#include "run/run_files.h"
 #include "text/terminal_charset.h"
 
 namespace chipplan {
@@ -14,23 +15,24 @@ enum class RouteChoice { GREEDY, SHORTEST };
 
 struct RunOptions {
   RouteChoice route = RouteChoice::GREEDY;
-  // Where the table program is also written, if anywhere.
-  std::optional<std::string> programFile;
-  // Where the picture goes instead of qorv.bmp.
-  std::optional<std::string> snapshotFile;
-  // The job from this file instead of the dialogue's questions; `mapping`
-  // places a CAD tool's placement file on the table.
-  std::optional<std::string> jobFile;
+  // The paths the options give for the run's files; a file without one is
+  // not read or written, or has the program's own name.
+  PerRunFile<std::optional<std::string>> files;
+  // How a CAD tool's placement file named by the job's option is placed on
+  // the table.
   MappingOptions mapping;
-  // Where the job is saved when the review ends.
-  std::optional<std::string> saveJobFile;
-  // Where the job sheet is written, if anywhere.
-  std::optional<std::string> sheetFile;
   // The console's output whatever it goes to; without it the terminal's
   // locale decides, and a pipe or file gets CP866.
   std::optional<TerminalCharset> charset;
   // A program with warnings stops the run instead of being saved.
   bool strict = false;
+  // Whether the command line held anything at all: a run without it stays
+  // exactly the plain run.
+  bool given = false;
+
+  bool names(RunFile file) const { return files[file].has_value(); }
+  // The path of the file, or the program's own name for it.
+  std::string pathOf(RunFile file) const { return files[file].value_or(std::string(runFileRow(file).ownName)); }
 };
 
 }  // namespace chipplan

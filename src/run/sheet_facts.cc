@@ -2,11 +2,16 @@
 
 namespace chipplan {
 
-SheetFacts sheetFacts(const RunOptions& options, std::int64_t runTime) {
+SheetFacts sheetFacts(const PlacementJob& job, const RunOptions& options, std::int64_t runTime,
+                      std::span<const ProgramWarning> warnings) {
   SheetFacts facts;
   facts.runTime = runTime;
   facts.version = CHIPPLAN_VERSION;
   facts.routeMethod = options.route == RouteChoice::SHORTEST ? "shortest" : "greedy";
+  facts.jobFileName = options.files[RunFile::JOB];
+  facts.greedy = greedyComparison(job);
+  for (const ProgramWarning& warning : warnings)
+    facts.warnings.push_back({warning.line, warning.kind + ": " + warning.what});
   return facts;
 }
 

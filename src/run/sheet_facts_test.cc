@@ -23,14 +23,24 @@ TEST(GreedyComparison, TheGreedyRouteAndItsTableTravelAsThePlanningLeftThem) {
   EXPECT_EQ(greedy->tableTravel, 14 + 160 + 165);
 }
 
-TEST(SheetFacts, VersionRouteMethodAndMoment) {
+TEST(SheetFacts, VersionRouteMethodMomentJobFileAndWarnings) {
+  const PlacementJob job = support::jobWithChips({{200, 10}}, {35, 16});
   RunOptions options;
   options.route = RouteChoice::SHORTEST;
-  const SheetFacts facts = sheetFacts(options, 1766670000);
+  options.files[RunFile::JOB] = "board.pos";
+  const ProgramWarning warnings[] = {{.line = 2, .kind = "chip 1", .what = "the X count 9142 does not fit"}};
+  const SheetFacts facts = sheetFacts(job, options, 1766670000, warnings);
   EXPECT_EQ(facts.version, CHIPPLAN_VERSION);
   EXPECT_EQ(facts.routeMethod, "shortest");
   EXPECT_EQ(facts.runTime, 1766670000);
-  EXPECT_EQ(sheetFacts({}, 0).routeMethod, "greedy");
+  EXPECT_EQ(facts.jobFileName, "board.pos");
+  ASSERT_EQ(facts.warnings.size(), 1u);
+  EXPECT_EQ(facts.warnings[0].line, 2);
+  EXPECT_EQ(facts.warnings[0].text, "chip 1: the X count 9142 does not fit");
+  const SheetFacts plain = sheetFacts(job, {}, 0, {});
+  EXPECT_EQ(plain.routeMethod, "greedy");
+  EXPECT_FALSE(plain.jobFileName);
+  EXPECT_TRUE(plain.warnings.empty());
 }
 
 }  // namespace

@@ -1,21 +1,24 @@
 #include "run/target_checks.h"
 
 #include "job/fatal_stop.h"
-#include "snapshot/snapshot.h"
 
 namespace chipplan {
 
 void checkTargets(const RunPorts& ports, const RunOptions& options) {
-  if (options.programFile) ports.programFile->check(*options.programFile);
-  if (options.sheetFile) ports.sheetFile->check(*options.sheetFile);
-  if (options.saveJobFile) ports.savedJobFile->check(*options.saveJobFile);
-  if (options.snapshotFile) {
-    ports.snapshotFile.check(*options.snapshotFile);
-  } else if (ports.console.isInteractive()) {
-    try {
-      ports.snapshotFile.check(SNAPSHOT_FILE_NAME);
-    } catch (const FatalStop& stop) {
-      ports.diagnostics->line("chipplan: warning: " + stop.reason + "; the run will stop when it saves the picture");
+  for (const RunFile file : WRITTEN_FILES) {
+    OutputFile& port = ports.files.output(file);
+    const RunFileRow& row = runFileRow(file);
+    // With any option the run is no longer the plain one, whose picture
+    // keeps its stop for when it is saved: it is checked with the others,
+    // so that a file an option names is not lost with it.
+    if (options.names(file) || (!row.ownName.empty() && options.given)) {
+      port.check(options.pathOf(file));
+    } else if (!row.ownName.empty() && ports.console.isInteractive()) {
+      try {
+        port.check(row.ownName);
+      } catch (const FatalStop& stop) {
+        ports.diagnostics.line("chipplan: warning: " + stop.reason + "; the run will stop when it saves the picture");
+      }
     }
   }
 }

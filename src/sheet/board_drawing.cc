@@ -5,11 +5,14 @@
 #include <cmath>
 #include <limits>
 
+#include "job/real.h"
+#include "job/table_limits.h"
 #include "sheet/board_view.h"
 #include "sheet/html_text.h"
 #include "sheet/label_placement.h"
 #include "sheet/text_width.h"
 #include "text/number_format.h"
+#include "text/round_trip_text.h"
 
 namespace chipplan {
 
@@ -32,12 +35,12 @@ constexpr double LINE_ADVANCE = 1.2;  // ems from one line of a label to the nex
 constexpr double INNER_ROOM = 0.3;    // around a number in its box
 constexpr double LABEL_OFFSET = 0.6;  // between a symbol and a label beside it
 constexpr double LONGEST_LINE = 24;   // a list wraps beyond
-constexpr double TABLE_EDGE = 250;
+constexpr double TABLE_EDGE = TABLE_RANGE;
 
 //=================================================================================================
 // Numbers in the SVG.
 
-std::string n(double v) { return exactNumber(v); }
+std::string n(double v) { return roundTripText(plainZero(v)); }
 
 // A number the drawing works out, to so many decimals.
 class Fixed {

@@ -4,8 +4,9 @@
 #include <cmath>
 #include <limits>
 
-#include "sheet/html_text.h"
+#include "job/real.h"
 #include "sheet/text_width.h"
+#include "text/round_trip_text.h"
 
 namespace chipplan {
 
@@ -53,7 +54,7 @@ struct Ticks {
 double widestNumber(const Ticks& ticks, double from, double to) {
   double widest = 0;
   for (double i = std::ceil(from / ticks.step()); i <= std::floor(to / ticks.step()); ++i)
-    widest = std::max(widest, textWidth(exactNumber(ticks.at(i)), TICK_NUMBER_SIZE, false));
+    widest = std::max(widest, textWidth(roundTripText(plainZero(ticks.at(i))), TICK_NUMBER_SIZE, false));
   return widest;
 }
 
@@ -122,8 +123,8 @@ BoardView viewOf(std::span<const SitePoint> chips, const SitePoint& baseHole) {
     view.marginLeft =
         widestNumber(ticks, view.origin.y, view.origin.y + view.frameHeight / view.scale) + TICK_LENGTH + 1;
     const double lastX = std::floor(toX / ticks.step());
-    const double hanging =
-        textWidth(exactNumber(ticks.at(lastX)), TICK_NUMBER_SIZE, false) / 2 - (toX - ticks.at(lastX)) * view.scale;
+    const double hanging = textWidth(roundTripText(plainZero(ticks.at(lastX))), TICK_NUMBER_SIZE, false) / 2 -
+                           (toX - ticks.at(lastX)) * view.scale;
     view.marginRight = std::max(AXIS_NAME_ROOM, hanging + 0.5);
   }
   const auto ticksBetween = [&ticks](double from, double to) {

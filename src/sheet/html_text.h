@@ -1,5 +1,4 @@
-// Text for the job sheet's HTML: escaped, always valid UTF-8, and numbers
-// that read back as the very reals of the job.
+// Text for the job sheet's HTML: escaped and always valid UTF-8.
 #pragma once
 
 #include <cstdint>
@@ -13,10 +12,6 @@ namespace chipplan {
 // sequence, and a control character other than tab and line end, becomes
 // U+FFFD: a file name is bytes, and the page must stay valid.
 std::string htmlEscaped(std::string_view utf8);
-
-// The shortest decimal text that reads back as v; plain 0 for a negative
-// zero.
-std::string exactNumber(double v);
 
 // A moment in seconds since 1970-01-01 00:00 UTC in ISO 8601, for example
 // "2026-12-25T13:41:29Z".

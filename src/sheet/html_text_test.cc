@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 namespace chipplan {
 namespace {
 
@@ -21,16 +19,6 @@ TEST(HtmlEscaped, MarkupCharactersBecomeReferencesAndBadBytesTheReplacementChara
       {"bell\x07 tab\t", "bell\xEF\xBF\xBD tab\t"},
   };
   for (const auto& c : cases) EXPECT_EQ(htmlEscaped(c.text), c.expected) << c.text;
-}
-
-TEST(ExactNumber, ReadsBackAsTheSameReal) {
-  for (const double v : {0.0, 250.0, 0.1, 123.456, 1e-5, -10.0, 1.0 / 3, 1.7e38}) {
-    const std::string text = exactNumber(v);
-    EXPECT_EQ(std::strtod(text.c_str(), nullptr), v) << text;
-  }
-  EXPECT_EQ(exactNumber(0.1), "0.1");
-  EXPECT_EQ(exactNumber(250), "250");
-  EXPECT_EQ(exactNumber(-0.0), "0");
 }
 
 TEST(IsoUtcTime, CalendarDateAndTimeOfDay) {

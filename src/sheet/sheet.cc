@@ -4,9 +4,11 @@
 #include <span>
 #include <string_view>
 
+#include "job/table_limits.h"
 #include "sheet/board_drawing.h"
 #include "sheet/html_text.h"
 #include "text/cp866.h"
+#include "text/job_words.h"
 #include "text/number_format.h"
 
 namespace chipplan {
@@ -76,15 +78,7 @@ th,td{padding:0 .35em}
 }
 )";
 
-// The words the program prints in code page 866, the same here in UTF-8.
-constexpr std::string_view TABLE_TITLE = "Параметры установки микросхем";
-constexpr std::string_view TABLE_COLUMNS[] = {"номер м/с", "по X", "по Y", "код ИМС", "угол установки"};
-constexpr std::string_view KEY_UP = "ключ вверх";
-constexpr std::string_view KEY_DOWN = "ключ вниз";
-constexpr std::string_view PLANNED_LENGTH = "Длина оптимизированного пути";
-constexpr std::string_view ENTRY_ORDER_LENGTH = "Длина исходного пути";
-constexpr std::string_view TABLE_TRAVEL = "Длина пути стола от базового отверстия и обратно";
-constexpr std::string_view GREEDY_TABLE_TRAVEL = "Длина пути стола по жадному маршруту";
+constexpr std::string_view TABLE_COLUMNS[] = {CHIP_NUMBER_COLUMN, X_COLUMN, Y_COLUMN, TYPE_CODE_COLUMN, KEY_COLUMN};
 constexpr std::string_view SAVING = "Экономия";
 
 std::string rounded(double v, int decimals = 0) { return std::string(formatReal(v, 0, decimals)); }
@@ -112,13 +106,13 @@ std::string lengths(const PlacementJob& job, const SheetFacts& facts, const Boar
   std::string out = "<section class=\"lengths\">\n<h2>Длины пути</h2>\n<table>\n" +
                     lengthRow(PLANNED_LENGTH, rounded(job.optimisedLength)) +
                     lengthRow(ENTRY_ORDER_LENGTH, rounded(job.entryOrderLength));
-  if (job.tableTravelLength) out += lengthRow(TABLE_TRAVEL, rounded(*job.tableTravelLength));
+  if (job.tableTravelLength) out += lengthRow(TABLE_TRAVEL_LENGTH, rounded(*job.tableTravelLength));
   if (facts.greedy && job.tableTravelLength) {
     const double greedy = facts.greedy->tableTravel;
     const double saving = greedy - *job.tableTravelLength;
     std::string value = rounded(saving);
     if (greedy > 0) value += " (" + rounded(100 * saving / greedy, 1) + " %)";
-    out += lengthRow(GREEDY_TABLE_TRAVEL, rounded(greedy)) + lengthRow(SAVING, value);
+    out += lengthRow(GREEDY_TABLE_TRAVEL_LENGTH, rounded(greedy)) + lengthRow(SAVING, value);
   }
   out += "</table>\n<p>Порядок обхода: база";
   for (Int16 step = 1; step <= job.chipCount; ++step) out += " → " + std::to_string(job.route[step]);
@@ -133,13 +127,14 @@ std::string lengths(const PlacementJob& job, const SheetFacts& facts, const Boar
   if (board.sharedPlaces) out += "<li><span>×3</span>микросхемы в одном месте: сколько их, рядом их номера</li>\n";
   out += "<li><span class=\"sw-key\">●</span>метка ключа: вверху — ключ вверх, внизу — ключ вниз</li>\n";
   if (board.leaders) out += "<li><span class=\"sw-other\">╱</span>выноска: подпись, отнесённая от своей метки</li>\n";
-  if (board.tableEdgeInView) out += "<li><span class=\"sw-other\">┆</span>край стола: 0 и 250 по X и Y</li>\n";
+  if (board.tableEdgeInView)
+    out += "<li><span class=\"sw-other\">┆</span>край стола: 0 и " + std::to_string(TABLE_RANGE) + " по X и Y</li>\n";
   if (board.farPoint) out += "<li><span>⫽</span>разрыв: точка за краем чертежа, рядом её координаты</li>\n";
   return out + "</ul>\n</section>\n";
 }
 
 std::string jobTable(const PlacementJob& job) {
-  std::string out = "<section class=\"job\">\n<h2>" + std::string(TABLE_TITLE) + "</h2>\n<table>\n<thead><tr>";
+  std::string out = "<section class=\"job\">\n<h2>" + std::string(JOB_TABLE_TITLE) + "</h2>\n<table>\n<thead><tr>";
   for (const std::string_view column : TABLE_COLUMNS) out += "<th scope=\"col\">" + std::string(column) + "</th>";
   out += "</tr></thead>\n<tbody>\n";
   for (Int16 k = 1; k <= job.chipCount; ++k) {
@@ -202,10 +197,7 @@ std::string writeSheet(const PlacementJob& job, const SheetFacts& facts) {
 }
 
 void saveSheet(const PlacementJob& job, const SheetFacts& facts, OutputFile& file, std::string_view name) {
-  const std::string html = writeSheet(job, facts);
-  file.create(name);
-  file.write(std::span(reinterpret_cast<const std::uint8_t*>(html.data()), html.size()));
-  file.close();
+  writeWholeFile(file, name, writeSheet(job, facts));
 }
 
 }  // namespace chipplan

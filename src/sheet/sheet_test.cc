@@ -3,10 +3,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <regex>
-
-#include "dialogue/dialogue_texts.h"
-
 #include "support/job_builder.h"
 #include "support/memory_output_file.h"
 #include "support/regex_matches.h"
@@ -65,24 +61,6 @@ TEST(WriteSheet, TheJobTableAsTheReviewShowsItAndTheLengthsAsTheReportRoundsThem
   EXPECT_THAT(html, HasSubstr("Длина исходного пути\u00A0:</td><td>360<"));
   EXPECT_THAT(html, Not(HasSubstr("Экономия")));
   EXPECT_THAT(html, HasSubstr("Порядок обхода: база → 2 → 1 → база"));
-}
-
-// The same words as the review table prints in code page 866, so the two
-// cannot drift apart.
-TEST(WriteSheet, TheJobTableSpeaksTheReviewTablesWords) {
-  const std::string html = writeSheet(plannedJob(), greedyFacts());
-  const std::string header = cp866ToUtf8(TABLE_HEADER);
-  const std::regex columnGap(" {2,}");
-  for (auto column = std::sregex_token_iterator(header.begin(), header.end(), columnGap, -1);
-       column != std::sregex_token_iterator(); ++column)
-    EXPECT_THAT(html, HasSubstr("<th scope=\"col\">" + column->str() + "</th>"));
-  const auto trimmed = [](std::string_view cp866) {
-    const std::string text = cp866ToUtf8(cp866);
-    return text.substr(text.find_first_not_of(' '));
-  };
-  EXPECT_THAT(html, HasSubstr("<h2>" + trimmed(TABLE_TITLE) + "</h2>"));
-  EXPECT_THAT(html, HasSubstr("<td class=\"words\">" + trimmed(KEY_UP_COLUMN) + "</td>"));
-  EXPECT_THAT(html, HasSubstr("<td class=\"words\">" + trimmed(KEY_DOWN_COLUMN) + "</td>"));
 }
 
 TEST(WriteSheet, UnderTheShortestRouteBothTableTravelsAndTheSaving) {

@@ -1,21 +1,9 @@
 #include "snapshot/snapshot.h"
 
-#include "job/text.h"
-
 namespace chipplan {
 
 namespace {
 
-constexpr std::string_view CLOSING_START = "report saved to file ";
-constexpr std::string_view CLOSING_END = ". Press Enter key to exit and enjoy... ;)";
-
-// The message names the file written, qorv.bmp unless an option named one.
-Text closingMessage(std::string_view fileName) {
-  Text message(CLOSING_START);
-  message += fileName.substr(0, Text::MAX_LENGTH - CLOSING_START.size() - CLOSING_END.size());
-  message += CLOSING_END;
-  return message;
-}
 constexpr int ROW_BYTES = GraphicsScreen::WIDTH / 8;
 
 // Each byte holds eight pixels of the row, the leftmost in the high bit; a
@@ -31,8 +19,7 @@ void packRow(const std::array<std::uint8_t, GraphicsScreen::WIDTH>& pixels,
 
 }  // namespace
 
-void writeSnapshot(GraphicsScreen& screen, OutputFile& file, OperatorConsole& console, std::string_view fileName,
-                   const std::function<void()>& commit) {
+void writeSnapshot(GraphicsScreen& screen, OutputFile& file, std::string_view fileName) {
   file.create(fileName);
   file.write(SNAPSHOT_HEADER);
   // Every pixel read once, bottom row first, a row at a time; the file gets
@@ -45,16 +32,6 @@ void writeSnapshot(GraphicsScreen& screen, OutputFile& file, OperatorConsole& co
     file.write(bytes);
   }
   file.close();
-  if (commit) commit();
-
-  const Text message = closingMessage(fileName);
-  screen.drawText(40, 40, message);
-  if (!screen.isShown()) {
-    console.notice(message);
-    console.notice("\n");
-  }
-  console.waitForEnter();
-  screen.close();
 }
 
 }  // namespace chipplan

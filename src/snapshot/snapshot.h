@@ -1,14 +1,12 @@
-// The bitmap snapshot: the last stage, which saves the surface as qorv.bmp.
+// The bitmap snapshot: the last stage, which encodes the surface as qorv.bmp.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <string_view>
 
 #include "ports/graphics_screen.h"
-#include "ports/operator_console.h"
 #include "ports/output_file.h"
 
 namespace chipplan {
@@ -35,11 +33,9 @@ static_assert(SNAPSHOT_HEADER[2] + (SNAPSHOT_HEADER[3] << 8) + (SNAPSHOT_HEADER[
                   SNAPSHOT_SIZE,
               "the header's size field names the file's size");
 
-// Saves the whole surface as a bitmap named fileName, then calls commit,
-// which writes the run's files once the picture is among them, shows the
-// closing message, waits for Enter and leaves graphics mode. The message
-// names qorv.bmp whatever the file is called.
-void writeSnapshot(GraphicsScreen& screen, OutputFile& file, OperatorConsole& console,
-                   std::string_view fileName = SNAPSHOT_FILE_NAME, const std::function<void()>& commit = {});
+// Encodes the whole surface as a bitmap into the file named fileName and
+// closes it; the file's own stops (a full disk, a short write) come from
+// the port.
+void writeSnapshot(GraphicsScreen& screen, OutputFile& file, std::string_view fileName = SNAPSHOT_FILE_NAME);
 
 }  // namespace chipplan

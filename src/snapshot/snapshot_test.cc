@@ -4,10 +4,8 @@
 
 #include <functional>
 
-#include "dialogue/console_reader.h"
 #include "job/fatal_stop.h"
 #include "plot/raster_screen.h"
-#include "support/dialogue_texts.h"
 #include "support/fake_console.h"
 #include "support/memory_output_file.h"
 #include "support/recording_screen.h"
@@ -15,7 +13,6 @@
 namespace chipplan {
 namespace {
 
-using support::FakeConsole;
 using support::MemoryOutputFile;
 using support::RecordingScreen;
 using support::stopCodeOf;
@@ -25,9 +22,7 @@ std::vector<std::uint8_t> snapshotOf(const std::function<void(RasterScreen&)>& d
   screen.open();
   draw(screen);
   MemoryOutputFile file;
-  FakeConsole console("\n");
-  ConsoleReader reader(console);
-  writeSnapshot(screen, file, reader);
+  writeSnapshot(screen, file);
   EXPECT_EQ(file.name, "qorv.bmp");
   EXPECT_TRUE(file.closed);
   return file.bytes;
@@ -95,51 +90,18 @@ TEST(WriteSnapshot, ASurfaceOfSeveralColoursGivesTheFileOfTheSamePicture) {
   EXPECT_EQ(severalColours, oneColour);
 }
 
-TEST(WriteSnapshot, ReadsEveryPixelOnceInFileOrderThenShowsTheMessageWaitsAndCloses) {
+TEST(WriteSnapshot, ReadsEveryPixelOnceInFileOrderAndOnlyEncodes) {
   RecordingScreen screen;
   MemoryOutputFile file;
-  FakeConsole console("typed\nnext\n");
-  ConsoleReader reader(console);
-  writeSnapshot(screen, file, reader);
+  writeSnapshot(screen, file, "board.bmp");
   ASSERT_EQ(screen.reads.size(), 640u * 480u);
   EXPECT_EQ(screen.reads.front(), 479 * 640);
   EXPECT_EQ(screen.reads[1], 479 * 640 + 1);
   EXPECT_EQ(screen.reads[640], 478 * 640);
   EXPECT_EQ(screen.reads.back(), 639);
-  EXPECT_EQ(screen.log, (std::vector<std::string>{"text 40 40 " + support::SNAPSHOT_MESSAGE, "close"}));
-  EXPECT_EQ(console.unread(), "next\n");
-  // Through a pipe nothing more is written.
-  EXPECT_EQ(console.output(), "");
-}
-
-TEST(WriteSnapshot, WhatIsSavedBesideThePictureComesOnceItIsSavedBeforeTheMessage) {
-  RecordingScreen screen;
-  MemoryOutputFile file;
-  FakeConsole console;
-  ConsoleReader reader(console);
-  writeSnapshot(screen, file, reader, "board.bmp", [&] {
-    EXPECT_TRUE(file.closed);
-    screen.log.push_back("beside");
-  });
-  // The message names the file written.
-  EXPECT_EQ(
-      screen.log,
-      (std::vector<std::string>{
-          "beside", "text 40 40 report saved to file board.bmp. Press Enter key to exit and enjoy... ;)", "close"}));
-}
-
-TEST(WriteSnapshot, TheMessageIsOnTheScreenButNotInTheFile) {
-  RasterScreen screen;
-  screen.open();
-  MemoryOutputFile file;
-  FakeConsole console;
-  ConsoleReader reader(console);
-  writeSnapshot(screen, file, reader);
-  EXPECT_EQ(std::count(file.bytes.begin() + 62, file.bytes.end(), 0xFF), 38400);
-  int lit = 0;
-  for (std::int16_t y = 40; y < 48; ++y)
-    for (std::int16_t x = 40; x < 600; ++x) lit += screen.getPixel(x, y) != 0;
-  EXPECT_GT(lit, 200);
+  EXPECT_TRUE(screen.log.empty()) << "nothing drawn and the screen left open";
+  EXPECT_EQ(file.name, "board.bmp");
+  EXPECT_TRUE(file.closed);
 }
 
 TEST(WriteSnapshot, FileFailuresStopWithTheirCodes) {
@@ -159,11 +121,8 @@ TEST(WriteSnapshot, FileFailuresStopWithTheirCodes) {
     RecordingScreen screen;
     MemoryOutputFile file;
     c.fail(file);
-    FakeConsole console("\n");
-    ConsoleReader reader(console);
-    EXPECT_EQ(stopCodeOf([&] { writeSnapshot(screen, file, reader); }), c.code) << c.what;
+    EXPECT_EQ(stopCodeOf([&] { writeSnapshot(screen, file); }), c.code) << c.what;
     EXPECT_EQ(!screen.reads.empty(), c.pixelsRead) << c.what;
-    EXPECT_TRUE(screen.log.empty()) << c.what << ": no message and no close after a failure";
   }
 }
 

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "text/utf8.h"
+
 namespace chipplan {
 
 // Unicode code points of the bytes 0x80..0xFF; 0x00..0x7F are ASCII.
@@ -46,45 +48,74 @@ constexpr int cp866FromCodePoint(char32_t codePoint) {
   return -1;
 }
 
-// Decodes one UTF-8 sequence at text[pos], advancing pos; throws on bad input
-// (in a constant expression that is a compile error).
-constexpr char32_t decodeUtf8(std::string_view text, std::size_t& pos) {
-  auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-  const unsigned char lead = byte(pos);
-  const int extra = lead < 0x80 ? 0 : (lead >> 5) == 0x6 ? 1 : (lead >> 4) == 0xE ? 2 : (lead >> 3) == 0x1E ? 3 : -1;
-  if (extra < 0 || pos + static_cast<std::size_t>(extra) >= text.size()) throw std::invalid_argument("malformed UTF-8");
-  char32_t cp = extra == 0 ? lead : lead & (0x3F >> extra);
-  const auto length = static_cast<std::size_t>(extra) + 1;
-  for (std::size_t i = 1; i < length; ++i) {
-    if ((byte(pos + i) & 0xC0) != 0x80) throw std::invalid_argument("malformed UTF-8");
-    cp = (cp << 6) | (byte(pos + i) & 0x3F);
-  }
-  pos += length;
-  return cp;
-}
-
-// A UTF-8 string literal converted to CP866 bytes at compile time.
+// CP866 bytes made from UTF-8 at compile time, in room for N bytes.
 template <std::size_t N>
 struct Cp866Literal {
   char bytes[N]{};
   std::size_t size = 0;
 
-  constexpr Cp866Literal(const char (&utf8)[N]) {
-    const std::string_view text(utf8, N - 1);
+  constexpr Cp866Literal() = default;
+  constexpr Cp866Literal(const char (&utf8)[N]) { append(std::string_view(utf8, N - 1)); }
+
+  constexpr void append(std::string_view utf8) {
     std::size_t pos = 0;
-    while (pos < text.size()) {
-      const int b = cp866FromCodePoint(decodeUtf8(text, pos));
+    while (pos < utf8.size()) {
+      const int b = cp866FromCodePoint(decodeUtf8(utf8, pos));
       if (b < 0) throw std::invalid_argument("character outside code page 866");
+      if (size == N) throw std::length_error("CP866 text longer than its room");
       bytes[size++] = static_cast<char>(b);
     }
   }
   constexpr std::string_view view() const { return {bytes, size}; }
+  constexpr operator std::string_view() const { return view(); }
 };
 
 // "Длина"_cp866 is the string_view of the CP866 bytes of the literal.
 template <Cp866Literal Text>
 constexpr std::string_view operator""_cp866() {
   return Text.view();
+}
+
+// The decimal digits of a whole number, as a piece of a text built at
+// compile time, so that a limit and the text that shows it cannot differ.
+struct DecimalDigits {
+  static constexpr std::size_t ROOM = 12;
+  char digits[ROOM]{};
+  std::size_t size = 0;
+
+  constexpr explicit DecimalDigits(int value) {
+    const bool negative = value < 0;
+    char reversed[ROOM]{};
+    std::size_t n = 0;
+    do {
+      const int digit = value % 10;
+      reversed[n++] = static_cast<char>('0' + (digit < 0 ? -digit : digit));
+      value /= 10;
+    } while (value != 0);
+    if (negative) digits[size++] = '-';
+    while (n > 0) digits[size++] = reversed[--n];
+  }
+  constexpr operator std::string_view() const { return {digits, size}; }
+};
+
+namespace detail {
+template <typename Piece>
+struct PieceRoom {
+  static constexpr std::size_t value = Piece::ROOM;
+};
+template <std::size_t N>
+struct PieceRoom<char[N]> {
+  static constexpr std::size_t value = N;
+};
+}  // namespace detail
+
+// The CP866 bytes of UTF-8 literals and digits laid end to end, built at
+// compile time: the padded and labelled forms of a word defined once.
+template <typename... Pieces>
+consteval auto cp866Joined(const Pieces&... pieces) {
+  Cp866Literal<(detail::PieceRoom<Pieces>::value + ... + 1)> text;
+  (text.append(std::string_view(pieces)), ...);
+  return text;
 }
 
 // Run-time conversions: to UTF-8 for the terminal; from UTF-8 for the font

@@ -56,6 +56,17 @@ TEST(CommandLineRun, HelpAndVersionPrintAndDoNothingElse) {
   }
 }
 
+// The build tree's program names the documentation its configure wrote.
+TEST(CommandLineRun, HelpNamesTheGuideOfTheBuildTree) {
+  const ScratchDirectory directory;
+  const ProgramRun run = runWith(directory.path(), {"--help"});
+  const fs::path docs = fs::path(CHIPPLAN_BINARY).parent_path() / "docs";
+  EXPECT_NE(run.output.find("\nFull documentation: man -l " + (docs / "chipplan.1").string() + ", and the guide " +
+                            (docs / "guide.md").string() + "\n"),
+            std::string::npos)
+      << run.output;
+}
+
 TEST(CommandLineRun, AWrongCommandLineSaysSoAndExitsWith64) {
   const std::pair<std::vector<std::string>, std::string> cases[] = {
       {{"--bogus"}, "chipplan: unrecognized option '--bogus'"},

@@ -202,18 +202,24 @@ TEST(JobFileRun, TwoOptionsNamingOneFileAreAUsageError) {
       {{"--save-job=qorv.bmp"}, "--save-job=qorv.bmp and the picture qorv.bmp name the same file"},
       {{"--sheet=new.csv", "--save-job=new.csv"}, "--save-job=new.csv and --sheet=new.csv name the same file"},
       {{"--scale=1"}, "option '--scale' maps a placement file: it needs --job=FILE"},
+      // Links whose targets are not there yet: the writer follows them.
+      {{"--save-job=board.csv", "--program=dangling"},
+       "--save-job=board.csv and --program=dangling name the same file"},
+      {{"--program=picture"}, "--program=picture and the picture qorv.bmp name the same file"},
   };
   for (const auto& [arguments, error] : cases) {
     SCOPED_TRACE(error);
     const ScratchDirectory directory;
     fs::copy_file(TESTDATA / "saved-job.csv", directory.path() / "job.csv");
     fs::create_symlink("job.csv", directory.path() / "link.csv");
+    fs::create_symlink("board.csv", directory.path() / "dangling");
+    fs::create_symlink("qorv.bmp", directory.path() / "picture");
     plantMarkingProgram(directory.path());
     const ProgramRun run = runWith(directory.path(), arguments, support::TWO_CHIP_ANSWERS + "\n");
     EXPECT_EQ(run.exitCode, 64);
     EXPECT_EQ(run.output, "");
     EXPECT_EQ(run.errors, "chipplan: " + error + "\nTry 'chipplan --help' for more information.\n");
-    for (const char* name : {"qorv.bmp", "new.csv", "started.txt"})
+    for (const char* name : {"qorv.bmp", "new.csv", "board.csv", "started.txt"})
       EXPECT_FALSE(fs::exists(directory.path() / name)) << name;
   }
 }

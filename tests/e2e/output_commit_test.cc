@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -164,6 +166,65 @@ TEST(OutputCommit, ATargetWhoseNameLeavesNoRoomForATemporarysAdditionsIsWritten)
   const auto files = filesIn(directory.path());
   EXPECT_EQ(files.size(), 2u) << "qorv.bmp and the program, no temporary";
   EXPECT_EQ(files.at(name), filesOfAWholeRun().at("program.txt"));
+}
+
+// What getfacl says of a file: its owner, group, entries and their
+// effective rights, or empty when it cannot say.
+std::string aclOf(const fs::path& file) {
+  const std::string command = "getfacl -p " + file.string() + " 2>/dev/null";
+  std::FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return {};
+  std::string text;
+  for (int c; (c = std::fgetc(pipe)) != EOF;) text += static_cast<char>(c);
+  pclose(pipe);
+  return text;
+}
+
+mode_t modeOf(const fs::path& file) {
+  struct stat status {};
+  return stat(file.c_str(), &status) == 0 ? status.st_mode & 07777 : 0;
+}
+
+// A replaced program file keeps its access ACL whole, so the mode's group
+// bits stay its mask; one without an ACL gets none, also from a default ACL
+// of its directory.
+TEST(OutputCommit, AReplacedOutputKeepsItsAccessAclAndGainsNoOther) {
+  const ScratchDirectory probe;
+  std::ofstream(probe.path() / "probe");
+  if (!addAclEntries(probe.path() / "probe", "u:daemon:rw") || aclOf(probe.path() / "probe").empty())
+    GTEST_SKIP() << "setfacl, getfacl or ACLs are missing here";
+  const struct {
+    const char* name;
+    const char* fileEntries;       // nullptr: no ACL
+    const char* directoryDefault;  // nullptr: none
+  } cases[] = {
+      {"an ACL", "u:daemon:rw", nullptr},
+      {"no ACL, under a default ACL", nullptr, "u:daemon:rwx"},
+      {"an ACL, under another default ACL", "u:daemon:rw", "g:daemon:rwx"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ScratchDirectory directory;
+    if (c.directoryDefault) {
+      ASSERT_TRUE(addAclEntries(directory.path(), c.directoryDefault, true));
+    }
+    const fs::path program = directory.path() / "program.txt";
+    std::ofstream(program) << "an older program";
+    // Made under a default ACL, it has that ACL's entries until they go.
+    ASSERT_EQ(std::system(("setfacl -b " + program.string()).c_str()), 0);
+    chmod(program.c_str(), 0640);
+    if (c.fileEntries) {
+      ASSERT_TRUE(addAclEntries(program, c.fileEntries));
+    }
+    const std::string before = aclOf(program);
+    const mode_t modeBefore = modeOf(program);
+
+    const auto run = runWith(directory.path(), {"--program=program.txt"});
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_EQ(readFile(program), filesOfAWholeRun().at("program.txt"));
+    EXPECT_EQ(aclOf(program), before);
+    EXPECT_EQ(modeOf(program), modeBefore) << std::oct << modeOf(program);
+  }
 }
 
 #ifndef CHIPPLAN_ADDRESS_SANITIZER

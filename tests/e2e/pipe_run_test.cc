@@ -1,5 +1,6 @@
 // The real program with pipes for its console and real external programs.
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
@@ -9,6 +10,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 
@@ -141,11 +143,11 @@ TEST(PipeRun, ExternalProgramStartsFromTheRunDirectoryOnTheSameConsole) {
 
 // A run whose rk.com another user could have put there: it runs as without
 // one, and standard error says why, once for both starts.
-void expectRefused(const fs::path& directory, const std::string& reason) {
+void expectRefused(const fs::path& directory, const std::string& reason, const ChildSettings& settings = {}) {
   const std::string job = "0\n0 0\n0\n\n";
   const ScratchDirectory plain;
   const ProgramRun withoutProgram = runProgram(plain.path(), job);
-  const ProgramRun run = runProgram(directory, job);
+  const ProgramRun run = runProgram(directory, job, settings);
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_EQ(run.output, withoutProgram.output);
   EXPECT_EQ(run.errors, "chipplan: not starting ./rk.com: " + reason + "\n");
@@ -186,6 +188,58 @@ TEST(PipeRun, ExternalProgramOthersMayWriteThroughAnAclIsNotStarted) {
     if (!addAclEntries(c.onTheDirectory ? directory.path() : program, "u:nobody:rw"))
       GTEST_SKIP() << "setfacl or ACLs are missing here";
     expectRefused(directory.path(), c.reason);
+  }
+}
+
+// Group write is trusted only for a group the run is in: nobody runs here
+// with its own group alone, so daemon is another user's group for it.
+TEST(PipeRun, ExternalProgramWritableByAGroupTheRunIsNotInIsNotStarted) {
+  const std::optional<Account> nobody = unprivilegedAccount();
+  const group* daemon = getgrnam("daemon");
+  if (geteuid() != 0 || !nobody || !daemon) GTEST_SKIP() << "needs root, nobody and the group daemon";
+  const gid_t other = daemon->gr_gid;
+  const auto groupWritable =
+      fs::perms::owner_all | fs::perms::group_all | fs::perms::others_read | fs::perms::others_exec;
+  const auto plain = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec | fs::perms::others_read |
+                     fs::perms::others_exec;
+  const struct {
+    const char* name;
+    gid_t directoryGroup;
+    fs::perms directoryMode;
+    gid_t programGroup;
+    fs::perms programMode;
+    const char* aclEntries;  // on rk.com, or nullptr
+    const char* reason;      // nullptr: it runs
+  } cases[] = {
+      {"the file", nobody->gid, plain, other, groupWritable, nullptr, "writable by group daemon, which you are not in"},
+      {"the directory", other, groupWritable, nobody->gid, plain, nullptr,
+       "the current directory is writable by group daemon, which you are not in"},
+      {"an ACL entry of the file's group", nobody->gid, plain, other, plain, "g:daemon:rwx",
+       "writable by group daemon, which you are not in"},
+      {"an ACL entry of another group", nobody->gid, plain, nobody->gid, plain, "g:daemon:rwx",
+       "writable by group daemon, which you are not in"},
+      {"its own group", nobody->gid, groupWritable, nobody->gid, groupWritable, nullptr, nullptr},
+      {"an ACL entry of its own group", nobody->gid, plain, other, plain, "g:nogroup:rwx", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ScratchDirectory scratch;
+    fs::permissions(scratch.path(), fs::perms::others_exec, fs::perm_options::add);
+    const fs::path directory = scratch.path() / "run";
+    fs::create_directory(directory);
+    const fs::path program = plantRecordingProgram(directory);
+    ASSERT_EQ(chown(directory.c_str(), nobody->uid, c.directoryGroup), 0);
+    ASSERT_EQ(chown(program.c_str(), nobody->uid, c.programGroup), 0);
+    fs::permissions(directory, c.directoryMode);
+    fs::permissions(program, c.programMode);
+    if (c.aclEntries && !addAclEntries(program, c.aclEntries)) GTEST_SKIP() << "setfacl or ACLs are missing here";
+    if (c.reason) {
+      expectRefused(directory, c.reason, {.account = nobody});
+    } else {
+      const ProgramRun run = runProgram(directory, "0\n0 0\n0\n\n", {.account = nobody});
+      EXPECT_EQ(run.errors, "");
+      EXPECT_EQ(readFile(directory / "starts.log"), "started\nstarted\n");
+    }
   }
 }
 

@@ -28,13 +28,31 @@ source "$source_dir/tests/e2e/sheet/make_sheets.sh"
 # room for stray anti-aliasing, not for one changed digit (some 50 pixels).
 max_differing_pixels=20
 
-# A fresh profile, nothing fetched or synced; as root the sandbox cannot start.
+# A fresh profile, nothing fetched or synced. The sandbox cannot start as
+# root, nor where the kernel gives an ordinary user no namespace for it.
+sandbox=()
+[ "$(id -u)" -ne 0 ] || sandbox=(--no-sandbox)
 browser() {
   local flags=(--headless --disable-gpu --no-first-run --disable-background-networking --disable-component-update
     --disable-sync --user-data-dir="$work/profile" --enable-logging=stderr --v=0 --hide-scrollbars)
-  [ "$(id -u)" -ne 0 ] || flags+=(--no-sandbox)
-  chromium "${flags[@]}" "$@" 2>> "$work/browser.log" > /dev/null
+  chromium "${flags[@]}" "${sandbox[@]}" "$@" 2>> "$work/browser.log" > /dev/null
 }
+
+# Chromium's own words when it cannot show a page at all.
+browser_failed() {
+  echo "$1; chromium said:"
+  grep -v -F 'CONSOLE' "$work/browser.log" | tail -n 20
+  exit 1
+}
+
+: > "$work/browser.log"
+if ! browser --dump-dom about:blank; then
+  grep -q -F 'No usable sandbox' "$work/browser.log" || browser_failed "chromium does not start"
+  echo "chromium's sandbox is not available here: running it with --no-sandbox"
+  sandbox=(--no-sandbox)
+  : > "$work/browser.log"
+  browser --dump-dom about:blank || browser_failed "chromium does not start even with --no-sandbox"
+fi
 
 # Every console message of a page that has no script is the browser's
 # complaint about it.
@@ -50,8 +68,7 @@ csp="<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'\"
 printf '<!DOCTYPE html><html lang="en"><head><meta charset="utf-8">%s<title>t</title></head><body>%s</body></html>\n' \
   "$csp" '<img src="picture.png" alt="picture">' > "$work/loading.html"
 if [ -z "$(console_messages "$work/loading.html")" ]; then
-  echo "the console check sees no message for a page that tries to load a picture"
-  exit 1
+  browser_failed "the console check sees no message for a page that tries to load a picture"
 fi
 
 failed=0

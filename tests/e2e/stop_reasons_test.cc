@@ -240,6 +240,35 @@ TEST(StopReasons, ANamedFileThatMayNotBeWrittenStopsBeforeTheFirstQuestion) {
   }
 }
 
+// With any option, the picture's own name is checked with the files the
+// options name: a program file elsewhere is not lost with the picture.
+// Without options the run is as it always was, and stops when it saves.
+TEST(StopReasons, WithAnOptionAQorvBmpThatMayNotBeWrittenStopsBeforeTheFirstQuestion) {
+  const auto account = unprivilegedAccount();
+  if (!account) GTEST_SKIP() << "no account without root's rights may start the program here";
+  const ScratchDirectory directory;
+  const ScratchDirectory elsewhere;
+  ASSERT_EQ(chown(directory.path().c_str(), account->uid, account->gid), 0);
+  ASSERT_EQ(chown(elsewhere.path().c_str(), account->uid, account->gid), 0);
+  fs::permissions(directory.path(), fs::perms::owner_read | fs::perms::owner_exec);
+  const fs::path program = elsewhere.path() / "p.txt";
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"--program=" + program.string()}, std::vector<std::string>{"--charset=cp866"}}) {
+    SCOPED_TRACE(arguments.front());
+    const ProgramRun run = runProgram(directory.path(), QUIET_JOB, {.account = account, .arguments = arguments});
+    EXPECT_EQ(run.exitCode, EACCES);
+    EXPECT_EQ(run.output, stopLine(EACCES));
+    EXPECT_EQ(run.errors, "chipplan: qorv.bmp: Permission denied [13]\n");
+    EXPECT_FALSE(fs::exists(program));
+  }
+  const ProgramRun plain = runProgram(directory.path(), QUIET_JOB, {.account = account});
+  EXPECT_EQ(plain.exitCode, EACCES);
+  EXPECT_TRUE(plain.output.ends_with("press enter key to continue\n" + stopLine(EACCES)));
+  const ProgramRun help = runProgram(directory.path(), "", {.account = account, .arguments = {"--help"}});
+  EXPECT_EQ(help.exitCode, 0);
+  fs::permissions(directory.path(), fs::perms::owner_all);
+}
+
 TEST(StopReasons, AQorvBmpThatCannotBeWrittenIsAWarningAtATerminalBeforeTheFirstQuestion) {
   const ScratchDirectory directory;
   fs::create_directory(directory.path() / "qorv.bmp");

@@ -11,6 +11,7 @@
 #include "posix/console.h"
 #include "support/dialogue_texts.h"
 #include "support/posix_test_io.h"
+#include "support/program_pane.h"
 #include "support/run_program.h"
 #include "support/terminal_session.h"
 #include "support/tmux_server.h"
@@ -127,16 +128,44 @@ TEST(TerminalDialogue, TheOperatorSeesTheTypoAndWhyItWasAskedAgain) {
       << screen;
 }
 
-TEST(TerminalDialogue, CtrlDEndsNothingAndAHangupInsideTheJobStopsIt) {
-  const ScratchDirectory directory;
-  TerminalSession session(directory.path(), {.lflagCleared = ECHO, .ignoreHangup = true});
-  readUntil(session.master(), COUNT_PROMPT);
-  session.type("\x04");
-  session.type("1\n35 16\n40\n");
-  EXPECT_NE(readUntil(session.master(), yPrompt(1)).find(yPrompt(1)), std::string::npos);
-  session.hangUp();
-  EXPECT_EQ(session.exitCode(), 100);
-  EXPECT_FALSE(fs::exists(directory.path() / "qorv.bmp"));
+// The notes under the review table are broken between words to fit the
+// window, where the terminal would cut a word in two.
+TEST(TerminalDialogue, TheReviewNotesWrapAtWordsToTheWindowsWidth) {
+  const ProgramPane pane(programCommand(), 70, 30);
+  if (!pane.started()) GTEST_SKIP() << "tmux is not available";
+  const std::pair<std::string, const char*> steps[] = {
+      {COUNT_PROMPT, "1"}, {BASE_PROMPT, "10 10"}, {xPrompt(1), "5"},
+      {yPrompt(1), "20"},  {CODE_PROMPT, "5"},     {KEY_PROMPT, "0"},
+  };
+  for (const auto& [prompt, answer] : steps) pane.answer(prompt, answer);
+  EXPECT_TRUE(pane.showsRow(REVIEW_QUESTION));
+  const std::string rows = pane.rows();
+  EXPECT_NE(rows.find("\nВнимание: микросхема No1 левее базового отверстия: если она будет\n"
+                      "последней, строка возврата уведет стол от отверстия.\n"),
+            std::string::npos)
+      << rows;
+  pane.key("C-c");
+}
+
+// Without a line editor too: Ctrl-D on an empty line, or a hangup, ends the
+// input, which at a terminal stops the run at any question.
+TEST(TerminalDialogue, CtrlDOnAnEmptyLineOrAHangupInsideTheJobStopsIt) {
+  for (const bool hangUp : {false, true}) {
+    SCOPED_TRACE(hangUp ? "hangup" : "Ctrl-D");
+    const ScratchDirectory directory;
+    TerminalSession session(directory.path(), {.lflagCleared = ECHO, .ignoreHangup = true});
+    readUntil(session.master(), COUNT_PROMPT);
+    session.type(
+        "1\n35 16\n4\x04"
+        "0\n");
+    EXPECT_NE(readUntil(session.master(), yPrompt(1)).find(yPrompt(1)), std::string::npos);
+    if (hangUp)
+      session.hangUp();
+    else
+      session.type("\x04");
+    EXPECT_EQ(session.exitCode(), 100);
+    EXPECT_FALSE(fs::exists(directory.path() / "qorv.bmp"));
+  }
 }
 
 }  // namespace

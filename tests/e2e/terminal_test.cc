@@ -2,12 +2,15 @@
 // by byte, and a tmux pane for what an operator actually sees.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 #include <vector>
 
 #include "posix/console.h"
@@ -21,6 +24,7 @@ namespace chipplan {
 namespace {
 
 using namespace support;
+using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
 bool sameSettings(const termios& a, const termios& b) {
@@ -138,6 +142,75 @@ TEST(TerminalRun, ExternalProgramThatLeavesTheControllingTerminalRawWhileStdinIs
   termios after{};
   tcgetattr(session.master(), &after);
   EXPECT_TRUE(sameSettings(before, after));
+}
+
+// The interrupt key ends a job file's reading wherever it waits or reads: a
+// FIFO that no one writes, one that never ends, and a device that never
+// ends a line, which stops at the line's limit without the key.
+TEST(TerminalRun, CtrlCEndsTheReadingOfAJobFileAndADeviceEndsAtTheLineLimit) {
+  const ScratchDirectory directory;
+  const fs::path fifo = directory.path() / "board.pos";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const struct {
+    const char* name;
+    std::vector<std::string> arguments;
+    const char* writer;  // a shell command that writes the FIFO meanwhile, or nullptr
+  } cases[] = {
+      {"a FIFO without a writer", {"--job=board.pos"}, nullptr},
+      {"a FIFO without a writer, as the types",
+       {"--job=" + std::string(CHIPPLAN_SOURCE_DIR) + "/src/jobfile/testdata/kicad-pos.csv", "--types=board.pos",
+        "--scale=1"},
+       nullptr},
+      {"a FIFO that never ends",
+       {"--job=board.pos"},
+       "{ echo Ref,Val,Package,PosX,PosY,Rot,Side; yes U1,10k,R0603,1,1,0,top; } > board.pos 2>/dev/null"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    pid_t writer = -1;
+    if (c.writer) {
+      writer = fork();
+      if (writer == 0) {
+        signal(SIGPIPE, SIG_DFL);
+        if (chdir(directory.path().c_str()) == 0) execl("/bin/sh", "sh", "-c", c.writer, nullptr);
+        _exit(127);
+      }
+    }
+    TerminalSession session(directory.path(), {.arguments = c.arguments});
+    // Long enough for the run to reach its read, which shows nothing; a key
+    // before that ends the run as well.
+    std::this_thread::sleep_for(200ms);
+    session.type("\x03");
+    const std::string screen = readToEnd(session.master());
+    EXPECT_EQ(session.exitCode(), 255) << screen;
+    EXPECT_EQ(countOf(screen, "^C"), 1) << screen;
+    if (writer > 0) {
+      kill(writer, SIGKILL);
+      waitpid(writer, nullptr, 0);
+    }
+  }
+
+  TerminalSession zero(directory.path(), {.arguments = {"--job=/dev/zero"}});
+  const std::string screen = readToEnd(zero.master());
+  EXPECT_EQ(zero.exitCode(), 65);
+  EXPECT_NE(screen.find("chipplan: /dev/zero:1: line longer than 4096 bytes"), std::string::npos) << screen;
+}
+
+// A job file's text on standard error reaches the terminal as text: a
+// designator that would clear the screen or set the window title is
+// written \xHH, while the program's own ° and a value's Ω pass.
+TEST(TerminalRun, ControlBytesOfAJobFileReachTheTerminalAsText) {
+  const ScratchDirectory directory;
+  std::ofstream(directory.path() / "board.csv") << "Ref,Val,Package,PosX,PosY,Rot,Side\n"
+                                                << "U\x1b[2J\x1b]0;title\x07,10k\xce\xa9,DIP,1,1,90,top\n";
+  TerminalSession session(directory.path(), {.arguments = {"--job=board.csv", "--scale=1", "--chips=U*"}});
+  const std::string screen = readToEnd(session.master());
+  EXPECT_EQ(session.exitCode(), 65) << screen;
+  EXPECT_EQ(screen.find("\x1b[2J"), std::string::npos) << screen;
+  EXPECT_EQ(screen.find('\x07'), std::string::npos) << screen;
+  EXPECT_NE(screen.find("chipplan: board.csv:2: U\\x1b[2J\\x1b]0;title\\x07 at 90° cannot be placed"),
+            std::string::npos)
+      << screen;
 }
 
 TEST(TerminalRun, TmuxPaneShowsThePromptOnAClearedScreenAndCtrlCOnce) {

@@ -70,7 +70,7 @@ for path in usr/bin/chipplan usr/share/man/man1/chipplan.1.gz usr/share/doc/chip
             usr/share/doc/chipplan/six-chips.png usr/share/doc/chipplan/six-chip-sheet.png \
             usr/share/doc/chipplan/six-chips.txt \
             usr/share/doc/chipplan/four-chips.txt usr/share/doc/chipplan/copyright \
-            usr/share/doc/chipplan/changelog.gz; do
+            usr/share/doc/chipplan/changelog.gz usr/share/lintian/overrides/chipplan; do
   [[ -f $root/$path ]] || fail "$path is not in the package"
 done
 # Written at install time, so they name the package's directory whatever
@@ -90,5 +90,17 @@ mkdir "$scratch/run"
 (cd "$scratch/run" && env -u DISPLAY -u WAYLAND_DISPLAY "$root/usr/bin/chipplan" <"$doc/six-chips.txt" >stdout) ||
   fail "the installed program exited with $?"
 grep -q 'X-0300Y-0026' "$scratch/run/stdout" || fail "no return line in the output"
+# Unpacked elsewhere, it still names the guide that came with it.
+grep -qxF "Full documentation: man chipplan, and the guide $doc/guide.md" <("$root/usr/bin/chipplan" --help) ||
+  fail "--help of the unpacked program names another guide: $("$root/usr/bin/chipplan" --help | grep -F documentation)"
+
+# An install of one's own, as the README gives it, has the program and its
+# documentation, and none of what only the package wants.
+home_prefix=$scratch/home/.local
+cmake --install "$(dirname "$config")" --prefix "$home_prefix" >"$scratch/install.log" 2>&1 ||
+  { cat "$scratch/install.log" >&2; fail "cmake --install --prefix"; }
+[[ ! -e $home_prefix/share/lintian ]] || fail "cmake --install --prefix installed share/lintian"
+grep -qxF "Full documentation: man chipplan, and the guide $home_prefix/share/doc/chipplan/guide.md" \
+  <("$home_prefix/bin/chipplan" --help) || fail "--help of ~/.local's program names another guide"
 size=$(stat -c %s "$scratch/run/qorv.bmp")
 [[ $size == 38462 ]] || fail "qorv.bmp has $size bytes"

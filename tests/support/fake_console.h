@@ -19,8 +19,11 @@ class FakeConsole : public Console {
   int readByte() override;
   bool isInteractive() const override { return interactive_; }
   void startNextLineWith(std::string_view text) override { lineStarts_.emplace_back(text); }
+  WindowSize windowSize() const override { return windowSize_; }
   // As if a person typed the input at a terminal.
   void setInteractive(bool interactive) { interactive_ = interactive; }
+  // As if the output showed in a window of this size.
+  void setWindowSize(WindowSize size) { windowSize_ = size; }
 
   // Written bytes as UTF-8, for readable expectations.
   std::string outputUtf8() const;
@@ -39,6 +42,7 @@ class FakeConsole : public Console {
   std::size_t position_ = 0;
   std::string output_;
   bool interactive_ = false;
+  WindowSize windowSize_{};
   std::vector<std::string> lineStarts_;
   bool inputEnded_ = false;
 };

@@ -11,6 +11,7 @@ namespace chipplan::support {
 
 class MemoryInputFile : public InputFile {
  public:
+  MemoryInputFile() = default;
   MemoryInputFile(std::string name, std::string text) : name_(std::move(name)), text_(std::move(text)) {}
 
   // Takes the name only: the text is the one given.
@@ -20,7 +21,8 @@ class MemoryInputFile : public InputFile {
     if (next_ == text_.size()) return false;
     const std::size_t end = std::min(text_.find('\n', next_), text_.size());
     line = text_.substr(next_, std::min(end - next_, MAX_LINE_BYTES + 1));
-    next_ = end == text_.size() ? end : end + 1;
+    // A cut line is the last.
+    next_ = end == text_.size() || line.size() > MAX_LINE_BYTES ? text_.size() : end + 1;
     return true;
   }
 

@@ -23,11 +23,14 @@ class RecordingScreen : public GraphicsScreen {
   std::uint8_t getPixel(std::int16_t x, std::int16_t y) const override;
   void drawText(std::int16_t x, std::int16_t y, std::string_view text) override;
   void close() override { log.push_back("close"); }
+  bool isShown() const override { return shown; }
 
   // One entry per call, e.g. "rect 17 464 23 454" or "text 300 100 X+0080...".
   std::vector<std::string> log;
   // Pixels read, in order, as y * WIDTH + x.
   mutable std::vector<int> reads;
+  // Whether a window shows the picture.
+  bool shown = false;
 
  private:
   std::int16_t openStatus_;

@@ -1,6 +1,7 @@
 #include "support/terminal_session.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <pty.h>
 #include <signal.h>
 #include <spawn.h>
@@ -70,7 +71,12 @@ TerminalSession::TerminalSession(const std::filesystem::path& directory, const T
     hangup.sa_handler = options.ignoreHangup ? SIG_IGN : SIG_DFL;
     sigaction(SIGHUP, &hangup, nullptr);
     close(master);
-    if (chdir(directory.c_str()) == 0 && login_tty(slave) == 0 && (options.input.empty() || readsFile(options.input)))
+    const auto becomeAccount = [&] {
+      return !options.account ||
+             (setgroups(0, nullptr) == 0 && setgid(options.account->gid) == 0 && setuid(options.account->uid) == 0);
+    };
+    if (chdir(directory.c_str()) == 0 && login_tty(slave) == 0 && (options.input.empty() || readsFile(options.input)) &&
+        becomeAccount())
       execve(CHIPPLAN_BINARY, argv.data(), envp.data());
     _exit(127);
   }

@@ -8,11 +8,13 @@
 #include <termios.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "support/posix_test_io.h"
+#include "support/run_program.h"
 
 namespace chipplan::support {
 
@@ -30,6 +32,8 @@ struct TerminalOptions {
   // Standard input reads this file instead, as `chipplan < job.txt` from a
   // shell; the terminal stays the controlling one and standard output.
   std::filesystem::path input{};
+  // Runs under this account, as after su to it: the terminal stays root's.
+  std::optional<Account> account{};
 };
 
 class TerminalSession {

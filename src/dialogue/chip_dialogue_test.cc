@@ -26,6 +26,14 @@ struct Dialogue {
   int run() {
     return stopCodeOf([&] { chipDialogue(job, reader); });
   }
+  FatalStop stop() {
+    try {
+      chipDialogue(job, reader);
+    } catch (const FatalStop& failed) {
+      return failed;
+    }
+    return {0};
+  }
   FakeConsole console;
   ConsoleReader reader;
   PlacementJob job;
@@ -162,22 +170,42 @@ TEST(ChipDialogue, ACorrectionAtATerminalStartsEachAnswerFromTheCurrentValue) {
   EXPECT_TRUE(scripted.console.lineStarts().empty());
 }
 
-TEST(ChipDialogue, StopsWithTheCodeOfTheFailedAnswer) {
+// Each answer that stops the run, pinned here where it fails: the code, and
+// the reason that the stop carries to standard error.
+TEST(ChipDialogue, AFailedAnswerStopsWithItsCodeAndSaysWhichAnswerAndWhy) {
   std::string thirtyChips;
   for (int k = 1; k <= 30; ++k) thirtyChips += "1\n1\n1\n0\n";
-  const std::pair<std::string, int> cases[] = {
-      {"abc\n", 106},
-      {"40000\n", 201},
-      {"1\n0 x\n", 106},
-      {"1\n0 0\n1\n1\n1e99\n", 106},
-      {"31\n0 0\n" + thirtyChips + "5\n", 201},
-      {"1\n0 0\n1\n1\n1\n0\n1\n31\n5\n", 201},
-      {"1\n0 0\n1\n1\n1\n0\n1\n-1\nabc\n", 201},  // bad index wins over a bad item
-      {"1\n0 0\n1\n1\n1\n0\n99999\n", 201},
+  const struct {
+    std::string input;
+    int code;
+    std::string reason;
+    std::string outputEnd = {};
+  } cases[] = {
+      {"abc\n", 106, "input line 1: 'abc' is not a number (chip count)"},
+      {"40000\n", 201, "input line 1: 40000 is outside -32768..32767 (chip count)"},
+      {"1\n0 x\n", 106, "input line 2: 'x' is not a number (base hole)"},
+      {"1\n\n0 1,5\n", 106, "input line 3: '1,5' is not a number (base hole)"},
+      {"1\n0 0\n1\n1\n1e99\n", 106, "input line 5: '1e99' is not a number (chip 1, type code)"},
+      {"1\n0 0\n1\n1\nab\x7f\xff" + std::string(30, 'x') + "\n", 106,
+       "input line 5: 'ab\\x7f\\xffxxxxxxxxxxxxxxxxxxxx...' is not a number (chip 1, type code)"},
+      {"1\n0 0\n" + std::string(63, '0') + "100\n", 106,
+       "input line 3: '000000000000000000000000...' is longer than 64 characters (chip 1, X)"},
+      // Chip 31 is asked once, then its first answer stops the run.
+      {"31\n0 0\n" + thirtyChips + "5\n", 201, "input line 123: chip 31 is outside 0..30 (chip 31, X)",
+       KEY_PROMPT + xPrompt(31)},
+      {"1\n0 0\n1\n1\n1\n0\n1\n31\n5\n", 201, "input line 9: chip 31 is outside 0..30 (chip 31, X)"},
+      {"0\n0 0\n1\n-1\n5\n", 201, "input line 5: chip -1 is outside 0..30 (chip -1, X)"},
+      // A bad index wins over a bad item.
+      {"1\n0 0\n1\n1\n1\n0\n1\n-1\nabc\n", 201, "input line 9: chip -1 is outside 0..30 (chip -1, X)"},
+      {"1\n0 0\n1\n1\n1\n0\n99999\n", 201, "input line 7: 99999 is outside -32768..32767 (error question)"},
+      {"3\n0 0\n1\n1\n1\n0\n2\n2\n1\n0\n3\n3\n", 100, "input ended before the job was complete (chip 3, type code)"},
   };
-  for (const auto& [input, code] : cases) {
-    Dialogue d(input);
-    EXPECT_EQ(d.run(), code) << input;
+  for (const auto& c : cases) {
+    Dialogue d(c.input);
+    const FatalStop stop = d.stop();
+    EXPECT_EQ(stop.code, c.code) << c.input;
+    EXPECT_EQ(stop.reason, c.reason) << c.input;
+    EXPECT_TRUE(d.console.outputUtf8().ends_with(c.outputEnd)) << c.input;
   }
 }
 
@@ -214,15 +242,6 @@ TEST(ChipDialogue, InputEndingAtTheErrorQuestionMeansNoError) {
     EXPECT_EQ(d.job.chipCount, 1);
     EXPECT_EQ(d.job.sites[1].x, *corrections == '\0' ? 40 : 45);
   }
-}
-
-TEST(ChipDialogue, ChipThirtyOneIsAskedOnceBeforeTheStop) {
-  std::string input = "31\n0 0\n";
-  for (int k = 1; k <= 30; ++k) input += "1\n1\n1\n0\n";
-  Dialogue d(input + "5\n");
-  ASSERT_EQ(d.run(), 201);
-  const std::string out = d.console.outputUtf8();
-  EXPECT_TRUE(out.ends_with(KEY_PROMPT + xPrompt(31))) << out.substr(out.size() - 200);
 }
 
 TEST(ChipDialogue, NoChipsForACountOfZeroOrBelow) {

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <memory>
 
 #include "job/fatal_stop.h"
 #include "posix/console.h"
@@ -16,6 +17,7 @@ namespace chipplan {
 void PosixInputFile::open(std::string_view path) {
   if (fd_ >= 0) ::close(fd_);
   name_ = path;
+  if (!block_) block_ = std::make_unique_for_overwrite<char[]>(BLOCK_SIZE);
   next_ = end_ = 0;
   cut_ = false;
   // A FIFO without a writer waits here until one comes, or the key.
@@ -40,7 +42,7 @@ bool PosixInputFile::fill() {
   ssize_t got;
   do {
     PosixConsole::stopIfInterruptKeyPressed();
-    got = ::read(fd_, block_.data(), block_.size());
+    got = ::read(fd_, block_.get(), BLOCK_SIZE);
   } while (got < 0 && errno == EINTR);
   if (got < 0) fatalStop(errno);
   next_ = 0;
@@ -55,7 +57,7 @@ bool PosixInputFile::readLine(std::string& line) {
   for (;;) {
     if (next_ == end_ && !fill()) return any;
     any = true;
-    const char* start = block_.data() + next_;
+    const char* start = block_.get() + next_;
     const std::size_t available = end_ - next_;
     const auto* lineEnd = static_cast<const char*>(std::memchr(start, '\n', available));
     const std::size_t taken = lineEnd != nullptr ? static_cast<std::size_t>(lineEnd - start) : available;

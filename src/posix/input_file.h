@@ -1,8 +1,8 @@
 // A file of the file system behind the InputFile port, read in blocks.
 #pragma once
 
-#include <array>
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -27,9 +27,13 @@ class PosixInputFile : public InputFile {
   // Refills the block; false at the end of the file.
   bool fill();
 
+  static constexpr std::size_t BLOCK_SIZE = 65536;
+
   std::string name_;
   int fd_ = -1;
-  std::array<char, 65536> block_;
+  // Taken at the first open: the run holds one port for every file it may
+  // read, and most runs read none.
+  std::unique_ptr<char[]> block_;
   std::size_t next_ = 0;
   std::size_t end_ = 0;
   // A line was cut, which ends the reading.

@@ -239,7 +239,10 @@ void ReplacedFile::openTarget(std::string_view path, TargetRule rule) {
 
   const int error = createReplacement(&existing);
   if (error == EACCES || error == EPERM) return writeInPlace();
-  if (error != 0) fatalStop(error);
+  // The file itself is there and opens (one of /proc, say): the failure is
+  // the new file's, which the system's words alone would not tell.
+  if (error != 0)
+    fatalStop(error, shownPath_ + ": no new file can be made beside it to replace it: " + std::strerror(error));
   ::close(std::exchange(existingFd_, -1));
 }
 

@@ -11,8 +11,11 @@ namespace chipplan {
 
 namespace {
 
-enum LongOnly { ROUTE = 256, MAPPING, CHARSET, STRICT, FILE_OPTION };
 // The option of each of the run's files has the code FILE_OPTION + its row.
+// Each mapping option has a code of its own as well: getopt takes a start
+// that several options share for the first of them, unless their codes
+// differ.
+enum LongOnly { ROUTE = 256, CHARSET, STRICT, FILE_OPTION, MAPPING = 512 };
 constexpr int fileOptionCode(RunFile file) { return FILE_OPTION + static_cast<int>(file); }
 
 // The mapping options are parsed by the job file layer, by their names.
@@ -20,21 +23,30 @@ constexpr option OTHER_OPTIONS[] = {
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, 'V'},
     {"route", required_argument, nullptr, ROUTE},
-    {"chips", required_argument, nullptr, MAPPING},
-    {"side", required_argument, nullptr, MAPPING},
-    {"scale", required_argument, nullptr, MAPPING},
-    {"base-ref", required_argument, nullptr, MAPPING},
-    {"base-at", required_argument, nullptr, MAPPING},
-    {"base-hole", required_argument, nullptr, MAPPING},
-    {"rotate", required_argument, nullptr, MAPPING},
-    {"bottom-x", required_argument, nullptr, MAPPING},
-    {"skip-unplaceable", no_argument, nullptr, MAPPING},
-    {"format", required_argument, nullptr, MAPPING},
-    {"columns", required_argument, nullptr, MAPPING},
-    {"units", required_argument, nullptr, MAPPING},
+    {"chips", required_argument, nullptr, MAPPING + 0},
+    {"side", required_argument, nullptr, MAPPING + 1},
+    {"scale", required_argument, nullptr, MAPPING + 2},
+    {"base-ref", required_argument, nullptr, MAPPING + 3},
+    {"base-at", required_argument, nullptr, MAPPING + 4},
+    {"base-hole", required_argument, nullptr, MAPPING + 5},
+    {"rotate", required_argument, nullptr, MAPPING + 6},
+    {"bottom-x", required_argument, nullptr, MAPPING + 7},
+    {"skip-unplaceable", no_argument, nullptr, MAPPING + 8},
+    {"format", required_argument, nullptr, MAPPING + 9},
+    {"columns", required_argument, nullptr, MAPPING + 10},
+    {"units", required_argument, nullptr, MAPPING + 11},
     {"charset", required_argument, nullptr, CHARSET},
     {"strict", no_argument, nullptr, STRICT},
 };
+
+static_assert(
+    [] {
+      for (std::size_t i = 0; i < std::size(OTHER_OPTIONS); ++i)
+        for (std::size_t j = i + 1; j < std::size(OTHER_OPTIONS); ++j)
+          if (OTHER_OPTIONS[i].val == OTHER_OPTIONS[j].val) return false;
+      return true;
+    }(),
+    "every option has a code of its own");
 
 constexpr auto LONG_OPTIONS = [] {
   std::array<option, std::size(OTHER_OPTIONS) + RUN_FILE_COUNT + 1> all{};
@@ -56,6 +68,26 @@ CommandLine usageError(std::string error) {
   return wrong;
 }
 
+constexpr bool isMappingCode(int code) { return code >= MAPPING; }
+
+// Every option whose name starts with what was typed before any "=", when
+// that is more than one and none of them whole: getopt only says that it
+// found no one option.
+std::optional<std::string> ambiguity(std::string_view typed) {
+  if (!typed.starts_with("--")) return std::nullopt;
+  std::string_view name = typed.substr(2);
+  name = name.substr(0, name.find('='));
+  std::string possibilities;
+  int count = 0;
+  for (const option& o : LONG_OPTIONS) {
+    if (o.name == nullptr || !std::string_view(o.name).starts_with(name)) continue;
+    if (name == o.name) return std::nullopt;
+    possibilities += std::string(count++ == 0 ? "" : " ") + "'--" + o.name + "'";
+  }
+  if (count < 2) return std::nullopt;
+  return "option '" + std::string(typed) + "' is ambiguous; possibilities: " + possibilities;
+}
+
 // "--help=x" names an option that takes no value; getopt gives only the
 // option's short letter, which the user may never have typed.
 std::optional<std::string> valueOfFlag(std::string_view typed) {
@@ -72,7 +104,8 @@ std::optional<std::string> valueOfFlag(std::string_view typed) {
 // Whether the option belongs to a placement file's mapping, which names an
 // option as it was typed.
 bool mapsPlacement(int code) {
-  return code == MAPPING || (code >= FILE_OPTION && runFileRow(static_cast<RunFile>(code - FILE_OPTION)).mapsPlacement);
+  return isMappingCode(code) ||
+         (code >= FILE_OPTION && runFileRow(static_cast<RunFile>(code - FILE_OPTION)).mapsPlacement);
 }
 
 std::string optionName(int code, char* argv[]) {
@@ -117,11 +150,16 @@ CommandLine parseCommandLine(int argc, char* argv[]) {
     int index = -1;
     const int code = getopt_long(argc, argv, SHORT_OPTIONS, LONG_OPTIONS.data(), &index);
     if (code == -1) break;
-    if (code >= FILE_OPTION) {
+    if (code >= FILE_OPTION && !isMappingCode(code)) {
       const RunFileRow& row = runFileRow(static_cast<RunFile>(code - FILE_OPTION));
       if (*optarg == '\0') return usageError(std::string("option '--") + row.option + "' needs a file name");
       line.options.files[row.file] = optarg;
       if (row.mapsPlacement) noteMappingOption(line.options.mapping, row.option);
+      continue;
+    }
+    if (isMappingCode(code)) {
+      const auto error = setMappingOption(line.options.mapping, LONG_OPTIONS[index].name, optarg ? optarg : "");
+      if (error) return usageError(*error);
       continue;
     }
     switch (code) {
@@ -138,11 +176,6 @@ CommandLine parseCommandLine(int argc, char* argv[]) {
           return usageError("invalid route '" + std::string(value) + "' (greedy or shortest)");
         break;
       }
-      case MAPPING: {
-        const auto error = setMappingOption(line.options.mapping, LONG_OPTIONS[index].name, optarg ? optarg : "");
-        if (error) return usageError(*error);
-        break;
-      }
       case CHARSET: {
         const std::string_view value = optarg;
         line.options.charset = terminalCharsetNamed(value);
@@ -153,6 +186,7 @@ CommandLine parseCommandLine(int argc, char* argv[]) {
       }
       case ':': return usageError("option '" + optionName(optopt, argv) + "' requires an argument");
       default:
+        if (const auto error = ambiguity(argv[optind - 1])) return usageError(*error);
         if (const auto flag = valueOfFlag(argv[optind - 1])) return usageError("option '" + *flag + "' takes no value");
         if (optopt != 0) return usageError(std::string("invalid option -- '") + static_cast<char>(optopt) + "'");
         return usageError("unrecognized option '" + std::string(argv[optind - 1]) + "'");

@@ -120,12 +120,29 @@ TEST(CommandLine, UsageErrorsSayWhatIsWrong) {
       {{"--job=b.pos", "--base-ref=H1", "--base-at=1,2"},
        "chipplan: options '--base-ref' and '--base-at' exclude each other"},
       {{"--skip-unplaceable"}, "chipplan: option '--skip-unplaceable' maps a placement file: it needs --job=FILE"},
+      // A start of more than one option's name is none of them.
+      {{"--job=b.pos", "--base-=1"},
+       "chipplan: option '--base-=1' is ambiguous; possibilities: '--base-ref' '--base-at' '--base-hole'"},
+      {{"--job=b.pos", "--base-"},
+       "chipplan: option '--base-' is ambiguous; possibilities: '--base-ref' '--base-at' '--base-hole'"},
   };
   for (const auto& [arguments, error] : cases) {
     const CommandLine line = parse(arguments);
     EXPECT_EQ(line.action, CommandLine::Action::USAGE_ERROR) << error;
     EXPECT_EQ(line.error, error);
     EXPECT_EQ(usageErrorText(line), std::string(error) + "\nTry 'chipplan --help' for more information.\n");
+  }
+}
+
+// Many options start with s: the flag among them is not the one meant.
+TEST(CommandLine, AnAmbiguousStartNamesEveryOptionItCouldBe) {
+  for (const char* typed : {"--s=x", "--s"}) {
+    const CommandLine line = parse({typed});
+    EXPECT_EQ(line.action, CommandLine::Action::USAGE_ERROR) << typed;
+    EXPECT_TRUE(line.error.starts_with("chipplan: option '" + std::string(typed) + "' is ambiguous; possibilities: "))
+        << line.error;
+    for (const char* option : {"'--side'", "'--skip-unplaceable'", "'--strict'", "'--snapshot'"})
+      EXPECT_NE(line.error.find(option), std::string::npos) << line.error;
   }
 }
 

@@ -69,10 +69,9 @@ std::vector<Case> cases() {
        COUNT_PROMPT + BASE_PROMPT + TABLE_TOP + ERROR_QUESTION + ROUTE_HEADING + "\n" +
            "X+0080Y+0032SСУ2ПСПУС\nX-0000Y-0000SСУ2ПСKHПУС\n" + lengths("     0", "     0"),
        0},
-      // The stop line on stdout; the stages' own tests pin each input that stops them.
-      {"not a number", "abc\n", COUNT_PROMPT + "Runtime error 106 at 0000:0000.\n", 106},
-      // An item past its limit is refused whole wherever it would be cut, so
-      // that one typed number never becomes two wrong ones.
+      // The stop line on stdout; the stages' own tests pin each input that
+      // stops them. An item past its limit is refused whole wherever it
+      // would be cut, so that one typed number never becomes two wrong ones.
       {"an X of 66 characters", "1\n0 0\n" + std::string(63, '0') + "100\n30\n12\n0\n0\n\n",
        COUNT_PROMPT + BASE_PROMPT + xPrompt(1) + "Runtime error 106 at 0000:0000.\n", 106},
       {"a base hole X of 66 characters", "1\n" + std::string(64, '0') + "35 16\n40\n30\n12\n0\n0\n\n",

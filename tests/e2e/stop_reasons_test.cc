@@ -35,13 +35,6 @@ std::string stopLine(int code) {
   return "Runtime error " + digits + " at 0000:0000.\n";
 }
 
-// Answers for `count` chips, chip k at (k, k).
-std::string chipAnswers(int count) {
-  std::string answers;
-  for (int k = 1; k <= count; ++k) answers += std::to_string(k) + "\n" + std::to_string(k) + "\n1\n0\n";
-  return answers;
-}
-
 struct StopCase {
   const char* name;
   std::string input;
@@ -53,42 +46,9 @@ struct StopCase {
 
 TEST(StopReasons, EveryStopSaysWhatFailedAsTheLastLineOfStandardError) {
   const StopCase cases[] = {
+      // The dialogue's own test pins every answer that stops it; one shows
+      // its reason reaching standard error.
       {"not a number", "2\n0 0\nabc\n", {}, 106, "chipplan: input line 3: 'abc' is not a number (chip 1, X) [106]\n"},
-      {"not a number, its bytes escaped and cut",
-       "1\n0 0\n1\n1\nab\x7f\xff" + std::string(30, 'x') + "\n",
-       {},
-       106,
-       "chipplan: input line 5: 'ab\\x7f\\xffxxxxxxxxxxxxxxxxxxxx...' is not a number (chip 1, type code) [106]\n"},
-      {"a number past its 64 characters",
-       "1\n0 0\n" + std::string(63, '0') + "100\n",
-       {},
-       106,
-       "chipplan: input line 3: '000000000000000000000000...' is longer than 64 characters (chip 1, X) [106]\n"},
-      {"not a number in the base hole",
-       "1\n\n0 1,5\n",
-       {},
-       106,
-       "chipplan: input line 3: '1,5' is not a number (base hole) [106]\n"},
-      {"outside 16 bits",
-       "40000\n",
-       {},
-       201,
-       "chipplan: input line 1: 40000 is outside -32768..32767 (chip count) [201]\n"},
-      {"a 31st chip",
-       "31\n0 0\n" + chipAnswers(30) + "5\n",
-       {},
-       201,
-       "chipplan: input line 123: chip 31 is outside 0..30 (chip 31, X) [201]\n"},
-      {"a chip to correct outside 0..30",
-       "0\n0 0\n1\n-1\n5\n",
-       {},
-       201,
-       "chipplan: input line 5: chip -1 is outside 0..30 (chip -1, X) [201]\n"},
-      {"input cut short",
-       "3\n0 0\n" + chipAnswers(2) + "3\n3\n",
-       {},
-       100,
-       "chipplan: input ended before the job was complete (chip 3, type code) [100]\n"},
       {"a negative count",
        "-5\n0 0\n0\n",
        {},
@@ -203,6 +163,18 @@ TEST(StopReasons, AProgramFileThatFailsLateStopsAfterTheReport) {
   EXPECT_TRUE(run.output.ends_with("press enter key to continue\n" + stopLine(28))) << run.output;
   EXPECT_NE(run.output.find("\nX+0023Y+0023"), std::string::npos);
   EXPECT_EQ(run.errors, "chipplan: /dev/full: No space left on device [28]\n");
+}
+
+// A file of /proc may be opened, but no new file can be made beside it: the
+// line says that, with the system's reason and its code.
+TEST(StopReasons, AFileBesideWhichNoNewFileCanBeMadeSaysSo) {
+  const ScratchDirectory directory;
+  const ProgramRun run = runProgram(directory.path(), QUIET_JOB, {.arguments = {"--program=/proc/version"}});
+  if (run.exitCode == EACCES) GTEST_SKIP() << "/proc/version may not be written at all here";
+  EXPECT_EQ(run.exitCode, ENOENT);
+  EXPECT_EQ(run.errors,
+            "chipplan: /proc/version: no new file can be made beside it to replace it: No such file or directory "
+            "[2]\n");
 }
 
 TEST(StopReasons, ATargetThatCannotBeWrittenStopsAtATerminalBeforeTheFirstQuestion) {

@@ -28,17 +28,11 @@ struct WarnedJob {
 // One chip at (20, 30) with code 5, key up, and the base hole given.
 std::string oneChipWith(const std::string& baseHole) { return "1\n" + baseHole + "\n20\n30\n5\n0\n0\n\n\n"; }
 
+// The warnings' own test pins every rule and its words; these show them
+// reaching standard error, one and two of them, and none.
 const WarnedJob JOBS[] = {
     {"a negative base hole", oneChipWith("-5 10"), "X+0-1-5Y+0023SСУ2ПСПУС",
      "chipplan: warning: program line 1 (approach): the base hole's X is negative; the table cannot move there\n", 1},
-    {"the last chip left of the base hole", oneChipWith("100 10"), "X-0113Y-0026SСУ2ПСKHПУС",
-     "chipplan: warning: program line 3 (return): the last chip lies left of the base hole; \"X-\" moves the table "
-     "away from it\n",
-     1},
-    {"the last chip below the base hole", oneChipWith("10 100"), "X-0013Y-0100SСУ2ПСKHПУС",
-     "chipplan: warning: program line 3 (return): the last chip lies below the base hole; \"Y-\" moves the table "
-     "away from it\n",
-     1},
     {"a count past three digits", oneChipWith("5000 10"), "X+11422Y+0023SСУ2ПСПУС",
      "chipplan: warning: program line 1 (approach): the X count 1142 does not fit its three digits\n"
      "chipplan: warning: program line 3 (return): the last chip lies left of the base hole; \"X-\" moves the table "

@@ -32,12 +32,12 @@ double normalAngle(double angle) {
 
 std::string sideName(BoardSide side) { return side == BoardSide::TOP ? "top" : "bottom"; }
 
-struct Chip {
-  SitePoint at;
-  ChipSetup setup;
-};
-
 }  // namespace
+
+BoardFrame frameOf(const MappingOptions& options, std::optional<SitePoint> base) {
+  return {base.value_or(SitePoint{}), options.scale.value_or(1), options.rotation, options.baseHole, options.side,
+          options.bottomXNegated};
+}
 
 TablePlace tablePlace(const BoardFrame& frame, SitePoint at, double angle) {
   if (frame.side == BoardSide::BOTTOM) {
@@ -57,8 +57,8 @@ std::optional<double> keyFlagAt(double angle) {
   return std::nullopt;
 }
 
-void placeChips(const PlacementFile& file, const MappingOptions& options, const TypeCodes* types,
-                std::string_view typesName, JobFileReport& report, PlacementJob& job) {
+MappedChips mapChips(const PlacementFile& file, const MappingOptions& options, const TypeCodes* types,
+                     std::string_view typesName, JobFileReport& report) {
   const std::string& name = file.fileName();
   if (!options.scale)
     report.problem(name, 0, "a placement file needs --scale=UNITS_PER_MM (table units per millimetre)");
@@ -78,15 +78,13 @@ void placeChips(const PlacementFile& file, const MappingOptions& options, const 
     report.problem(name, 0,
                    "the parts of a " + std::string(sideByName == BoardSide::TOP ? ".mnt" : ".mnb") + " file are " +
                        sideName(*sideByName) + " parts: place them with --side=" + sideName(*sideByName));
-  else if (file.chipsFound() == 0)
+  else if (file.chipsFound() == 0 && !file.headerMisread())
     report.problem(name, 0,
                    "no part of the " + sideName(options.side) + " side is a chip by --chips" +
                        (options.chipPatterns.empty() ? " (by default U and a number, such as U1)" : ""));
 
-  const BoardFrame frame{
-      base.value_or(SitePoint{}), options.scale.value_or(1), options.rotation, options.baseHole, options.side,
-      options.bottomXNegated};
-  std::vector<Chip> chips;
+  const BoardFrame frame = frameOf(options, base);
+  MappedChips mapped;
   std::size_t skipped = 0;
   std::unordered_map<std::string_view, long> firstLines;
   for (const PlacedPart& part : file.chips()) {
@@ -97,40 +95,57 @@ void placeChips(const PlacementFile& file, const MappingOptions& options, const 
                      part.designator + " is listed twice (first on line " + std::to_string(first->second) + ")");
       continue;
     }
-    std::optional<double> code = part.typeCode;
-    double offset = 0;
-    if (types != nullptr) {
-      const TypeRule* rule = typeRuleFor(*types, part.value, part.package);
-      code = rule ? std::optional(rule->code) : std::nullopt;
-      offset = rule ? rule->rotation : 0;
-      if (!rule)
-        report.problem(name, part.line,
-                       part.designator + " has no type code: no line of " + std::string(typesName) +
-                           " matches its value '" + part.value + "' or package '" + part.package + "'");
-    } else if (!code) {
-      report.problem(name, part.line, part.designator + " has no type code: give --types=FILE, or a Code column");
-    }
-    const TablePlace place = tablePlace(frame, part.at, part.angle + offset);
-    const auto key = keyFlagAt(place.angle);
-    std::string unplaceable;
-    if (!key) {
-      unplaceable = part.designator + " at " + roundTripText(place.angle) + "° cannot be placed key up or key down";
-    } else if (options.scale && base && !(onTable(place.at.x) && onTable(place.at.y))) {
-      unplaceable = part.designator + " lands at (" + roundTripText(place.at.x) + ", " + roundTripText(place.at.y) +
-                    ") on the table, outside 0.." + std::to_string(TABLE_RANGE) +
-                    " (move it with --base-hole or --base-at, or check --scale and "
-                    "--rotate)";
-    }
+    const PartOnTable table = partOnTable(frame, part, types, typesName, options.scale && base);
+    if (!table.noTypeCode.empty()) report.problem(name, part.line, part.designator + " " + table.noTypeCode);
+    const std::string& unplaceable = table.unplaceable;
     if (!unplaceable.empty() && options.skipUnplaceable) {
       report.note(name, part.line, unplaceable + "; left out (--skip-unplaceable)");
       ++skipped;
     } else if (!unplaceable.empty()) {
       report.problem(name, part.line, unplaceable);
-    } else if (code) {
-      chips.push_back({place.at, {*code, *key}});
+    } else if (table.typeCode) {
+      mapped.chips.push_back({part.designator, part.line, table.place.at, {*table.typeCode, *table.keyFlag}});
     }
   }
-  const std::size_t count = file.chipsFound() - skipped;
+  mapped.selected = file.chipsFound() - skipped;
+  return mapped;
+}
+
+PartOnTable partOnTable(const BoardFrame& frame, const PlacedPart& part, const TypeCodes* types,
+                        std::string_view typesName, bool placed) {
+  PartOnTable result;
+  result.typeCode = part.typeCode;
+  double offset = 0;
+  if (types != nullptr) {
+    const TypeRule* rule = typeRuleFor(*types, part.value, part.package);
+    result.typeCode = rule ? std::optional(rule->code) : std::nullopt;
+    offset = rule ? rule->rotation : 0;
+    if (!rule)
+      result.noTypeCode = "has no type code: no line of " + std::string(typesName) + " matches its value '" +
+                          part.value + "' or package '" + part.package + "'";
+  } else if (!result.typeCode) {
+    result.noTypeCode = "has no type code: give --types=FILE, or a Code column";
+  }
+  result.place = tablePlace(frame, part.at, part.angle + offset);
+  result.keyFlag = keyFlagAt(result.place.angle);
+  const TablePlace& place = result.place;
+  if (!result.keyFlag) {
+    result.unplaceable =
+        part.designator + " at " + roundTripText(place.angle) + "° cannot be placed key up or key down";
+  } else if (placed && !(onTable(place.at.x) && onTable(place.at.y))) {
+    result.unplaceable = part.designator + " lands at (" + roundTripText(place.at.x) + ", " +
+                         roundTripText(place.at.y) + ") on the table, outside 0.." + std::to_string(TABLE_RANGE) +
+                         " (move it with --base-hole or --base-at, or check --scale and --rotate)";
+  }
+  return result;
+}
+
+void placeChips(const PlacementFile& file, const MappingOptions& options, const TypeCodes* types,
+                std::string_view typesName, JobFileReport& report, PlacementJob& job) {
+  const MappedChips mapped = mapChips(file, options, types, typesName, report);
+  const std::size_t count = mapped.selected;
+  const auto& chips = mapped.chips;
+  const std::string& name = file.fileName();
   if (count > static_cast<std::size_t>(MAX_CHIPS))
     report.problem(name, 0,
                    std::to_string(count) + " chips selected, the table takes at most " + std::to_string(MAX_CHIPS) +

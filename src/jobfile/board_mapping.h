@@ -11,8 +11,11 @@
 // KEY_ANGLE_TOLERANCE.
 #pragma once
 
+#include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "job/placement_job.h"
 #include "jobfile/job_file_report.h"
@@ -45,6 +48,41 @@ TablePlace tablePlace(const BoardFrame& frame, SitePoint at, double angle);
 
 // 0 for key up, 1 for key down, nothing for an angle between.
 std::optional<double> keyFlagAt(double angle);
+
+// The frame of the options, with the base position found in the file.
+BoardFrame frameOf(const MappingOptions& options, std::optional<SitePoint> base);
+
+// What becomes of one part on the table: where it lands, its key and type
+// code, and why it has no code or cannot be placed (empty when it has and
+// can); whether it lands on the table is judged only where `placed`, with
+// a scale and a base position known.
+struct PartOnTable {
+  TablePlace place;
+  std::optional<double> keyFlag, typeCode;
+  std::string noTypeCode, unplaceable;
+};
+PartOnTable partOnTable(const BoardFrame& frame, const PlacedPart& part, const TypeCodes* types,
+                        std::string_view typesName, bool placed);
+
+// A chip that the table can place, from its row of the file.
+struct MappedChip {
+  std::string designator;
+  long line = 0;
+  SitePoint at;  // table units
+  ChipSetup setup;
+};
+struct MappedChips {
+  std::vector<MappedChip> chips;
+  // The chips --chips selects and --skip-unplaceable leaves in, counted
+  // also past those the file's reader keeps.
+  std::size_t selected = 0;
+};
+
+// Every chip of the file placed on the table, in the file's order, with
+// the problems and notes of the mapping, before any limit of the table's
+// count: what a job of up to MAX_CHIPS takes, and what a split shares out.
+MappedChips mapChips(const PlacementFile& file, const MappingOptions& options, const TypeCodes* types,
+                     std::string_view typesName, JobFileReport& report);
 
 // Fills the job's count, base hole and chips from the file's chips, or adds
 // the problems that keep it from being run; `types` is null without

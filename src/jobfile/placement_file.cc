@@ -407,7 +407,10 @@ void PlacementFile::row(std::string_view text, long line, JobFileReport& report)
     part.angle = angle.value_or(0);
     const bool whole = x && y && angle && rowProblems_.size() == problemsBefore;
     if (kept && whole) chips_.push_back(part);
-    if (keepAll_ && parts_.size() < MAX_LISTED_PARTS) parts_.push_back(std::move(part));
+    if (keepAll_ && parts_.size() < MAX_LISTED_PARTS)
+      parts_.push_back(std::move(part));
+    else if (keepAll_)
+      ++unlisted_;
     // Only the problems of chips of the chosen side keep the file from a run.
     if (!kept) rowProblems_.resize(problemsBefore);
   }

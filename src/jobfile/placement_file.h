@@ -87,6 +87,9 @@ class PlacementFile {
   static constexpr std::size_t MAX_LISTED_PARTS = 10000;
   void keepAllParts() { keepAll_ = true; }
   const std::vector<PlacedPart>& parts() const { return parts_; }
+  std::size_t unlistedParts() const { return unlisted_; }
+  // Whether rows did not fit the header: what follows from them is noise.
+  bool headerMisread() const { return misfits_ > 0; }
   std::size_t chipsFound() const { return chipsFound_; }
   std::size_t notChips() const { return notChips_; }
   std::size_t otherSide() const { return otherSide_; }
@@ -143,6 +146,7 @@ class PlacementFile {
   std::vector<PlacedPart> chips_, parts_;
   std::size_t chipsFound_ = 0, notChips_ = 0, otherSide_ = 0;
   bool keepAll_ = false;
+  std::size_t unlisted_ = 0;
   std::optional<SitePoint> basePart_;
 };
 

@@ -209,4 +209,17 @@ JobFileReport readJobFile(InputFile& file, const MappingOptions& options, InputF
   return report;
 }
 
+void readPlacementParts(InputFile& file, const MappingOptions& options, PlacementFile& placement,
+                        JobFileReport& report) {
+  std::optional<SavedJobReader> saved;
+  placement.keepAllParts();
+  switch (scanJobFile(file, options, saved, placement, report)) {
+    case Found::SAVED_JOB:
+      report.misuse(file.name(), 0, "a chipplan job file has no parts to list (--list-parts reads placement files)");
+      break;
+    case Found::PLACEMENT: placement.finish(report); break;
+    case Found::NOTHING: break;
+  }
+}
+
 }  // namespace chipplan

@@ -5,6 +5,7 @@
 #include "job/placement_job.h"
 #include "jobfile/job_file_report.h"
 #include "jobfile/mapping_options.h"
+#include "jobfile/placement_file.h"
 #include "ports/input_file.h"
 
 namespace chipplan {
@@ -15,5 +16,11 @@ namespace chipplan {
 // report lists every problem found. `typesFile` is the file of type codes,
 // null without one.
 JobFileReport readJobFile(InputFile& file, const MappingOptions& options, InputFile* typesFile, PlacementJob& job);
+
+// Reads a placement file to its end, every part kept (PlacementFile::
+// keepAllParts), to be listed; the report holds what keeps the file from
+// being read, a saved job among it.
+void readPlacementParts(InputFile& file, const MappingOptions& options, PlacementFile& placement,
+                        JobFileReport& report);
 
 }  // namespace chipplan

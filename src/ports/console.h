@@ -35,6 +35,9 @@ class Console {
 
   // Writes CP866 bytes; they are shown before the call returns.
   virtual void write(std::string_view text) = 0;
+  // Writes UTF-8 text as it is, past the code page: what a run lists from a
+  // file rather than says.
+  virtual void writeUtf8(std::string_view text) { write(text); }
   // Clears the screen and puts the cursor at the top-left corner.
   virtual void clearScreen() = 0;
   // The next typed byte, waiting for the operator if need be, or

@@ -183,6 +183,8 @@ void PosixConsole::write(std::string_view text) {
     writeBytes(cp866ToTerminal(text, outputCharset_));
 }
 
+void PosixConsole::writeUtf8(std::string_view text) { writeBytes(text); }
+
 void PosixConsole::clearScreen() {
   throwIfInterrupted();
   shownLine_.clear();

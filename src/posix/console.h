@@ -32,6 +32,7 @@ class PosixConsole : public Console {
   PosixConsole& operator=(const PosixConsole&) = delete;
 
   void write(std::string_view text) override;
+  void writeUtf8(std::string_view text) override;
   void clearScreen() override;
   int readByte() override;
   bool isInteractive() const override { return inputIsTerminal_; }

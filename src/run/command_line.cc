@@ -15,7 +15,7 @@ namespace {
 // Each mapping option has a code of its own as well: getopt takes a start
 // that several options share for the first of them, unless their codes
 // differ.
-enum LongOnly { ROUTE = 256, CHARSET, STRICT, FILE_OPTION, MAPPING = 512 };
+enum LongOnly { ROUTE = 256, CHARSET, STRICT, LIST_PARTS, FILE_OPTION, MAPPING = 512 };
 constexpr int fileOptionCode(RunFile file) { return FILE_OPTION + static_cast<int>(file); }
 
 // The mapping options are parsed by the job file layer, by their names.
@@ -37,6 +37,7 @@ constexpr option OTHER_OPTIONS[] = {
     {"units", required_argument, nullptr, MAPPING + 11},
     {"charset", required_argument, nullptr, CHARSET},
     {"strict", no_argument, nullptr, STRICT},
+    {"list-parts", no_argument, nullptr, LIST_PARTS},
 };
 
 static_assert(
@@ -166,6 +167,7 @@ CommandLine parseCommandLine(int argc, char* argv[]) {
       case 'h': line.action = CommandLine::Action::HELP; return line;
       case 'V': line.action = CommandLine::Action::VERSION; return line;
       case STRICT: line.options.strict = true; break;
+      case LIST_PARTS: line.options.listParts = true; break;
       case ROUTE: {
         const std::string_view value = optarg;
         if (value == "greedy")
@@ -199,6 +201,17 @@ CommandLine parseCommandLine(int argc, char* argv[]) {
                       job.option + "=" + job.value);
   }
   if (const auto error = mappingOptionsError(line.options.mapping)) return usageError(*error);
+  if (line.options.listParts) {
+    const RunFileRow& job = runFileRow(RunFile::JOB);
+    if (!line.options.names(RunFile::JOB))
+      return usageError("option '--list-parts' lists a placement file's parts: it needs --" + std::string(job.option) +
+                        "=" + job.value);
+    // A list is all the run gives: nothing is planned or saved.
+    for (const RunFile file : {RunFile::PROGRAM, RunFile::SNAPSHOT, RunFile::SHEET, RunFile::SAVED_JOB})
+      if (line.options.names(file))
+        return usageError("option '--list-parts' plans and saves nothing: not with --" +
+                          std::string(runFileRow(file).option));
+  }
   return line;
 }
 
@@ -251,6 +264,9 @@ std::string usageText(std::string_view manual, std::string_view guide) {
          "      --strict         stop with 65 instead of saving a table program that has\n"
          "                       warnings\n" +
          fileOptionsHelp(HelpPlace::JOB) +
+         "      --list-parts     list the parts of the --job placement file, one\n"
+         "                       tab-separated line each, as the mapping options place\n"
+         "                       them, and exit\n" +
          "      --charset=NAME   write the console's texts in NAME: auto (the default:\n"
          "                       the terminal's locale, code page 866 into a pipe or\n"
          "                       file), utf-8, koi8-r, cp1251, iso-8859-5 or cp866\n"

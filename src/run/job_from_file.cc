@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "jobfile/part_list.h"
 #include "jobfile/read_job_file.h"
 #include "run/command_line.h"
 
@@ -26,21 +27,45 @@ void open(InputFile& file, const std::string& name) {
 
 }  // namespace
 
-int readJobFromFile(PlacementJob& job, const RunPorts& ports, const RunOptions& options) {
-  InputFile& jobFile = ports.files.input(RunFile::JOB);
-  open(jobFile, options.pathOf(RunFile::JOB));
-  // The reader takes the types file only where the options name one.
-  InputFile* types = nullptr;
-  if (options.names(RunFile::TYPES)) {
-    types = &ports.files.input(RunFile::TYPES);
-    open(*types, options.pathOf(RunFile::TYPES));
-  }
-  const JobFileReport report = readJobFile(jobFile, options.mapping, types, job);
+namespace {
+
+// The types file where the options name one, opened; else null.
+InputFile* typesFileOf(const RunPorts& ports, const RunOptions& options) {
+  if (!options.names(RunFile::TYPES)) return nullptr;
+  InputFile& types = ports.files.input(RunFile::TYPES);
+  open(types, options.pathOf(RunFile::TYPES));
+  return &types;
+}
+
+// The report's lines on standard error; gives the exit code.
+int reported(const JobFileReport& report, const RunPorts& ports) {
   for (const std::string& note : report.notes()) ports.diagnostics.line("chipplan: " + note);
   const int code = report.ok() ? 0 : report.misused() ? USAGE_EXIT_CODE : JOB_FILE_REFUSED;
   for (const std::string& problem : report.problems()) ports.diagnostics.line(withCode(problem, code));
   if (report.misused()) ports.diagnostics.line("Try 'chipplan --help' for more information.");
   return code;
+}
+
+}  // namespace
+
+int readJobFromFile(PlacementJob& job, const RunPorts& ports, const RunOptions& options) {
+  InputFile& jobFile = ports.files.input(RunFile::JOB);
+  open(jobFile, options.pathOf(RunFile::JOB));
+  InputFile* types = typesFileOf(ports, options);
+  return reported(readJobFile(jobFile, options.mapping, types, job), ports);
+}
+
+int listJobFileParts(const RunPorts& ports, const RunOptions& options) {
+  InputFile& jobFile = ports.files.input(RunFile::JOB);
+  open(jobFile, options.pathOf(RunFile::JOB));
+  InputFile* types = typesFileOf(ports, options);
+  std::vector<std::string> lines;
+  const int code = reported(listParts(jobFile, options.mapping, types, lines), ports);
+  if (code != 0) return code;
+  std::string text;
+  for (const std::string& line : lines) text += line + "\n";
+  ports.console.writeUtf8(text);
+  return 0;
 }
 
 }  // namespace chipplan

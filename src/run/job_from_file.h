@@ -19,4 +19,9 @@ inline constexpr int JOB_FILE_REFUSED = 65;
 // 0 when the job was read.
 int readJobFromFile(PlacementJob& job, const RunPorts& ports, const RunOptions& options);
 
+// The run of --list-parts: the job file's parts on standard output, a line
+// each, its notes and problems on standard error; nothing is started,
+// cleared, asked or written. The exit code: 0, or as readJobFromFile's.
+int listJobFileParts(const RunPorts& ports, const RunOptions& options);
+
 }  // namespace chipplan

@@ -134,6 +134,7 @@ int runJob(const RunPorts& ports, const RunOptions& options) {
   try {
     // A run of its own beside the script, chosen by its option, goes here,
     // and its stops are told as the script's are.
+    if (options.listParts) return listJobFileParts(watched, options);
     return runStages(job, watched, options);
   } catch (const FatalStop& stop) {
     writeStopLines(ports.console, diagnostics, stop.code,

@@ -9,6 +9,7 @@
 #include "job/fatal_stop.h"
 #include "job/placement_job.h"
 #include "snapshot/snapshot.h"
+#include "support/answer_script.h"
 #include "support/dialogue_texts.h"
 #include "support/fake_console.h"
 #include "support/memory_input_file.h"
@@ -21,6 +22,7 @@
 namespace chipplan {
 namespace {
 
+using support::AnswerScript;
 using support::FakeConsole;
 using support::MemoryOutputFile;
 using support::MemoryRunFiles;
@@ -51,7 +53,7 @@ JobRun runWith(std::string input, std::int16_t openStatus = 0, MemoryRunFiles* f
 
 TEST(RunJob, StartsTheExternalProgramThenClearsThenRunsEveryStage) {
   MemoryRunFiles files;
-  const JobRun run = runWith("0\n0 0\n0\n\n\n", 0, &files);
+  const JobRun run = runWith(AnswerScript(0, "0 0").noError().enter(2), 0, &files);
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_TRUE(run.output.starts_with("<start rk.com><clear>Введите количество микросхем : ")) << run.output;
   EXPECT_TRUE(run.output.ends_with("press enter key to continue\n<start rk.com>")) << run.output;
@@ -64,7 +66,7 @@ TEST(RunJob, StartsTheExternalProgramThenClearsThenRunsEveryStage) {
 }
 
 TEST(RunJob, StartsTheExternalProgramOnceGraphicsModeIsEnteredBeforeDrawing) {
-  FakeConsole console("0\n0 0\n0\n\n\n");
+  FakeConsole console(AnswerScript(0, "0 0").noError().enter(2));
   RecordingScreen screen;
   RecordingPrograms programs([&screen](const std::string& name) { screen.log.push_back("start " + name); });
   MemoryRunFiles files;
@@ -77,7 +79,7 @@ TEST(RunJob, StartsTheExternalProgramOnceGraphicsModeIsEnteredBeforeDrawing) {
 
 TEST(RunJob, AFailedGraphicsStartEndsNormallyWithoutASnapshot) {
   MemoryRunFiles files;
-  const JobRun run = runWith("0\n0 0\n0\n\n", -3, &files);
+  const JobRun run = runWith(AnswerScript(0, "0 0").noError().enter(), -3, &files);
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_TRUE(run.output.ends_with("continue\nGraphics error:test screen error (-3)\n")) << run.output;
   EXPECT_EQ(run.screenLog, std::vector<std::string>{"open"}) << "nothing drawn";
@@ -89,7 +91,7 @@ TEST(RunJob, AFailedGraphicsStartEndsNormallyWithoutASnapshot) {
 TEST(RunJob, TheFilesAreCommittedOnceAfterThePictureOrWhereTheRunEndsWithoutOne) {
   for (const std::int16_t openStatus : {std::int16_t{0}, std::int16_t{-3}}) {
     SCOPED_TRACE(openStatus);
-    FakeConsole console("0\n0 0\n0\n\n\n");
+    FakeConsole console(AnswerScript(0, "0 0").noError().enter(2));
     RecordingPrograms programs = startsIn(console);
     RecordingScreen screen(openStatus);
     MemoryRunFiles files;
@@ -129,7 +131,7 @@ TEST(RunJob, TheFilesAreCommittedOnceAfterThePictureOrWhereTheRunEndsWithoutOne)
 // Each stage's own test pins the inputs that stop it; here one stop, in the
 // program after the route is shown, ends the run with its line and code.
 TEST(RunJob, AFatalStopEndsWithItsLineAndCode) {
-  const JobRun run = runWith("-1\n0 0\n0\n");
+  const JobRun run = runWith(AnswerScript(-1, "0 0").noError());
   EXPECT_TRUE(run.output.ends_with("координатного стола\n\nRuntime error 201 at 0000:0000.\n")) << run.output;
   EXPECT_EQ(run.exitCode, 201);
 }
@@ -137,16 +139,19 @@ TEST(RunJob, AFatalStopEndsWithItsLineAndCode) {
 TEST(RunJob, ShowsTheJobAfterEachStageThatEnds) {
   using enum RunStage;
   struct Case {
-    const char* input;
+    std::string input;
     std::int16_t openStatus;
     std::vector<RunStage> stages;
     int chipCount;  // as the last stage shown left it
   };
   const Case cases[] = {
-      {"2\n5 5\n1\n2\n3\n0\n4\n4\n5\n1\n0\n\n\n", 0, {DIALOGUE, TRAVEL, ROUTE, PROGRAM, REPORT, PLOT, SNAPSHOT}, 2},
+      {AnswerScript(2, "5 5").chip(1, 2, 3, 0).chip(4, 4, 5, 1).noError().enter(2),
+       0,
+       {DIALOGUE, TRAVEL, ROUTE, PROGRAM, REPORT, PLOT, SNAPSHOT},
+       2},
       // Nothing drawn: no plot.
-      {"0\n0 0\n0\n\n", -3, {DIALOGUE, TRAVEL, ROUTE, PROGRAM, REPORT}, 0},
-      {"-1\n0 0\n0\n", 0, {DIALOGUE, TRAVEL, ROUTE}, -1},
+      {AnswerScript(0, "0 0").noError().enter(), -3, {DIALOGUE, TRAVEL, ROUTE, PROGRAM, REPORT}, 0},
+      {AnswerScript(-1, "0 0").noError(), 0, {DIALOGUE, TRAVEL, ROUTE}, -1},
       {"abc\n", 0, {}, 0},
   };
   for (const auto& c : cases) {
@@ -174,13 +179,13 @@ TEST(RunJob, ShowsTheJobAfterEachStageThatEnds) {
 TEST(RunJob, AJobFromAFileIsReviewedAndSavedOrRefusedBeforeTheStart) {
   struct Case {
     const char* file;
-    const char* input;
+    std::string input;
     int exitCode;
     const char* saved;
     std::vector<std::string> lines;
   } const cases[] = {
       {"chip,x,y,typeCode,keyFlag\n0,35,16\n1,40,30,12,0\n",
-       "1\n1\n41\n30\n12\n1\n0\n\n\n",
+       AnswerScript::atReview().correct(1, 41, 30, 12, 1).noError().enter(2),
        0,
        "0,35,16,0,0\n1,41,30,12,1\n",
        {}},

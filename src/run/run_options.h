@@ -26,6 +26,8 @@ struct RunOptions {
   std::optional<TerminalCharset> charset;
   // A program with warnings stops the run instead of being saved.
   bool strict = false;
+  // List the job file's parts instead of planning.
+  bool listParts = false;
   // Whether the command line held anything at all: a run without it stays
   // exactly the plain run.
   bool given = false;

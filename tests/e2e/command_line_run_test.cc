@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "snapshot/snapshot.h"
+#include "support/answer_script.h"
 #include "support/dialogue_texts.h"
 #include "support/option_run.h"
 #include "support/run_program.h"
@@ -15,6 +16,8 @@
 
 namespace chipplan {
 namespace {
+
+using support::AnswerScript;
 
 namespace fs = std::filesystem;
 using support::plantMarkingProgram;
@@ -136,7 +139,8 @@ TEST(CommandLineRun, ASnapshotFileTakesThePictureInsteadOfQorvBmp) {
 // the origin without the return it is 200 + 100 + 100 = 400. The greedy
 // route from the origin takes chip 3 first (100 away) and travels 500.
 TEST(CommandLineRun, TheShortestRouteOfAWorkedBoard) {
-  const std::string job = "3\n0 100\n100\n200\n1\n0\n200\n200\n2\n1\n100\n100\n3\n0\n0\n\n\n";
+  const std::string job =
+      AnswerScript(3, "0 100").chip(100, 200, 1, 0).chip(200, 200, 2, 1).chip(100, 100, 3, 0).noError().enter(2);
   const ScratchDirectory greedyDirectory;
   const ProgramRun greedy = runProgram(greedyDirectory.path(), job);
   ASSERT_NE(cp866ToUtf8(greedy.output).find(support::ROUTE_HEADING + "   3   1   2\n"), std::string::npos)

@@ -5,12 +5,15 @@
 #include <filesystem>
 
 #include "snapshot/snapshot.h"
+#include "support/answer_script.h"
 #include "support/dialogue_texts.h"
 #include "support/run_program.h"
 #include "text/cp866.h"
 
 namespace chipplan {
 namespace {
+
+using support::AnswerScript;
 
 using support::runProgram;
 using support::ScratchDirectory;
@@ -45,7 +48,8 @@ std::vector<Case> cases() {
            "    1        40       30     12       ключ вверх\n" + ERROR_QUESTION + ROUTE_HEADING + "   1\n" +
            "X+0080Y+0032SСУ2ПСПУС\nX+0005Y+0020V012SПСПУС\nX-0005Y-0020SСУ2ПСKHПУС\n" + lengths("    40", "    40"),
        0},
-      {"two chips visited out of order", "2\n35 16\n200\n10\n12\n0\n40\n30\n345\n1\n0\nanything typed before Enter\n",
+      {"two chips visited out of order",
+       AnswerScript(2, "35 16").chip(200, 10, 12, 0).chip(40, 30, 345, 1).noError().line("anything typed before Enter"),
        COUNT_PROMPT + BASE_PROMPT + chipPrompts(1) + chipPrompts(2) + TABLE_TOP +
            "    1       200       10     12       ключ вверх\n"
            "    2        40       30    345       ключ вниз\n" +
@@ -54,7 +58,13 @@ std::vector<Case> cases() {
            lengths("   200", "   360"),
        0},
       {"four chips, nearest first, a tie broken by the column sum",
-       "4\n0 0\n40\n40\n1\n0\n0\n10\n2\n1\n5\n50\n3\n0\n10\n0\n4\n1\n0\n\n",
+       AnswerScript(4, "0 0")
+           .chip(40, 40, 1, 0)
+           .chip(0, 10, 2, 1)
+           .chip(5, 50, 3, 0)
+           .chip(10, 0, 4, 1)
+           .noError()
+           .enter(),
        COUNT_PROMPT + BASE_PROMPT + chipPrompts(1) + chipPrompts(2) + chipPrompts(3) + chipPrompts(4) + TABLE_TOP +
            "    1        40       40      1       ключ вверх\n"
            "    2         0       10      2       ключ вниз\n"
@@ -65,18 +75,20 @@ std::vector<Case> cases() {
            "X+0005Y+0055V003SПСПУС\nX+0050Y-0013V001SПСПУС\nX-0055Y-0055SСУ2ПСKHПУС\n" +
            lengths("    95", "   170"),
        0},
-      {"no chips", "0\n35 16\n0\n\n",
+      {"no chips", AnswerScript(0, "35 16").noError().enter(),
        COUNT_PROMPT + BASE_PROMPT + TABLE_TOP + ERROR_QUESTION + ROUTE_HEADING + "\n" +
            "X+0080Y+0032SСУ2ПСПУС\nX-0000Y-0000SСУ2ПСKHПУС\n" + lengths("     0", "     0"),
        0},
       // The stop line on stdout; the stages' own tests pin each input that
       // stops them. An item past its limit is refused whole wherever it
       // would be cut, so that one typed number never becomes two wrong ones.
-      {"an X of 66 characters", "1\n0 0\n" + std::string(63, '0') + "100\n30\n12\n0\n0\n\n",
+      {"an X of 66 characters", AnswerScript(1, "0 0").chip(std::string(63, '0') + "100", 30, 12, 0).noError().enter(),
        COUNT_PROMPT + BASE_PROMPT + xPrompt(1) + "Runtime error 106 at 0000:0000.\n", 106},
-      {"a base hole X of 66 characters", "1\n" + std::string(64, '0') + "35 16\n40\n30\n12\n0\n0\n\n",
+      {"a base hole X of 66 characters",
+       AnswerScript(1, std::string(64, '0') + "35 16").chip(40, 30, 12, 0).noError().enter(),
        COUNT_PROMPT + BASE_PROMPT + "Runtime error 106 at 0000:0000.\n", 106},
-      {"a review answer of 33 characters", "1\n35 16\n40\n30\n12\n0\n" + std::string(32, '0') + "1\n0\n\n",
+      {"a review answer of 33 characters",
+       AnswerScript(1, "35 16").chip(40, 30, 12, 0).line(std::string(32, '0') + "1").noError().enter(),
        COUNT_PROMPT + BASE_PROMPT + chipPrompts(1) + TABLE_TOP + "    1        40       30     12       ключ вверх\n" +
            ERROR_QUESTION + "Runtime error 106 at 0000:0000.\n",
        106},
@@ -103,16 +115,16 @@ TEST(ConsoleRun, PrintsExactlyTheExpectedBytes) {
 // out only the last answer and the Enter presses still runs to its end.
 TEST(ConsoleRun, AJobCutShortStopsWithNothingSaved) {
   const std::string stop = "Runtime error 100 at 0000:0000.\n";
-  const std::string answers = "1\n35 16\n40\n30\n12\n0\n";
+  const AnswerScript answers = AnswerScript(1, "35 16").chip(40, 30, 12, 0);
   const std::string dialogue = COUNT_PROMPT + BASE_PROMPT + chipPrompts(1) + TABLE_TOP +
                                "    1        40       30     12       ключ вверх\n" + ERROR_QUESTION;
   const std::string report = ROUTE_HEADING + "   1\n" +
                              "X+0080Y+0032SСУ2ПСПУС\nX+0005Y+0020V012SПСПУС\nX-0005Y-0020SСУ2ПСKHПУС\n" +
                              lengths("    40", "    40");
   const Case cuts[] = {
-      {"inside the base hole", "1\n35\n", COUNT_PROMPT + BASE_PROMPT + stop, 100},
+      {"inside the base hole", AnswerScript(1, 35), COUNT_PROMPT + BASE_PROMPT + stop, 100},
       {"no review answer", answers, dialogue + report, 0},
-      {"no final Enters", answers + "0\n", dialogue + report, 0},
+      {"no final Enters", AnswerScript(answers).noError(), dialogue + report, 0},
   };
   for (const Case& c : cuts) {
     ScratchDirectory directory;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "snapshot/snapshot.h"
+#include "support/answer_script.h"
 #include "support/dialogue_texts.h"
 #include "support/posix_test_io.h"
 #include "support/run_program.h"
@@ -19,6 +20,8 @@
 
 namespace chipplan {
 namespace {
+
+using support::AnswerScript;
 
 namespace fs = std::filesystem;
 using support::plantMarkingProgram;
@@ -63,7 +66,12 @@ void expectSameProducts(const Products& replayed, const Products& original) {
 TEST(JobFileRun, ATypedJobSavedAndReplayedIsTheSameRun) {
   // With a correction, so the saved job is the reviewed one, not the first
   // answers.
-  const std::string typed = "2\n35 16\n200\n10\n12\n0\n40\n30\n345\n1\n1\n2\n41.25\n30\n345\n1\n0\n\n\n";
+  const std::string typed = AnswerScript(2, "35 16")
+                                .chip(200, 10, 12, 0)
+                                .chip(40, 30, 345, 1)
+                                .correct(2, "41.25", 30, 345, 1)
+                                .noError()
+                                .enter(2);
   const ScratchDirectory first;
   const ProgramRun original = runWith(first.path(), {"--save-job=job.csv", "--program=program.txt"}, typed);
   ASSERT_EQ(original.exitCode, 0) << original.errors;
@@ -183,7 +191,8 @@ TEST(JobFileRun, AFileThatCannotBeOpenedStopsWithItsReason) {
 TEST(JobFileRun, TheSavedJobOutlivesAStopAfterTheReview) {
   const ScratchDirectory first;
   // A base hole too far away to plot stops the run with 201 at the plot.
-  const ProgramRun stopped = runWith(first.path(), {"--save-job=job.csv"}, "1\n40000 0\n10\n20\n5\n0\n0\n\n\n");
+  const ProgramRun stopped =
+      runWith(first.path(), {"--save-job=job.csv"}, AnswerScript(1, "40000 0").chip(10, 20, 5, 0).noError().enter(2));
   ASSERT_EQ(stopped.exitCode, 201);
   ASSERT_TRUE(fs::exists(first.path() / "job.csv"));
 

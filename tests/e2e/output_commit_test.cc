@@ -21,6 +21,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/answer_script.h"
 #include "support/option_run.h"
 #include "support/posix_test_io.h"
 #include "support/preload.h"
@@ -90,7 +91,9 @@ TEST(OutputCommit, ARunThatStopsAfterTheProgramIsBuiltLeavesEveryFileAsItWas) {
     SCOPED_TRACE("a base hole beyond the plot");
     const ScratchDirectory directory;
     const auto old = plantOldFiles(directory.path());
-    EXPECT_EQ(runWith(directory.path(), OUTPUTS, "1\n0 32767\n10\n10\n1\n0\n0\n\n").exitCode, 201);
+    EXPECT_EQ(
+        runWith(directory.path(), OUTPUTS, AnswerScript(1, "0 32767").chip(10, 10, 1, 0).noError().enter()).exitCode,
+        201);
     EXPECT_TRUE(sameFiles(filesIn(directory.path()), old));
   }
   {
@@ -285,7 +288,7 @@ TEST(OutputCommit, ConcurrentRunsWritingInPlaceTakeTurns) {
   std::set<std::string> pictures;
   for (int i = 0; i < 12; ++i) {
     // A second chip further and further to the right: a picture of its own.
-    jobs.push_back("2\n10 10\n100\n100\n7\n1\n" + std::to_string(30 + 17 * i) + "\n200\n8\n0\n0\n\n\n");
+    jobs.push_back(AnswerScript(2, "10 10").chip(100, 100, 7, 1).chip(30 + 17 * i, 200, 8, 0).noError().enter(2));
     const ScratchDirectory directory;
     runProgram(directory.path(), jobs.back());
     pictures.insert(readFile(directory.path() / "qorv.bmp"));

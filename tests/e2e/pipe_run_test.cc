@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "posix/console.h"
+#include "support/answer_script.h"
 #include "support/dialogue_texts.h"
 #include "support/posix_test_io.h"
 #include "support/run_program.h"
@@ -128,7 +129,7 @@ TEST(PipeRun, ExternalProgramStartsFromTheRunDirectoryOnTheSameConsole) {
   std::ofstream(script) << "#!/bin/sh\necho \"$#\" >> starts.log\necho 'from rk.com'\n";
   fs::permissions(script, fs::perms::owner_all);
 
-  const ProgramRun run = runProgram(directory.path(), "0\n0 0\n0\n\n");
+  const ProgramRun run = runProgram(directory.path(), AnswerScript(0, "0 0").noError().enter());
   EXPECT_EQ(run.exitCode, 0);
   std::string starts;
   for (int i = 0; i < STARTS_PER_RUN; ++i) starts += "0\n";
@@ -144,7 +145,7 @@ TEST(PipeRun, ExternalProgramStartsFromTheRunDirectoryOnTheSameConsole) {
 // A run whose rk.com another user could have put there: it runs as without
 // one, and standard error says why, once for both starts.
 void expectRefused(const fs::path& directory, const std::string& reason, const ChildSettings& settings = {}) {
-  const std::string job = "0\n0 0\n0\n\n";
+  const std::string job = AnswerScript(0, "0 0").noError().enter();
   const ScratchDirectory plain;
   const ProgramRun withoutProgram = runProgram(plain.path(), job);
   const ProgramRun run = runProgram(directory, job, settings);
@@ -236,7 +237,7 @@ TEST(PipeRun, ExternalProgramWritableByAGroupTheRunIsNotInIsNotStarted) {
     if (c.reason) {
       expectRefused(directory, c.reason, {.account = nobody});
     } else {
-      const ProgramRun run = runProgram(directory, "0\n0 0\n0\n\n", {.account = nobody});
+      const ProgramRun run = runProgram(directory, AnswerScript(0, "0 0").noError().enter(), {.account = nobody});
       EXPECT_EQ(run.errors, "");
       EXPECT_EQ(readFile(directory / "starts.log"), "started\nstarted\n");
     }
@@ -245,7 +246,7 @@ TEST(PipeRun, ExternalProgramWritableByAGroupTheRunIsNotInIsNotStarted) {
 
 // Scripted, the job is the run's alone: rk.com reads an empty stdin.
 TEST(PipeRun, ExternalProgramThatReadsItsInputLeavesTheJobWhole) {
-  const std::string job = "1\n35 16\n40\n30\n12\n0\n0\n\n";
+  const std::string job = AnswerScript(1, "35 16").chip(40, 30, 12, 0).noError().enter();
   const ScratchDirectory plain;
   const ProgramRun withoutProgram = runProgram(plain.path(), job);
   const ScratchDirectory directory;

@@ -9,12 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "support/answer_script.h"
 #include "support/option_run.h"
 #include "support/run_program.h"
 #include "support/scoped_environment.h"
 
 namespace chipplan {
 namespace {
+
+using support::AnswerScript;
 
 namespace fs = std::filesystem;
 using support::ProgramRun;
@@ -74,8 +77,8 @@ TEST(SheetRun, NamesTheJobFileTheJobCameFrom) {
 
 TEST(SheetRun, ARunThatStopsLeavesTheOldSheet) {
   const std::pair<std::string, int> stops[] = {
-      {"2\n35 16\nabc\n", 106},                  // an answer that is no number
-      {"1\n32768 0\n10\n10\n1\n0\n0\n\n", 201},  // a base hole beyond the plot
+      {AnswerScript(2, "35 16").line("abc"), 106},                             // an answer that is no number
+      {AnswerScript(1, "32768 0").chip(10, 10, 1, 0).noError().enter(), 201},  // a base hole beyond the plot
   };
   for (const auto& [input, code] : stops) {
     const ScratchDirectory directory;

@@ -7,12 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "support/answer_script.h"
 #include "support/dialogue_texts.h"
 #include "support/run_program.h"
 #include "text/cp866.h"
 
 namespace chipplan {
 namespace {
+
+using support::AnswerScript;
 
 using support::ProgramRun;
 using support::runProgram;
@@ -25,10 +28,9 @@ struct Chip {
 // The typed job: count, base hole, each chip with type code k and key up,
 // no correction, then Enter for the report and for the closing message.
 std::string jobOf(const std::string& baseHole, const std::vector<Chip>& chips) {
-  std::string job = std::to_string(chips.size()) + "\n" + baseHole + "\n";
-  for (std::size_t k = 0; k < chips.size(); ++k)
-    job += chips[k].x + "\n" + chips[k].y + "\n" + std::to_string(k + 1) + "\n0\n";
-  return job + "0\n\n\n";
+  AnswerScript job(static_cast<int>(chips.size()), baseHole);
+  for (std::size_t k = 0; k < chips.size(); ++k) job.chip(chips[k].x, chips[k].y, static_cast<int>(k + 1), 0);
+  return job.noError().enter(2);
 }
 
 std::string routeLine(const std::vector<int>& order) {

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "snapshot/snapshot.h"
+#include "support/answer_script.h"
 #include "support/dialogue_texts.h"
 #include "support/posix_test_io.h"
 #include "support/run_program.h"
@@ -26,6 +27,8 @@
 
 namespace chipplan {
 namespace {
+
+using support::AnswerScript;
 
 using support::exitCodeOf;
 using support::Fd;
@@ -39,7 +42,7 @@ using namespace std::chrono_literals;
 // The two-chip job, its final Enter included.
 const std::string TWO_CHIPS = support::TWO_CHIP_ANSWERS + "\n";
 // Base hole (10, 10), one chip at (100, 100), code 7, key down.
-const std::string ONE_CHIP = "1\n10 10\n100\n100\n7\n1\n0\n\n\n";
+const std::string ONE_CHIP = AnswerScript(1, "10 10").chip(100, 100, 7, 1).noError().enter(2);
 
 // The picture a run of `job` leaves in a directory of its own.
 std::string pictureOf(const std::string& job) {
@@ -364,7 +367,7 @@ TEST(SnapshotRun, AFileInADirectoryThatTakesNoNewFileIsWrittenInPlace) {
 
 TEST(SnapshotRun, ABaseHoleFarAwayKeepsTheChipsOffTheSurface) {
   ScratchDirectory directory;
-  const auto run = runProgram(directory.path(), "1\n1000 0\n10\n10\n1\n0\n0\n\n\n");
+  const auto run = runProgram(directory.path(), AnswerScript(1, "1000 0").chip(10, 10, 1, 0).noError().enter(2));
   EXPECT_EQ(run.exitCode, 0);
   const Bitmap bitmap(readFile(directory.path() / "qorv.bmp"));
   ASSERT_TRUE(bitmap.valid());

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "support/answer_script.h"
 #include "support/dialogue_texts.h"
 #include "support/posix_test_io.h"
 #include "support/preload.h"
@@ -27,7 +28,7 @@ namespace fs = std::filesystem;
 using namespace support;
 
 // One chip at (20, 30) with the base hole at (10, 10): no warnings.
-const std::string QUIET_JOB = "1\n10 10\n20\n30\n5\n0\n0\n\n\n";
+const std::string QUIET_JOB = AnswerScript(1, "10 10").chip(20, 30, 5, 0).noError().enter(2);
 
 std::string stopLine(int code) {
   std::string digits = std::to_string(code);
@@ -48,19 +49,23 @@ TEST(StopReasons, EveryStopSaysWhatFailedAsTheLastLineOfStandardError) {
   const StopCase cases[] = {
       // The dialogue's own test pins every answer that stops it; one shows
       // its reason reaching standard error.
-      {"not a number", "2\n0 0\nabc\n", {}, 106, "chipplan: input line 3: 'abc' is not a number (chip 1, X) [106]\n"},
+      {"not a number",
+       AnswerScript(2, "0 0").line("abc"),
+       {},
+       106,
+       "chipplan: input line 3: 'abc' is not a number (chip 1, X) [106]\n"},
       {"a negative count",
-       "-5\n0 0\n0\n",
+       AnswerScript(-5, "0 0").noError(),
        {},
        201,
        "chipplan: building the table program: a value outside its range (the chip count -5) [201]\n"},
       {"the lowest count",
-       "-32768\n0 0\n0\n",
+       AnswerScript(-32768, "0 0").noError(),
        {},
        215,
        "chipplan: measuring the travel: an arithmetic overflow (the chip count -32768) [215]\n"},
       {"a base hole too far to plot",
-       "0\n40000 10\n0\n\n",
+       AnswerScript(0, "40000 10").noError().enter(),
        {},
        201,
        "chipplan: warning: program line 1 (approach): the X count 9142 does not fit its three digits\n"
@@ -103,7 +108,8 @@ TEST(StopReasons, EveryStopSaysWhatFailedAsTheLastLineOfStandardError) {
 
 TEST(StopReasons, AScriptedAnswerAskedAgainIsNotedWithItsLine) {
   const ScratchDirectory directory;
-  const ProgramRun run = runProgram(directory.path(), "1\n10 10\n260\n20\n30\n5\n2\n0\n0\n\n\n");
+  const ProgramRun run =
+      runProgram(directory.path(), AnswerScript(1, "10 10").line(260).chip(20, 30, 5, 2).line(0).noError().enter(2));
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_EQ(run.errors,
             "chipplan: input line 3: 260 is outside 0..250 (chip 1, X); asked again\n"

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "support/answer_script.h"
 #include "support/dialogue_texts.h"
 #include "support/posix_test_io.h"
 #include "support/run_program.h"
@@ -16,7 +17,7 @@ namespace {
 using namespace support;
 
 // One chip, no correction, Enter at the report and at the closing message.
-const std::string JOB = "1\n10 10\n20\n30\n5\n0\n0\n\n\n";
+const std::string JOB = AnswerScript(1, "10 10").chip(20, 30, 5, 0).noError().enter(2);
 
 struct TypedRun {
   std::string screen;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "posix/console.h"
+#include "support/answer_script.h"
 #include "support/dialogue_texts.h"
 #include "support/posix_test_io.h"
 #include "support/run_program.h"
@@ -133,7 +134,7 @@ TEST(TerminalRun, ExternalProgramThatLeavesTheControllingTerminalRawWhileStdinIs
   const fs::path script = directory.path() / "rk.com";
   std::ofstream(script) << "#!/bin/sh\nstty raw -echo < /dev/tty\n";
   fs::permissions(script, fs::perms::owner_all);
-  std::ofstream(directory.path() / "job.txt") << "0\n0 0\n0\n\n\n";
+  std::ofstream(directory.path() / "job.txt") << std::string(AnswerScript(0, "0 0").noError().enter(2));
   TerminalSession session(directory.path(), {.input = directory.path() / "job.txt"});
   termios before{};
   tcgetattr(session.master(), &before);

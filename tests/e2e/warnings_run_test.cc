@@ -6,11 +6,14 @@
 #include <filesystem>
 #include <string>
 
+#include "support/answer_script.h"
 #include "support/run_program.h"
 #include "text/cp866.h"
 
 namespace chipplan {
 namespace {
+
+using support::AnswerScript;
 
 namespace fs = std::filesystem;
 using support::ProgramRun;
@@ -26,7 +29,9 @@ struct WarnedJob {
 };
 
 // One chip at (20, 30) with code 5, key up, and the base hole given.
-std::string oneChipWith(const std::string& baseHole) { return "1\n" + baseHole + "\n20\n30\n5\n0\n0\n\n\n"; }
+std::string oneChipWith(const std::string& baseHole) {
+  return AnswerScript(1, baseHole).chip(20, 30, 5, 0).noError().enter(2);
+}
 
 // The warnings' own test pins every rule and its words; these show them
 // reaching standard error, one and two of them, and none.

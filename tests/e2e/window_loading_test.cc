@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "snapshot/snapshot.h"
+#include "support/answer_script.h"
 #include "support/dialogue_texts.h"
 #include "support/held_run.h"
 #include "support/posix_test_io.h"
@@ -55,7 +56,7 @@ TEST(WindowLoading, ADisplayThatCannotBeReachedLeavesStandardErrorEmpty) {
     const ScopedEnv wayland("WAYLAND_DISPLAY", c.wayland);
     ScratchDirectory directory;
     // A job without warnings, whose standard error has nothing else to say.
-    const ProgramRun run = runProgram(directory.path(), "1\n0 0\n10\n20\n5\n0\n0\n\n\n");
+    const ProgramRun run = runProgram(directory.path(), AnswerScript(1, "0 0").chip(10, 20, 5, 0).noError().enter(2));
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.errors, "");
     EXPECT_EQ(std::filesystem::file_size(directory.path() / "qorv.bmp"), 38462u);

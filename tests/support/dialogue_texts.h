@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "support/answer_script.h"
+
 namespace chipplan::support {
 
 inline const std::string COUNT_PROMPT = "Введите количество микросхем : ";
@@ -44,6 +46,7 @@ inline const std::string SNAPSHOT_MESSAGE = "report saved to file qorv.bmp. Pres
 // Every answer of a two-chip run but the final Enter: base hole (35, 16);
 // chip 1 at (200, 10), code 12, key up; chip 2 at (40, 30), code 345, key
 // down; no correction; Enter at the report.
-inline const std::string TWO_CHIP_ANSWERS = "2\n35 16\n200\n10\n12\n0\n40\n30\n345\n1\n0\n\n";
+inline const std::string TWO_CHIP_ANSWERS =
+    AnswerScript(2, "35 16").chip(200, 10, 12, 0).chip(40, 30, 345, 1).noError().enter();
 
 }  // namespace chipplan::support

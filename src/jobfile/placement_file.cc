@@ -214,7 +214,7 @@ std::optional<PlacementFile::Layout> PlacementFile::parseHeader(std::string_view
     if (!column && star && comparedName(layout.columns[i].name) == "name") column = DESIGNATOR;
     if (!column || layout.index[*column]) continue;
     layout.columns[i].column = column;
-    layout.columns[i].blanks = column == VALUE || column == PACKAGE;
+    layout.columns[i].blanks = *column == VALUE || *column == PACKAGE;
     layout.index[*column] = i;
     layout.units[*column] = unit;
   }

@@ -193,11 +193,11 @@ TEST(PlacementFile, FindsTheHeaderAmongTheCommentsAndTheUnitInTheOnesThatStateIt
     long line = 0;
     for (const std::string_view text : lines) {
       ++line;
-      if (header)
-        file.row(text, line, report);
-      else if (isComment(text) || isStarComment(text) || text.find('=') != std::string_view::npos)
+      const bool preamble =
+          !header && (isComment(text) || isStarComment(text) || text.find('=') != std::string_view::npos);
+      if (preamble)
         file.preamble(text, line);
-      else if (!(header = file.header(text, line)) && (header = file.commentHeader()))
+      else if (header || (!(header = file.header(text, line)) && (header = file.commentHeader())))
         file.row(text, line, report);
     }
     EXPECT_TRUE(report.ok()) << c.lines.front();

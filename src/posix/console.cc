@@ -260,10 +260,8 @@ PosixConsole::Fill PosixConsole::fillBuffer() {
       if (filled_ > 0) return Fill::BYTES;
       continue;
     }
-    if (n == 0) {
-      // On a terminal: Ctrl-D on an empty line, or a hangup.
-      inputEnded_ = true;
-    } else if (errno == EIO && inputIsTerminal_) {
+    // On a terminal: Ctrl-D on an empty line (no bytes), or a hangup (EIO).
+    if (n == 0 || (errno == EIO && inputIsTerminal_)) {
       inputEnded_ = true;
     } else if (errno != EINTR && errno != EAGAIN) {
       fatalStop(errno, std::string("standard input: ") + std::strerror(errno));

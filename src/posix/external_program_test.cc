@@ -223,7 +223,7 @@ TEST_F(PosixExternalProgramTest, RunsNoFileOthersMayWriteThroughAnAcl) {
   const group* own = getgrgid(getegid());
   ASSERT_NE(own, nullptr);
   const std::string ownGroupMayWrite = "g:" + std::string(own->gr_name) + ":rwx";
-  const auto withEntries = [](std::string entries, bool onTheDirectory) {
+  const auto withEntries = [](const std::string& entries, bool onTheDirectory) {
     return [=](const fs::path& directory) {
       plantScript(directory);
       addAclEntries(onTheDirectory ? directory : directory / "rk.com", entries.c_str());

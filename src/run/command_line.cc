@@ -159,7 +159,8 @@ CommandLine parseCommandLine(int argc, char* argv[]) {
       continue;
     }
     if (isMappingCode(code)) {
-      const auto error = setMappingOption(line.options.mapping, LONG_OPTIONS[index].name, optarg ? optarg : "");
+      const auto error = setMappingOption(line.options.mapping, LONG_OPTIONS[static_cast<std::size_t>(index)].name,
+                                          optarg ? optarg : "");
       if (error) return usageError(*error);
       continue;
     }

@@ -193,7 +193,7 @@ mode_t modeOf(const fs::path& file) {
 // of its directory.
 TEST(OutputCommit, AReplacedOutputKeepsItsAccessAclAndGainsNoOther) {
   const ScratchDirectory probe;
-  std::ofstream(probe.path() / "probe");
+  std::ofstream{probe.path() / "probe"}.close();
   if (!addAclEntries(probe.path() / "probe", "u:daemon:rw") || aclOf(probe.path() / "probe").empty())
     GTEST_SKIP() << "setfacl, getfacl or ACLs are missing here";
   const struct {

@@ -46,8 +46,9 @@ constexpr std::array TYPED_STOP_CODES = {READ_PAST_END};
 constexpr double TYPED_BASE_HOLE_LIMIT = 30000;
 // The questions whose answers are the job's own data: only after one of them
 // may the end of the input stop the run.
-constexpr std::array JOB_DATA_PROMPT_ENDS = {COUNT_PROMPT, BASE_HOLE_PROMPT, X_PROMPT_END,     Y_PROMPT_END,
-                                             CODE_PROMPT,  KEY_PROMPT,       CORRECTION_PROMPT};
+constexpr std::array JOB_DATA_PROMPT_ENDS = {
+    COUNT_PROMPT, BASE_HOLE_PROMPT, X_PROMPT_END,      Y_PROMPT_END,
+    CODE_PROMPT,  KEY_PROMPT,       CORRECTION_PROMPT, BASE_HOLE_SECOND_PROMPT};
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 

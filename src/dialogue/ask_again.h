@@ -24,13 +24,25 @@ struct AcceptedValues {
 
 enum class ItemType { WHOLE, REAL };
 
+// What helps a person answer, beyond the question's items.
+struct AnswerAids {
+  // The line starts as this text each time the question is asked, as after
+  // a refused answer: a correction's current value, so Enter keeps it.
+  std::string_view startWith{};
+  // Asks for the second of two items when the line ended after the first.
+  std::string_view secondItemPrompt{};
+  // Two items may also be typed as one, two numbers joined by one comma;
+  // what was taken is then shown after this name.
+  std::string_view pairName{};
+};
+
 // Writes `prompt` and reads one item of `type` into each of `values`. An
 // item that is not a valid number, or not one of `accepted`, drops the rest
-// of its line and writes its line, and the prompt is written again; an item
-// the input ended before stops the run, or reads as 0 where the answer may
-// be missing.
+// of its line and writes its line, and the prompt is written again. The
+// rest of a line after the items taken is dropped with a line that says
+// so. An item the input ended before stops the run: at a terminal the end
+// of the input is the operator's leaving.
 void askAgainUntilAccepted(ConsoleReader& reader, std::string_view prompt, ItemType type,
-                           const AcceptedValues& accepted, std::span<double> values,
-                           EndOfInput atEnd = EndOfInput::STOPS);
+                           const AcceptedValues& accepted, std::span<double> values, const AnswerAids& aids = {});
 
 }  // namespace chipplan

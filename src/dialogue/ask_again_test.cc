@@ -79,9 +79,9 @@ TEST(AskAgain, ARejectedAnswerIsAskedAgainWithItsLineAndTheJobGoesOn) {
       {Question::REVIEW, "2", REVIEW_QUESTION, zeroOrOne},
       {Question::REVIEW, "-1", REVIEW_QUESTION, zeroOrOne},
       {Question::REVIEW, "40000", REVIEW_QUESTION, zeroOrOne},
-      {Question::CHIP_NUMBER, "2", CORRECTION_PROMPT, acceptedValuesLine("от 0 до 1")},
-      {Question::CHIP_NUMBER, "-1", CORRECTION_PROMPT, acceptedValuesLine("от 0 до 1")},
-      {Question::CHIP_NUMBER, "31", CORRECTION_PROMPT, acceptedValuesLine("от 0 до 1")},
+      {Question::CHIP_NUMBER, "2", CORRECTION_PROMPT, acceptedValuesLine("от 0 до 1; 0 - базовое отверстие")},
+      {Question::CHIP_NUMBER, "-1", CORRECTION_PROMPT, acceptedValuesLine("от 0 до 1; 0 - базовое отверстие")},
+      {Question::CHIP_NUMBER, "31", CORRECTION_PROMPT, acceptedValuesLine("от 0 до 1; 0 - базовое отверстие")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.rejected) + " at " + c.prompt);
@@ -97,19 +97,59 @@ TEST(AskAgain, ARejectedAnswerIsAskedAgainWithItsLineAndTheJobGoesOn) {
   }
 }
 
+// The ways a person types an answer that a script never meets: the base
+// hole as "X,Y" or its Y on a line of its own, and more than was asked.
+TEST(AskAgain, WhatIsTakenOfALineIsSaid) {
+  const std::string pairTaken = "базовое отверстие: X 35, Y 16\n";
+  const std::string secondPrompt = "Введите координату Y базового отверстия : ";
+  const std::string restOf = "Остаток строки не учтен: ";
+  struct Case {
+    const char* name;
+    std::string input;
+    std::string shown;  // right after the base hole's prompt
+  };
+  const Case cases[] = {
+      {"X,Y", "1\n35,16\n40\n30\n12\n0\n0\n", pairTaken + xPrompt(1)},
+      {"X alone, then Y", "1\n35\n16\n40\n30\n12\n0\n0\n", secondPrompt + xPrompt(1)},
+      {"more than asked", "1\n35 16 7 0\n40\n30\n12\n0\n0\n", restOf + "7 0\n" + xPrompt(1)},
+      {"two commas", "1\n35,16,1\n35 16\n40\n30\n12\n0\n0\n", INVALID_NUMBER_LINE + BASE_PROMPT + xPrompt(1)},
+      {"a comma, then blanks", "1\n35, 16\n35 16\n40\n30\n12\n0\n0\n", INVALID_NUMBER_LINE + BASE_PROMPT + xPrompt(1)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TypedDialogue d(c.input);
+    ASSERT_EQ(d.run(), 0);
+    EXPECT_EQ(d.job.sites[0].x, 35);
+    EXPECT_EQ(d.job.sites[0].y, 16);
+    EXPECT_EQ(d.job.sites[1].x, 40);
+    const std::string shown = d.console.outputUtf8();
+    EXPECT_EQ(shown.substr(COUNT_PROMPT.size() + BASE_PROMPT.size(), c.shown.size()), c.shown) << shown;
+  }
+}
+
+// A refused correction is asked again from the value it had before it.
+TEST(AskAgain, ARefusedCorrectionStartsAgainFromTheValueBefore) {
+  TypedDialogue d("1\n35 16\n40\n30\n12\n0\n1\n1\n300\n45\n30\n12\n0\n0\n");
+  ASSERT_EQ(d.run(), 0);
+  EXPECT_EQ(d.job.sites[1].x, 45);
+  EXPECT_EQ(d.console.lineStarts(), (std::vector<std::string>{"40", "40", "30", "12", "0"}));
+}
+
 TEST(AskAgain, ValuesAtTheEdgesAreTaken) {
   std::string thirtyChips = "30\n0 0\n";
   for (int k = 1; k <= 30; ++k) thirtyChips += "1\n1\n1\n0\n";
-  // No chips, and chip 0, the base hole, corrected to the edges of a chip.
-  for (const std::string& input : {std::string("0\n-30000 30000\n1\n0\n250\n0\n999\n1\n0\n"), thirtyChips + "0\n"}) {
+  // No chips, and chip 0, the base hole, corrected to the edges of the
+  // table: at a terminal only its X and Y are asked.
+  for (const std::string& input : {std::string("0\n-30000 30000\n1\n0\n250\n0\n0\n"), thirtyChips + "0\n"}) {
     TypedDialogue d(input);
     ASSERT_EQ(d.run(), 0) << input;
     EXPECT_EQ(d.console.outputUtf8().find("Допустимые"), std::string::npos) << input;
   }
-  TypedDialogue d("0\n-30000 30000\n1\n0\n250\n0\n999\n1\n0\n");
+  TypedDialogue d("0\n-30000 30000\n1\n0\n250\n0\n0\n");
   ASSERT_EQ(d.run(), 0);
   EXPECT_EQ(d.job.sites[0].x, 250);
-  EXPECT_EQ(d.job.setups[0].typeCode, 999);
+  EXPECT_EQ(d.job.sites[0].y, 0);
+  EXPECT_EQ(d.job.setups[0].typeCode, 0);
 }
 
 // Typed at a terminal, the end of the input (Ctrl-D) leaves the run at any

@@ -1,5 +1,6 @@
 #include "dialogue/chip_dialogue.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -7,6 +8,7 @@
 #include "dialogue/dialogue_texts.h"
 #include "dialogue/input_reasons.h"
 #include "dialogue/review_notes.h"
+#include "dialogue/review_table.h"
 #include "text/number_format.h"
 #include "text/round_trip_text.h"
 
@@ -35,7 +37,7 @@ Int16 askWhole(ConsoleReader& reader, std::string_view prompt, const Question& q
   return withInputReasons(reader, question, [&] {
     if (typedAtTerminal(reader)) {
       double value = 0;
-      askAgainUntilAccepted(reader, prompt, ItemType::WHOLE, accepted, {&value, 1}, EndOfInput::STOPS);
+      askAgainUntilAccepted(reader, prompt, ItemType::WHOLE, accepted, {&value, 1});
       return static_cast<Int16>(value);
     }
     reader.console().write(prompt);
@@ -57,9 +59,9 @@ void askChipAnswer(ConsoleReader& reader, std::string_view prompt, const Questio
                    const AcceptedValues& accepted, Store store, std::optional<double> current) {
   withInputReasons(reader, question, [&] {
     if (typedAtTerminal(reader)) {
-      if (current) reader.console().startNextLineWith(roundTripText(*current));
+      const std::string start = current ? roundTripText(*current) : std::string();
       double value = 0;
-      askAgainUntilAccepted(reader, prompt, ItemType::REAL, accepted, {&value, 1});
+      askAgainUntilAccepted(reader, prompt, ItemType::REAL, accepted, {&value, 1}, {.startWith = start});
       store(value);
       return;
     }
@@ -79,7 +81,8 @@ SitePoint askBaseHole(ConsoleReader& reader) {
   double hole[2] = {};
   withInputReasons(reader, {"base hole"}, [&] {
     if (typedAtTerminal(reader)) {
-      askAgainUntilAccepted(reader, BASE_HOLE_PROMPT, ItemType::REAL, BASE_HOLE_COORDINATES, hole);
+      askAgainUntilAccepted(reader, BASE_HOLE_PROMPT, ItemType::REAL, BASE_HOLE_COORDINATES, hole,
+                            {.secondItemPrompt = BASE_HOLE_SECOND_PROMPT, .pairName = BASE_HOLE_NAME});
       return;
     }
     // Any real, on one line or on two.
@@ -120,36 +123,43 @@ void enterChip(PlacementJob& job, ConsoleReader& reader, Int16 k, bool correctin
       current([&] { return job.setups[k].keyFlag; }));
 }
 
-// The table goes out in one write: every console write costs system calls.
-void reviewTable(const PlacementJob& job, Console& out) {
-  std::string table("\n");
-  table += TABLE_TITLE;
-  table += "\n\n";
-  table += TABLE_HEADER;
-  table += '\n';
-  for (Int16 k = 1; k <= job.chipCount; ++k) {
-    table += "   ";
-    table += formatInt(k, 2);
-    table += "      ";
-    table += formatReal(job.sites[k].x, 4, 0);
-    table += "     ";
-    table += formatReal(job.sites[k].y, 4, 0);
-    table += "   ";
-    table += formatReal(job.setups[k].typeCode, 4, 0);
-    table += job.setups[k].keyFlag == 1 ? KEY_DOWN_COLUMN.view() : KEY_UP_COLUMN.view();
-    table += '\n';
-  }
-  table += '\n';
-  out.write(table);
+// At a terminal chip number 0 is the base hole by name: its X and Y in the
+// table's range, from their current values. Its type code and key belong to
+// no chip and are not asked; the saved job's row 0 keeps the ones it had.
+void correctBaseHole(PlacementJob& job, ConsoleReader& reader) {
+  askChipAnswer(
+      reader, BASE_HOLE_X_PROMPT, {"X", 0}, COORDINATES, [&](double v) { job.sites[0].x = v; }, job.sites[0].x);
+  askChipAnswer(
+      reader, BASE_HOLE_Y_PROMPT, {"Y", 0}, COORDINATES, [&](double v) { job.sites[0].y = v; }, job.sites[0].y);
 }
 
-// A chip number from 0 (the base hole) to the chip count.
+// A chip number from 0 (the base hole) to the chip count. A script answers
+// chip 0's four questions, as a chip's.
 void correctChip(PlacementJob& job, ConsoleReader& reader) {
   Text line(CHIP_NUMBER_VALUES_START);
   line += formatInt(job.chipCount, 0);
-  line += ".";
+  line += CHIP_NUMBER_VALUES_END;
   const AcceptedValues chipNumbers{0, static_cast<double>(job.chipCount), false, line};
-  enterChip(job, reader, askWhole(reader, CORRECTION_PROMPT, {"chip to correct"}, chipNumbers), true);
+  const Int16 k = askWhole(reader, CORRECTION_PROMPT, {"chip to correct"}, chipNumbers);
+  if (k == 0 && typedAtTerminal(reader))
+    correctBaseHole(job, reader);
+  else
+    enterChip(job, reader, k, true);
+}
+
+// The table and its notes go out in one write: every console write costs
+// system calls.
+void showReview(const PlacementJob& job, ConsoleReader& reader) {
+  Console& out = reader.console();
+  if (!typedAtTerminal(reader)) {
+    out.write(reviewTable(job));
+    return;
+  }
+  const Console::WindowSize window = out.windowSize();
+  const std::string notes = reviewNotes(job, static_cast<std::size_t>(std::max(window.columns, 0)));
+  // Below the notes: the question's row and the answer's.
+  const int rowsBelow = static_cast<int>(std::count(notes.begin(), notes.end(), '\n')) + 2;
+  out.write(reviewTable(job, {.atTerminal = true, .window = window, .rowsBelow = rowsBelow}) + notes);
 }
 
 }  // namespace
@@ -164,8 +174,7 @@ void chipDialogue(PlacementJob& job, ConsoleReader& reader) {
 
 void reviewChips(PlacementJob& job, ConsoleReader& reader) {
   for (;;) {
-    reviewTable(job, reader.console());
-    if (typedAtTerminal(reader)) writeReviewNotes(job, reader.console());
+    showReview(job, reader);
     // A job file may end with the table: no error then.
     if (askWhole(reader, ERROR_QUESTION, {"error question"}, REVIEW_ANSWERS, EndOfInput::READS_AS_ZERO) == 0) return;
     correctChip(job, reader);

@@ -57,16 +57,21 @@ TEST(ChipDialogue, ShortDialogueWithRejectedAnswers) {
 TEST(ChipDialogue, AtATerminalTheTableIsFollowedByWhatTheProgramWillGetWrong) {
   // Chip 1 at (20, 30), chip 2 at (3, 40); the base hole at (15, -5), then
   // corrected to (10, 35).
-  Dialogue d("2\n15 -5\n20\n30\n1\n0\n3\n40\n1\n0\n1\n0\n10\n35\n0\n0\n0\n");
+  Dialogue d("2\n15 -5\n20\n30\n1\n0\n3\n40\n1\n0\n1\n0\n10\n35\n0\n");
   d.console.setInteractive(true);
   ASSERT_EQ(d.run(), 0);
-  const std::string table =
-      TABLE_TOP +
-      "    1        20       30      1       ключ вверх\n    2         3       40      1       ключ вверх\n\n";
+  // At a terminal the base hole has a row of its own, and chip 0 is asked
+  // for by that name, its X and Y only.
+  const auto table = [](const std::string& baseHole) {
+    return TABLE_TOP + "    0      " + baseHole +
+           "   базовое отверстие\n"
+           "    1        20       30      1       ключ вверх\n    2         3       40      1       ключ вверх\n\n";
+  };
   EXPECT_EQ(d.console.outputUtf8().substr(d.console.outputUtf8().find(TABLE_TOP)),
-            table + support::NEGATIVE_Y_NOTE + support::chipLeftNote(2) + support::REVIEW_QUESTION + CORRECTION_PROMPT +
-                xPrompt(0) + yPrompt(0) + CODE_PROMPT + KEY_PROMPT + table + support::chipBelowNote(1) +
-                support::chipLeftNote(2) + support::REVIEW_QUESTION);
+            table("  15       -5") + support::NEGATIVE_Y_NOTE + support::chipLeftNote(2) + support::REVIEW_QUESTION +
+                CORRECTION_PROMPT + "Введите координаты базового отверстия по оси X : " +
+                "Введите координаты базового отверстия по оси Y : " + table("  10       35") +
+                support::chipBelowNote(1) + support::chipLeftNote(2) + support::REVIEW_QUESTION);
 }
 
 TEST(ChipDialogue, AScriptedTableHasNoNotes) {

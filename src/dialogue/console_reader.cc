@@ -78,6 +78,26 @@ void ConsoleReader::discardLine() {
   }
 }
 
+std::string ConsoleReader::restOfLine() {
+  constexpr std::size_t MAX_REST = 126;
+  std::string rest;
+  tailPending_ = false;
+  if (!insideLine_) return rest;
+  while (peek() != Console::END_OF_INPUT && peek() != '\n') {
+    if (rest.size() < MAX_REST && !(rest.empty() && isBlank(peek()))) rest += static_cast<char>(peek());
+    take();
+  }
+  if (peek() == '\n') take();
+  while (!rest.empty() && isBlank(static_cast<unsigned char>(rest.back()))) rest.pop_back();
+  return rest;
+}
+
+bool ConsoleReader::lineEndsHere() {
+  if (!insideLine_) return false;
+  while (peek() != '\n' && isBlank(peek())) take();
+  return peek() == '\n';
+}
+
 void NumericRequest::stopIfEnded() const {
   if (atEnd_ == EndOfInput::STOPS && reader_.endedBeforeItem()) fatalStop(READ_PAST_END);
 }

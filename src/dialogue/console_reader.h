@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "ports/console.h"
@@ -45,6 +46,12 @@ class ConsoleReader final : public OperatorConsole {
   // Drops the rest of the current line, or the next whole line when nothing
   // of the current one is pending.
   void discardLine();
+  // Takes the rest of the current line as discardLine does, and gives what
+  // it held between its blanks at either end (at most a console line).
+  std::string restOfLine();
+  // True when nothing but blanks is left of the current line, whose end
+  // has been typed: a further item must come on a line of its own.
+  bool lineEndsHere();
 
   Console& console() { return console_; }
   void note(std::string_view line) {

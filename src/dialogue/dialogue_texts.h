@@ -35,7 +35,23 @@ inline constexpr std::string_view BASE_HOLE_VALUES = "Допустимые зн�
 inline constexpr auto COORDINATE_VALUES = cp866Joined("Допустимые значения: от 0 до ", DecimalDigits(TABLE_RANGE), ".");
 inline constexpr std::string_view TYPE_CODE_VALUES = "Допустимые значения: от 0 до 999."_cp866;
 inline constexpr std::string_view ZERO_OR_ONE_VALUES = "Допустимые значения: 0 или 1."_cp866;
-// Followed by the chip count and ".".
+// Followed by the chip count and CHIP_NUMBER_VALUES_END.
 inline constexpr std::string_view CHIP_NUMBER_VALUES_START = "Допустимые значения: от 0 до "_cp866;
+inline constexpr std::string_view CHIP_NUMBER_VALUES_END = "; 0 - базовое отверстие."_cp866;
+
+// Only on a terminal: chip number 0 of the review is the base hole, named so.
+inline constexpr std::string_view BASE_HOLE_NAME = "базовое отверстие"_cp866;
+inline constexpr std::string_view BASE_HOLE_X_PROMPT = "Введите координаты базового отверстия по оси X : "_cp866;
+inline constexpr std::string_view BASE_HOLE_Y_PROMPT = "Введите координаты базового отверстия по оси Y : "_cp866;
+// The base hole's Y, when the line held only its X.
+inline constexpr std::string_view BASE_HOLE_SECOND_PROMPT = "Введите координату Y базового отверстия : "_cp866;
+// "базовое отверстие: X 10, Y 10", for the base hole typed as "10,10".
+inline constexpr std::string_view PAIR_X = ": X "_cp866;
+inline constexpr std::string_view PAIR_Y = ", Y "_cp866;
+// Followed by what the line held after the answer.
+inline constexpr std::string_view REST_IGNORED_START = "Остаток строки не учтен: "_cp866;
+// Under a review table too long for the window, laid out several chips to a row.
+inline constexpr std::string_view COMPACT_KEY_UP = "вверх"_cp866;
+inline constexpr std::string_view COMPACT_KEY_DOWN = "вниз"_cp866;
 
 }  // namespace chipplan

@@ -23,7 +23,7 @@ constexpr std::string_view BELOW_NOTE_END =
 
 }  // namespace
 
-void writeReviewNotes(const PlacementJob& job, Console& out) {
+std::string reviewNotes(const PlacementJob& job, std::size_t width) {
   const SitePoint base = job.sites[0];
   std::string notes;
   const auto note = [&](std::string_view text) {
@@ -38,7 +38,7 @@ void writeReviewNotes(const PlacementJob& job, Console& out) {
     if (chip.x < base.x) note(std::string(CHIP_NOTE_START) + std::string(number.view()) + std::string(LEFT_NOTE_END));
     if (chip.y < base.y) note(std::string(CHIP_NOTE_START) + std::string(number.view()) + std::string(BELOW_NOTE_END));
   }
-  if (!notes.empty()) out.write(wrappedAtWords(notes, static_cast<std::size_t>(out.windowSize().columns)));
+  return wrappedAtWords(notes, width);
 }
 
 }  // namespace chipplan

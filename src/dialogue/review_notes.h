@@ -3,15 +3,17 @@
 // correct it. The program's own warnings follow once it is built.
 #pragma once
 
+#include <cstddef>
+#include <string>
+
 #include "job/placement_job.h"
-#include "ports/console.h"
 
 namespace chipplan {
 
 // A line for each negative coordinate of the base hole, and one for each
 // chip left of or below it, whose return line, should it come last, moves
-// the table away from the base hole; broken between words to the window's
-// width.
-void writeReviewNotes(const PlacementJob& job, Console& out);
+// the table away from the base hole; broken between words to `width` (0:
+// not at all).
+std::string reviewNotes(const PlacementJob& job, std::size_t width);
 
 }  // namespace chipplan

@@ -229,9 +229,11 @@ TEST(LineEditing, TheLineIsDrawnInTheCharsetAskedFor) {
   const ScratchDirectory directory;
   TerminalSession session(directory.path(), {.arguments = {"--charset=koi8-r"}});
   const auto koi8 = [](const std::string& utf8) { return cp866ToTerminal(utf8ToCp866(utf8), TerminalCharset::KOI8_R); };
-  session.awaitEditor(koi8(COUNT_PROMPT));
+  // The editor's prompt may come in the same read as the console's.
+  std::string shown = session.awaitEditor(koi8(COUNT_PROMPT));
   session.type("1\r");
-  EXPECT_NE(session.awaitEditor(koi8(BASE_PROMPT)).find("\r" + koi8(COUNT_PROMPT)), std::string::npos);
+  shown += session.awaitEditor(koi8(BASE_PROMPT));
+  EXPECT_NE(shown.find("\r" + koi8(COUNT_PROMPT)), std::string::npos);
 }
 
 bool sameSettings(const termios& a, const termios& b) {
@@ -278,6 +280,86 @@ TEST(LineEditing, AResizeRedrawsTheLineAndEditingGoesOn) {
   EXPECT_NE(readUntil(session.master(), xPrompt(1)).find(xPrompt(1)), std::string::npos);
 }
 
+const std::string BASE_HOLE_X = "Введите координаты базового отверстия по оси X : ";
+const std::string BASE_HOLE_Y = "Введите координаты базового отверстия по оси Y : ";
+
+// What a person types that a script never does: the base hole as X,Y and
+// more on a line than was asked; chip 0 of the review is the base hole by
+// name, and a refused correction starts again from the value before it.
+TEST(LineEditing, TheBaseHoleIsNamedAndARefusedCorrectionStartsFromTheValueBefore) {
+  SKIP_WITHOUT_EDITOR();
+  const PaneRun pane(PROGRAM);
+  if (!pane.started()) GTEST_SKIP() << "tmux is not available";
+  pane.answer(COUNT_PROMPT, "1");
+  pane.answer(BASE_PROMPT, "10,10");
+  pane.answer(xPrompt(1), "100 80 7 0");
+  pane.answer(yPrompt(1), "20");
+  pane.answer(CODE_PROMPT, "5");
+  pane.answer(KEY_PROMPT, "0");
+  EXPECT_TRUE(pane.showsRow(REVIEW_QUESTION));
+  EXPECT_NE(pane.screen().find(BASE_PROMPT + "10,10\nбазовое отверстие: X 10, Y 10\n" + xPrompt(1) +
+                               "100 80 7 0\nОстаток строки не учтен: 80 7 0\n" + yPrompt(1)),
+            std::string::npos)
+      << pane.screen();
+  EXPECT_NE(pane.screen().find("\n    0        10       10   базовое отверстие\n"), std::string::npos) << pane.screen();
+  pane.answer(REVIEW_QUESTION, "1");
+  pane.answer(CORRECTION_PROMPT, "5");
+  EXPECT_TRUE(pane.showsRow(CORRECTION_PROMPT));
+  EXPECT_NE(pane.screen().find("Допустимые значения: от 0 до 1; 0 - базовое отверстие.\n"), std::string::npos);
+  pane.type("0");
+  pane.enter();
+  EXPECT_TRUE(pane.showsRow(BASE_HOLE_X + "10"));
+  pane.key("C-u");
+  pane.type("300");
+  pane.enter();
+  // Refused: asked again from 10, not from the 300 typed.
+  EXPECT_TRUE(pane.showsRow(BASE_HOLE_X + "10"));
+  EXPECT_NE(pane.screen().find(BASE_HOLE_X + "300\nДопустимые значения: от 0 до 250.\n"), std::string::npos);
+  pane.enter();
+  EXPECT_TRUE(pane.showsRow(BASE_HOLE_Y + "10"));
+  pane.key("C-u");
+  pane.type("20");
+  pane.enter();
+  // No type code or key for the base hole: the review comes back at once.
+  EXPECT_TRUE(pane.showsRow(REVIEW_QUESTION));
+  EXPECT_NE(pane.screen().find(BASE_HOLE_Y + "20\n\n"), std::string::npos) << pane.screen();
+  EXPECT_NE(pane.screen().find("\n    0        10       20   базовое отверстие\n"), std::string::npos);
+  EXPECT_EQ(countOf(pane.screen(), CODE_PROMPT), 1);
+  pane.key("C-c");
+}
+
+// The base hole's X alone on a line: its Y is asked for by name.
+TEST(LineEditing, TheBaseHolesXAloneAsksForItsY) {
+  SKIP_WITHOUT_EDITOR();
+  const PaneRun pane(PROGRAM);
+  if (!pane.started()) GTEST_SKIP() << "tmux is not available";
+  pane.answer(COUNT_PROMPT, "1");
+  pane.answer(BASE_PROMPT, "10");
+  pane.answer("Введите координату Y базового отверстия : ", "12");
+  EXPECT_TRUE(pane.showsRow(xPrompt(1)));
+  pane.key("C-c");
+}
+
+// A review of 30 chips in a terminal of 80 x 24: several chips a row, so
+// the title, the header, every chip and the question all stay in view.
+TEST(LineEditing, AThirtyChipReviewFitsEightyByTwentyFour) {
+  SKIP_WITHOUT_EDITOR();
+  std::vector<std::string> command = PROGRAM;
+  command.back() = std::string(CHIPPLAN_BINARY) + " --save-job=job.csv < " + CHIPPLAN_SOURCE_DIR +
+                   "/bench/thirty-chips.txt > /dev/null && exec " + CHIPPLAN_BINARY + " --job=job.csv";
+  command.insert(command.end() - 1, {"sh", "-c"});
+  const PaneRun pane(command, 80, 24);
+  if (!pane.started()) GTEST_SKIP() << "tmux is not available";
+  EXPECT_TRUE(pane.showsRow(REVIEW_QUESTION));
+  const std::string rows = pane.rows();
+  EXPECT_NE(rows.find("Параметры установки микросхем"), std::string::npos) << rows;
+  EXPECT_NE(rows.find(" №    X    Y  код ключ"), std::string::npos) << rows;
+  EXPECT_NE(rows.find("базовое отверстие"), std::string::npos) << rows;
+  EXPECT_NE(rows.find("\n 1 "), std::string::npos) << rows;
+  EXPECT_NE(rows.find("   30 "), std::string::npos) << rows;
+  pane.key("C-c");
+}
+
 // Ctrl-D on an empty line ends the input, and at a terminal that leaves the
 // run at any question, the error question too: stop 100, nothing written.
 TEST(LineEditing, CtrlDOnAnEmptyLineLeavesTheRunAtAnyQuestion) {
@@ -312,7 +394,8 @@ TEST(LineEditing, OnAnotherUsersTerminalTheRunSaysOnceWhyItDoesNotEdit) {
   const ScratchDirectory directory;
   fs::permissions(directory.path(), fs::perms::all);
   TerminalSession session(directory.path(), {.account = other});
-  std::string screen = readUntil(session.master(), "as after su");
+  // Typed once the prompt is written again, so that the echo follows it.
+  std::string screen = readUntil(session.master(), "line editing)\r\n" + COUNT_PROMPT);
   session.type("1\n");
   screen += readUntil(session.master(), BASE_PROMPT);
   session.type("10 10\n");

@@ -39,6 +39,10 @@ const std::vector<std::vector<std::pair<const char*, const char*>>> OPTION_SETS 
      {"types", "types.csv"},
      {"skip-unplaceable", ""}},
     {{"scale", "0.5"}, {"base-at", "1in,-20mm"}, {"bottom-x", "negated"}, {"side", "bottom"}, {"rotate", "270"}},
+    // The readers that the first lines do not choose.
+    {{"scale", "1"}, {"columns", "ref,x,y,side,rotation,-,value"}, {"units", "mil"}, {"types", "types.csv"}},
+    {{"scale", "1"}, {"format", "allegro"}, {"chips", "*"}, {"types", "types.csv"}},
+    {{"scale", "2"}, {"format", "mount"}, {"side", "bottom"}, {"units", "inch"}, {"types", "types.csv"}},
 };
 constexpr std::string_view TYPES = "74*,12\nSOIC*,40,180\n*,5,-90\n";
 
@@ -115,20 +119,25 @@ JobRun runWithJobFile(std::string_view file, const MappingOptions& mapping, bool
   return run;
 }
 
-// The codes a run from a job file may end with: 65 for a refused file, and
-// those of the stages after the dialogue (a base hole far off, a count of
-// -32768).
-constexpr int RUN_CODES[] = {0, 65, 201, 205, 207, 215};
+// The codes a run from a job file may end with: 65 for a refused file, 64
+// for --columns given for a file with a header, and those of the stages
+// after the dialogue (a base hole far off, a count of -32768).
+constexpr int RUN_CODES[] = {0, 64, 65, 201, 205, 207, 215};
 
 std::string checkWholeRun(std::string_view file, const MappingOptions& mapping, bool withTypes, bool accepted) {
   const JobRun run = runWithJobFile(file, mapping, withTypes);
   if (std::find(std::begin(RUN_CODES), std::end(RUN_CODES), run.code) == std::end(RUN_CODES))
     return "exit code " + std::to_string(run.code);
-  if ((run.code == 65) == accepted)
+  const bool refused = run.code == 65 || run.code == 64;
+  if (refused == accepted)
     return "exit code " + std::to_string(run.code) + " for a file read as " + (accepted ? "accepted" : "refused");
-  if (run.code == 65) {
+  if (refused) {
     if (!run.console.empty() || run.saved) return "a refused file reached the console or saved a job";
-    if (run.lines.empty() || !run.lines.back().ends_with(" [65]")) return "a refusal without its line last";
+    // A usage error ends with the line that points to the help.
+    const std::size_t after = run.code == 64 ? 1 : 0;
+    if (run.lines.size() <= after ||
+        !run.lines[run.lines.size() - 1 - after].ends_with(" [" + std::to_string(run.code) + "]"))
+      return "a refusal without its line last";
     return "";
   }
   if (run.code != 0 && !run.console.ends_with("Runtime error " + std::to_string(run.code) + " at 0000:0000.\n"))

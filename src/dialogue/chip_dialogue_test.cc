@@ -32,7 +32,7 @@ struct Dialogue {
     } catch (const FatalStop& failed) {
       return failed;
     }
-    return {0};
+    return {StopKind::PROGRAM, 0};
   }
   FakeConsole console;
   ConsoleReader reader;

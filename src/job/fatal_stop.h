@@ -28,7 +28,17 @@ inline constexpr int PROGRAM_WARNED = 65;
 // Exit code after the operator's interrupt key.
 inline constexpr int INTERRUPT_EXIT_CODE = 255;
 
+// The program's own codes above and the system's error numbers share the
+// exit code's range (100 is also ENETDOWN), so a stop says which it is.
+enum class StopKind {
+  PROGRAM,
+  // The error number of an operation of the system that failed.
+  SYSTEM,
+};
+
 struct FatalStop {
+  StopKind kind;
+  // The exit code.
   int code;
   // What failed, in plain English, for the stop's line on standard error,
   // such as "qorv.bmp: No space left on device"; when empty, the driver
@@ -39,7 +49,13 @@ struct FatalStop {
 // The operator pressed the interrupt key; the console has already shown it.
 struct Interrupted {};
 
-[[noreturn]] inline void fatalStop(int code) { throw FatalStop{code}; }
-[[noreturn]] inline void fatalStop(int code, std::string reason) { throw FatalStop{code, std::move(reason)}; }
+[[noreturn]] inline void fatalStop(int code) { throw FatalStop{StopKind::PROGRAM, code}; }
+[[noreturn]] inline void fatalStop(int code, std::string reason) {
+  throw FatalStop{StopKind::PROGRAM, code, std::move(reason)};
+}
+[[noreturn]] inline void systemStop(int error) { throw FatalStop{StopKind::SYSTEM, error}; }
+[[noreturn]] inline void systemStop(int error, std::string reason) {
+  throw FatalStop{StopKind::SYSTEM, error, std::move(reason)};
+}
 
 }  // namespace chipplan

@@ -1,8 +1,10 @@
 #include "jobfile/part_list.h"
 
+#include <cmath>
 #include <optional>
 #include <string_view>
 
+#include "job/real.h"
 #include "jobfile/board_mapping.h"
 #include "jobfile/placement_file.h"
 #include "jobfile/read_job_file.h"
@@ -20,6 +22,9 @@ std::string cell(std::string_view text) {
     if (c == '\t' || c == '\n' || c == '\r') c = ' ';
   return kept;
 }
+
+// Millimetres converted from mils or inches, to the table's six decimals.
+std::string millimetres(double v) { return roundTripText(plainZero(std::round(v * 1e6) / 1e6)); }
 
 std::string sideName(BoardSide side) { return side == BoardSide::TOP ? "top" : "bottom"; }
 
@@ -52,7 +57,7 @@ JobFileReport listParts(InputFile& file, const MappingOptions& options, InputFil
     const PartOnTable table =
         partOnTable(frame, part, types ? &*types : nullptr, typesFile != nullptr ? typesFile->name() : "", placed);
     std::string line = cell(part.designator) + "\t" + cell(part.value) + "\t" + cell(part.package) + "\t" +
-                       sideName(part.side) + "\t" + roundTripText(part.at.x) + "\t" + roundTripText(part.at.y) + "\t" +
+                       sideName(part.side) + "\t" + millimetres(part.at.x) + "\t" + millimetres(part.at.y) + "\t" +
                        roundTripText(part.angle) + "\t";
     if (placed && part.side == options.side) {
       const std::optional<double> key = table.keyFlag;

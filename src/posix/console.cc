@@ -235,7 +235,7 @@ void PosixConsole::writeBytes(std::string_view bytes) {
 // The stop line cannot show on a failed output, so the reason names it for
 // the driver's line on standard error.
 void PosixConsole::outputFailed(int error) {
-  fatalStop(error, std::string("standard output: ") + std::strerror(error));
+  systemStop(error, std::string("standard output: ") + std::strerror(error));
 }
 
 PosixConsole::Fill PosixConsole::fillBuffer() {
@@ -264,7 +264,7 @@ PosixConsole::Fill PosixConsole::fillBuffer() {
     if (n == 0 || (errno == EIO && inputIsTerminal_)) {
       inputEnded_ = true;
     } else if (errno != EINTR && errno != EAGAIN) {
-      fatalStop(errno, std::string("standard input: ") + std::strerror(errno));
+      systemStop(errno, std::string("standard input: ") + std::strerror(errno));
     }
   }
   return Fill::ENDED;
@@ -317,8 +317,8 @@ PosixConsole::Wait PosixConsole::waitUntilReady(int fd, short events) {
   }
   pthread_sigmask(SIG_SETMASK, &previous, nullptr);
   if (failure != 0)
-    fatalStop(failure,
-              std::string(events == POLLIN ? "standard input: " : "standard output: ") + std::strerror(failure));
+    systemStop(failure,
+               std::string(events == POLLIN ? "standard input: " : "standard output: ") + std::strerror(failure));
   throwIfInterrupted();
   if (redrawEnds && continuedPending != 0) {
     // The size may have changed while the program was stopped.

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "posix/access_acl.h"
+#include "posix/unique_fd.h"
 
 extern char** environ;
 
@@ -99,7 +100,7 @@ class SavedTerminals {
  public:
   // O_NONBLOCK: a serial line without its carrier would hold the open.
   SavedTerminals() : controlling_(::open("/dev/tty", O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC)) {
-    save(controlling_);
+    save(controlling_.get());
     save(STDIN_FILENO);
   }
   // Blocking SIGTTOU lets a run in the background put the settings back
@@ -112,7 +113,6 @@ class SavedTerminals {
     pthread_sigmask(SIG_BLOCK, &stopSignal, &previous);
     for (std::size_t i = 0; i < count_; ++i) tcsetattr(saved_[i].fd, TCSANOW, &saved_[i].settings);
     pthread_sigmask(SIG_SETMASK, &previous, nullptr);
-    if (controlling_ >= 0) ::close(controlling_);
   }
   SavedTerminals(const SavedTerminals&) = delete;
   SavedTerminals& operator=(const SavedTerminals&) = delete;
@@ -126,7 +126,8 @@ class SavedTerminals {
     int fd;
     termios settings;
   };
-  int controlling_;  // -1 without a controlling terminal
+  // Closed after the settings are back; none without a controlling terminal.
+  UniqueFd controlling_;
   Saved saved_[2]{};
   std::size_t count_ = 0;
 };
@@ -175,25 +176,21 @@ void PosixExternalProgram::startExternalProgram(std::string_view fileName) {
   // O_PATH opens nothing: a FIFO or a device of that name is never touched,
   // and a program that may be run but not read still starts. Usually there
   // is no such file, which costs no process start.
-  const int fd = open(name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
-  if (fd < 0) return;
+  UniqueFd fd(open(name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+  if (!fd.holds()) return;
   struct stat file {};
   struct stat directory {};
-  if (::fstat(fd, &file) != 0 || stat(".", &directory) != 0) {
-    close(fd);
-    return;
-  }
-  const std::string reason = refusal(directory, file, fd);
+  if (::fstat(fd.get(), &file) != 0 || stat(".", &directory) != 0) return;
+  const std::string reason = refusal(directory, file, fd.get());
   if (!reason.empty()) {
-    close(fd);
     reportOnce("not starting ./" + name + ": " + reason);
     return;
   }
 
   const SavedTerminals terminals;
   int error = 0;
-  const pid_t child = spawnChecked(fd, name, error);
-  close(fd);
+  const pid_t child = spawnChecked(fd.get(), name, error);
+  fd.reset();
   // A file that will not start is no concern of the run beyond that line.
   if (child < 0) {
     reportOnce("cannot start ./" + name + ": " + std::strerror(error));

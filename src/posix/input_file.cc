@@ -15,7 +15,7 @@
 namespace chipplan {
 
 void PosixInputFile::open(std::string_view path) {
-  if (fd_ >= 0) ::close(fd_);
+  fd_.reset();
   name_ = path;
   if (!block_) block_ = std::make_unique_for_overwrite<char[]>(BLOCK_SIZE);
   next_ = end_ = 0;
@@ -23,17 +23,13 @@ void PosixInputFile::open(std::string_view path) {
   // A FIFO without a writer waits here until one comes, or the key.
   do {
     PosixConsole::stopIfInterruptKeyPressed();
-    fd_ = ::open(name_.c_str(), O_RDONLY | O_CLOEXEC);
-  } while (fd_ < 0 && errno == EINTR);
-  if (fd_ < 0) fatalStop(errno);
+    fd_.reset(::open(name_.c_str(), O_RDONLY | O_CLOEXEC));
+  } while (!fd_.holds() && errno == EINTR);
+  if (!fd_.holds()) systemStop(errno);
   // A directory opens for reading; it fails here rather than at the first
   // read, so every failure to get at the file shows at open.
   struct stat status {};
-  if (::fstat(fd_, &status) == 0 && S_ISDIR(status.st_mode)) fatalStop(EISDIR);
-}
-
-PosixInputFile::~PosixInputFile() {
-  if (fd_ >= 0) ::close(fd_);
+  if (::fstat(fd_.get(), &status) == 0 && S_ISDIR(status.st_mode)) systemStop(EISDIR);
 }
 
 // The key is looked at before every block, so a file that never ends (a
@@ -42,9 +38,9 @@ bool PosixInputFile::fill() {
   ssize_t got;
   do {
     PosixConsole::stopIfInterruptKeyPressed();
-    got = ::read(fd_, block_.get(), BLOCK_SIZE);
+    got = ::read(fd_.get(), block_.get(), BLOCK_SIZE);
   } while (got < 0 && errno == EINTR);
-  if (got < 0) fatalStop(errno);
+  if (got < 0) systemStop(errno);
   next_ = 0;
   end_ = static_cast<std::size_t>(got);
   return got > 0;

@@ -7,16 +7,12 @@
 #include <string_view>
 
 #include "ports/input_file.h"
+#include "posix/unique_fd.h"
 
 namespace chipplan {
 
 class PosixInputFile : public InputFile {
  public:
-  PosixInputFile() = default;
-  ~PosixInputFile() override;
-  PosixInputFile(const PosixInputFile&) = delete;
-  PosixInputFile& operator=(const PosixInputFile&) = delete;
-
   // A file that cannot be opened, or a directory (EISDIR), stops with the
   // system's error number.
   void open(std::string_view path) override;
@@ -30,7 +26,7 @@ class PosixInputFile : public InputFile {
   static constexpr std::size_t BLOCK_SIZE = 65536;
 
   std::string name_;
-  int fd_ = -1;
+  UniqueFd fd_;
   // Taken at the first open: the run holds one port for every file it may
   // read, and most runs read none.
   std::unique_ptr<char[]> block_;

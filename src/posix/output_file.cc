@@ -12,7 +12,7 @@ namespace chipplan {
 
 void PosixOutputFile::check(std::string_view name) {
   if (const int error = targetProblem(name, rule_); error != 0)
-    fatalStop(error, std::string(name) + ": " + std::strerror(error));
+    systemStop(error, std::string(name) + ": " + std::strerror(error));
 }
 
 void PosixOutputFile::create(std::string_view name) {

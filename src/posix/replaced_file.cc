@@ -66,7 +66,7 @@ std::string readLink(const std::string& path) {
   std::string target(256, '\0');
   for (;;) {
     const ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
-    if (n < 0) fatalStop(errno);
+    if (n < 0) systemStop(errno);
     if (static_cast<std::size_t>(n) < target.size()) {
       target.resize(static_cast<std::size_t>(n));
       return target;
@@ -107,11 +107,11 @@ LinkEnd finalTarget(std::string path) {
     struct stat link {};
     if (::lstat(path.c_str(), &link) < 0) {
       if (errno == ENOENT) return {path};
-      fatalStop(errno);
+      systemStop(errno);
     }
     if (!S_ISLNK(link.st_mode)) return {path};
     if (isOpenFileLink(path)) return {path, true};
-    if (hops == MAX_LINK_HOPS) fatalStop(ELOOP);
+    if (hops == MAX_LINK_HOPS) systemStop(ELOOP);
     std::string target = readLink(path);
     if (!target.starts_with('/')) target.insert(0, directoryOf(path));
     path = std::move(target);
@@ -211,30 +211,31 @@ void ReplacedFile::openTarget(std::string_view path, TargetRule rule) {
   }
   const std::string directory = directoryOf(target);
   name_ = target.substr(directory.size());
-  if (name_.empty()) fatalStop(EISDIR);
-  directoryFd_ = ::open(directory.empty() ? "." : directory.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-  if (directoryFd_ < 0) fatalStop(errno);
+  if (name_.empty()) systemStop(EISDIR);
+  directoryFd_.reset(::open(directory.empty() ? "." : directory.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+  if (!directoryFd_.holds()) systemStop(errno);
 
   struct stat existing {};
-  if (::fstatat(directoryFd_, name_.c_str(), &existing, AT_SYMLINK_NOFOLLOW) < 0) {
-    if (errno != ENOENT) fatalStop(errno);
-    if (const int error = createReplacement(nullptr); error != 0) fatalStop(error);
+  if (::fstatat(directoryFd_.get(), name_.c_str(), &existing, AT_SYMLINK_NOFOLLOW) < 0) {
+    if (errno != ENOENT) systemStop(errno);
+    if (const int error = createReplacement(nullptr); error != 0) systemStop(error);
     return;
   }
-  if (S_ISLNK(existing.st_mode)) fatalStop(ELOOP);
-  if (S_ISDIR(existing.st_mode)) fatalStop(EISDIR);
+  if (S_ISLNK(existing.st_mode)) systemStop(ELOOP);
+  if (S_ISDIR(existing.st_mode)) systemStop(EISDIR);
   if (!S_ISREG(existing.st_mode)) {
-    if (rule == TargetRule::OWN_NAME) fatalStop(ENXIO);
+    if (rule == TargetRule::OWN_NAME) systemStop(ENXIO);
     return openStream(target);
   }
   // Opened without truncation, this keeps the codes of a file that may not
   // be written, and cannot block should a FIFO take the file's place.
-  existingFd_ = ::openat(directoryFd_, name_.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (existingFd_ < 0) fatalStop(errno);
-  if (::fstat(existingFd_, &existing) < 0) fatalStop(errno);
-  if (!S_ISREG(existing.st_mode)) fatalStop(ENXIO);
+  existingFd_.reset(
+      ::openat(directoryFd_.get(), name_.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  if (!existingFd_.holds()) systemStop(errno);
+  if (::fstat(existingFd_.get(), &existing) < 0) systemStop(errno);
+  if (!S_ISREG(existing.st_mode)) systemStop(ENXIO);
   struct stat directoryStatus {};
-  if (::fstat(directoryFd_, &directoryStatus) < 0) fatalStop(errno);
+  if (::fstat(directoryFd_.get(), &directoryStatus) < 0) systemStop(errno);
   if (stickyForbidsReplacing(directoryStatus, existing)) return writeInPlace();
 
   const int error = createReplacement(&existing);
@@ -242,15 +243,15 @@ void ReplacedFile::openTarget(std::string_view path, TargetRule rule) {
   // The file itself is there and opens (one of /proc, say): the failure is
   // the new file's, which the system's words alone would not tell.
   if (error != 0)
-    fatalStop(error, shownPath_ + ": no new file can be made beside it to replace it: " + std::strerror(error));
-  ::close(std::exchange(existingFd_, -1));
+    systemStop(error, shownPath_ + ": no new file can be made beside it to replace it: " + std::strerror(error));
+  existingFd_.reset();
 }
 
 void ReplacedFile::writeToDescriptor(int fd) {
   // Shared with the console, so the two take turns in one stream with one
   // offset, also when that stream is a regular file.
-  fd_ = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
-  if (fd_ < 0) fatalStop(errno);
+  fd_.reset(::fcntl(fd, F_DUPFD_CLOEXEC, 0));
+  if (!fd_.holds()) systemStop(errno);
   mode_ = Mode::STREAM;
   holdSizeLimitSignal();
 }
@@ -261,9 +262,9 @@ void ReplacedFile::openStream(const std::string& path) {
   // A FIFO without a reader waits here until one comes, or the key.
   do {
     PosixConsole::stopIfInterruptKeyPressed();
-    fd_ = ::open(path.c_str(), O_WRONLY | O_APPEND | O_NOCTTY | O_CLOEXEC);
-  } while (fd_ < 0 && errno == EINTR);
-  if (fd_ < 0) fatalStop(errno);
+    fd_.reset(::open(path.c_str(), O_WRONLY | O_APPEND | O_NOCTTY | O_CLOEXEC));
+  } while (!fd_.holds() && errno == EINTR);
+  if (!fd_.holds()) systemStop(errno);
   mode_ = Mode::STREAM;
   holdSizeLimitSignal();
 }
@@ -281,9 +282,9 @@ int ReplacedFile::createReplacement(const struct stat* existing) {
     for (std::size_t i = 0; i < NAME_LETTER_COUNT; ++i, bits /= NAME_LETTERS.size())
       candidate += NAME_LETTERS[bits % NAME_LETTERS.size()];
     // A replacement starts private and takes the old file's mode below.
-    fd_ = ::openat(directoryFd_, candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                   existing ? 0600 : 0666);
-    if (fd_ >= 0) {
+    fd_.reset(::openat(directoryFd_.get(), candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                       existing ? 0600 : 0666));
+    if (fd_.holds()) {
       temporaryName_ = std::move(candidate);
       error = 0;
     } else {
@@ -293,8 +294,8 @@ int ReplacedFile::createReplacement(const struct stat* existing) {
   if (error == 0 && existing) {
     // Giving a file away clears its set-user-ID bit, so the mode comes after.
     const bool otherOwner = existing->st_uid != ::geteuid() || existing->st_gid != ::getegid();
-    if (::geteuid() == 0 && otherOwner && ::fchown(fd_, existing->st_uid, existing->st_gid) < 0) error = errno;
-    if (error == 0) error = keepRights(fd_, existing->st_mode & 07777, readAccessAcl(existingFd_));
+    if (::geteuid() == 0 && otherOwner && ::fchown(fd_.get(), existing->st_uid, existing->st_gid) < 0) error = errno;
+    if (error == 0) error = keepRights(fd_.get(), existing->st_mode & 07777, readAccessAcl(existingFd_.get()));
   }
   if (error != 0) {
     removeReplacement();
@@ -305,7 +306,7 @@ int ReplacedFile::createReplacement(const struct stat* existing) {
 }
 
 void ReplacedFile::writeInPlace() {
-  fd_ = std::exchange(existingFd_, -1);
+  fd_ = std::move(existingFd_);
   mode_ = Mode::IN_PLACE;
   holdSizeLimitSignal();
 }
@@ -315,7 +316,7 @@ void ReplacedFile::writeInPlace() {
 // signals could not end might never end, so it looks at them in between.
 void ReplacedFile::startInPlace() {
   constexpr timespec LOCK_RETRY{0, 2'000'000};
-  while (::flock(fd_, LOCK_EX | LOCK_NB) < 0) {
+  while (::flock(fd_.get(), LOCK_EX | LOCK_NB) < 0) {
     if (errno != EWOULDBLOCK && errno != EINTR) fail(errno);
     if (endingSignalHeld()) {
       discard();
@@ -323,7 +324,7 @@ void ReplacedFile::startInPlace() {
     }
     ::nanosleep(&LOCK_RETRY, nullptr);
   }
-  if (::ftruncate(fd_, 0) < 0) fail(errno);
+  if (::ftruncate(fd_.get(), 0) < 0) fail(errno);
   emptied_ = true;
 }
 
@@ -365,7 +366,7 @@ void ReplacedFile::flush() {
     // cuts short.
     PosixConsole::stopIfInterruptKeyPressed();
     const std::size_t rest = buffered_ - written;
-    const ssize_t n = ::write(fd_, buffer_.data() + written, rest);
+    const ssize_t n = ::write(fd_.get(), buffer_.data() + written, rest);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) fail(errno);
     written += static_cast<std::size_t>(n);
@@ -380,19 +381,19 @@ void ReplacedFile::flush() {
 // stops with its own code, a full disk as the short write it was.
 void ReplacedFile::shortWrite(std::size_t& written) {
   const std::size_t rest = buffered_ - written;
-  const ssize_t n = ::write(fd_, buffer_.data() + written, rest);
+  const ssize_t n = ::write(fd_.get(), buffer_.data() + written, rest);
   if (n >= 0 && static_cast<std::size_t>(n) == rest) {
     written = buffered_;
     return;
   }
   if (n < 0 && errno == EFBIG) fail(EFBIG);
   const char* why = n < 0 ? std::strerror(errno) : "fewer bytes were stored than given";
-  fail(SHORT_WRITE, shownPath_ + ": " + why);
+  fail({StopKind::PROGRAM, SHORT_WRITE, shownPath_ + ": " + why});
 }
 
 void ReplacedFile::close() {
   flush();
-  if (::close(std::exchange(fd_, -1)) < 0) fail(errno);
+  if (fd_.close() < 0) fail(errno);
   if (mode_ == Mode::REPLACING)
     mode_ = Mode::CLOSED;
   else
@@ -401,14 +402,14 @@ void ReplacedFile::close() {
 
 void ReplacedFile::replace() {
   if (mode_ != Mode::CLOSED) return;
-  if (::renameat(directoryFd_, temporaryName_.c_str(), directoryFd_, name_.c_str()) < 0) fail(errno);
+  if (::renameat(directoryFd_.get(), temporaryName_.c_str(), directoryFd_.get(), name_.c_str()) < 0) fail(errno);
   temporaryName_.clear();
   discard();
 }
 
 void ReplacedFile::removeReplacement() {
-  if (fd_ >= 0) ::close(std::exchange(fd_, -1));
-  if (!temporaryName_.empty()) ::unlinkat(directoryFd_, temporaryName_.c_str(), 0);
+  fd_.reset();
+  if (!temporaryName_.empty()) ::unlinkat(directoryFd_.get(), temporaryName_.c_str(), 0);
   temporaryName_.clear();
   if (signalsHeld_) {
     dropOwnSizeLimitSignal();
@@ -419,17 +420,17 @@ void ReplacedFile::removeReplacement() {
 
 void ReplacedFile::discard() {
   removeReplacement();
-  if (existingFd_ >= 0) ::close(std::exchange(existingFd_, -1));
-  if (directoryFd_ >= 0) ::close(std::exchange(directoryFd_, -1));
+  existingFd_.reset();
+  directoryFd_.reset();
   mode_ = Mode::DONE;
 }
 
-void ReplacedFile::fail(int code) { fail(code, shownPath_ + ": " + std::strerror(code)); }
+void ReplacedFile::fail(int error) { fail({StopKind::SYSTEM, error, shownPath_ + ": " + std::strerror(error)}); }
 
-void ReplacedFile::fail(int code, std::string reason) {
+void ReplacedFile::fail(FatalStop stop) {
   discard();
-  if (code == EINTR) PosixConsole::stopIfInterruptKeyPressed();
-  fatalStop(code, std::move(reason));
+  if (stop.kind == StopKind::SYSTEM && stop.code == EINTR) PosixConsole::stopIfInterruptKeyPressed();
+  throw stop;
 }
 
 }  // namespace chipplan

@@ -16,6 +16,7 @@
 #include <string_view>
 
 #include "job/fatal_stop.h"
+#include "posix/unique_fd.h"
 
 namespace chipplan {
 
@@ -121,16 +122,17 @@ class ReplacedFile {
   void removeReplacement();
   // That, and closes everything else.
   void discard();
-  [[noreturn]] void fail(int code);
-  [[noreturn]] void fail(int code, std::string reason);
+  // The system's error number, or a stop of the program's own.
+  [[noreturn]] void fail(int error);
+  [[noreturn]] void fail(FatalStop stop);
 
   std::string shownPath_;
   Mode mode_ = Mode::DONE;
-  int directoryFd_ = -1;
+  UniqueFd directoryFd_;
   std::string name_;
   std::string temporaryName_;
-  int existingFd_ = -1;
-  int fd_ = -1;
+  UniqueFd existingFd_;
+  UniqueFd fd_;
   bool emptied_ = false;
   bool signalsHeld_ = false;
   sigset_t previousSignals_{};

@@ -10,6 +10,7 @@
 
 #include "ports/graphics_screen.h"
 #include "posix/executable_path.h"
+#include "posix/unique_fd.h"
 #include "posix/window_lookup.h"
 #include "posix/window_module.h"
 
@@ -42,20 +43,17 @@ bool onVirtualConsole() {
 class SilencedErrors {
  public:
   SilencedErrors() : saved_(fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3)) {
-    const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
-    if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
-    if (null >= 0) close(null);
+    const UniqueFd null(open("/dev/null", O_WRONLY | O_CLOEXEC));
+    if (saved_.holds() && null.holds()) dup2(null.get(), STDERR_FILENO);
   }
   ~SilencedErrors() {
-    if (saved_ < 0) return;
-    dup2(saved_, STDERR_FILENO);
-    close(saved_);
+    if (saved_.holds()) dup2(saved_.get(), STDERR_FILENO);
   }
   SilencedErrors(const SilencedErrors&) = delete;
   SilencedErrors& operator=(const SilencedErrors&) = delete;
 
  private:
-  int saved_;
+  UniqueFd saved_;
 };
 
 class ModulePresenter : public Presenter {

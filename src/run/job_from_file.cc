@@ -1,11 +1,11 @@
 #include "run/job_from_file.h"
 
-#include <cstring>
 #include <string>
 
 #include "jobfile/part_list.h"
 #include "jobfile/read_job_file.h"
 #include "run/command_line.h"
+#include "run/stop_report.h"
 
 namespace chipplan {
 
@@ -20,7 +20,7 @@ void open(InputFile& file, const std::string& name) {
   try {
     file.open(name);
   } catch (FatalStop& stop) {
-    if (stop.reason.empty()) stop.reason = name + ": " + std::strerror(stop.code);
+    if (stop.reason.empty()) stop.reason = name + ": " + std::string(stopCodeText(stop));
     throw;
   }
 }

@@ -138,7 +138,7 @@ int runJob(const RunPorts& ports, const RunOptions& options) {
     return runStages(job, watched, options);
   } catch (const FatalStop& stop) {
     writeStopLines(ports.console, diagnostics, stop.code,
-                   stop.reason.empty() ? stageStopReason(lastEnded, stop.code, job) : stop.reason);
+                   stop.reason.empty() ? stageStopReason(lastEnded, stop, job) : stop.reason);
     return stop.code;
   } catch (const Interrupted&) {
     return INTERRUPT_EXIT_CODE;

@@ -231,7 +231,7 @@ class FailingConsole : public FakeConsole {
       FakeConsole::write(text);
       return;
     }
-    if (++writes_ > 2) fatalStop(5);
+    if (++writes_ > 2) systemStop(5);
     FakeConsole::write(text);
   }
 

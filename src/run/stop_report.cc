@@ -1,6 +1,7 @@
 #include "run/stop_report.h"
 
 #include <cstring>
+#include <iterator>
 
 #include "text/number_format.h"
 
@@ -12,17 +13,7 @@ constexpr std::string_view STAGE_NAMES[] = {
     "the chip dialogue", "measuring the travel", "planning the route", "building the table program",
     "the report",        "drawing the plot",     "saving the picture",
 };
-
-std::string_view codeText(int code) {
-  switch (code) {
-    case RANGE_ERROR: return "a value outside its range";
-    case ARITHMETIC_OVERFLOW: return "an arithmetic overflow";
-    case INVALID_FLOAT_OPERATION: return "a real too large for a 32-bit whole number";
-    case REAL_OVERFLOW: return "a real result beyond the range of reals";
-    // Otherwise the system's error number of a failed operation.
-    default: return std::strerror(code);
-  }
-}
+static_assert(std::size(STAGE_NAMES) == static_cast<std::size_t>(RunStage::SNAPSHOT) + 1, "a name for each stage");
 
 std::string number(double value) { return std::string(formatReal(value, 0, 0)); }
 
@@ -39,6 +30,23 @@ std::string cause(RunStage stage, const PlacementJob& job) {
 }
 
 }  // namespace
+
+std::string_view stopCodeText(const FatalStop& stop) {
+  if (stop.kind == StopKind::SYSTEM) return std::strerror(stop.code);
+  switch (stop.code) {
+    case RANGE_ERROR: return "a value outside its range";
+    case INVALID_NUMBER: return "a text that is not a number";
+    case ARITHMETIC_OVERFLOW: return "an arithmetic overflow";
+    case INVALID_FLOAT_OPERATION: return "a real too large for a 32-bit whole number";
+    case REAL_OVERFLOW: return "a real result beyond the range of reals";
+    case SHORT_WRITE: return "fewer bytes were stored than given";
+    case READ_PAST_END: return "the input ended before the job was complete";
+    case OUT_OF_MEMORY: return "out of memory";
+    case INTERNAL_ERROR: return "an internal error";
+    case PROGRAM_WARNED: return "a table program with warnings";
+    default: return "a stop of the program";
+  }
+}
 
 void writeStopLines(Console& console, Diagnostics& diagnostics, int code, std::string_view reason) {
   Text digits = formatInt(code, 3);
@@ -64,13 +72,13 @@ void writeStopLines(Console& console, Diagnostics& diagnostics, int code, std::s
   diagnostics.line(why.view());
 }
 
-std::string stageStopReason(std::optional<RunStage> lastEnded, int code, const PlacementJob& job) {
+std::string stageStopReason(std::optional<RunStage> lastEnded, const FatalStop& stop, const PlacementJob& job) {
   const RunStage stage = lastEnded && *lastEnded != RunStage::SNAPSHOT
                              ? static_cast<RunStage>(static_cast<int>(*lastEnded) + 1)
                              : lastEnded.value_or(RunStage::DIALOGUE);
   std::string reason(STAGE_NAMES[static_cast<int>(stage)]);
   reason += ": ";
-  reason += codeText(code);
+  reason += stopCodeText(stop);
   const std::string from = cause(stage, job);
   if (!from.empty()) reason += " (" + from + ")";
   return reason;

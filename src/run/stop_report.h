@@ -20,8 +20,13 @@ namespace chipplan {
 // line takes is cut.
 void writeStopLines(Console& console, Diagnostics& diagnostics, int code, std::string_view reason);
 
+// What the stop's code says: the system's text for its error number, or
+// the program's own words for one of its codes.
+std::string_view stopCodeText(const FatalStop& stop);
+
 // What failed, for a stop that brought no reason of its own: the stage it
-// came in (the one after the last that ended) and what of the job led there.
-std::string stageStopReason(std::optional<RunStage> lastEnded, int code, const PlacementJob& job);
+// came in (the one after the last that ended), what the code says and what
+// of the job led there.
+std::string stageStopReason(std::optional<RunStage> lastEnded, const FatalStop& stop, const PlacementJob& job);
 
 }  // namespace chipplan

@@ -54,16 +54,8 @@ TEST(StopReasons, EveryStopSaysWhatFailedAsTheLastLineOfStandardError) {
        {},
        106,
        "chipplan: input line 3: 'abc' is not a number (chip 1, X) [106]\n"},
-      {"a negative count",
-       AnswerScript(-5, "0 0").noError(),
-       {},
-       201,
-       "chipplan: building the table program: a value outside its range (the chip count -5) [201]\n"},
-      {"the lowest count",
-       AnswerScript(-32768, "0 0").noError(),
-       {},
-       215,
-       "chipplan: measuring the travel: an arithmetic overflow (the chip count -32768) [215]\n"},
+      // The stop report's own test pins each stage's words; one shows them
+      // reaching standard error, after the program's warnings.
       {"a base hole too far to plot",
        AnswerScript(0, "40000 10").noError().enter(),
        {},

@@ -13,12 +13,13 @@ constexpr std::string_view FORMAT_NAMES[] = {"job", "csv", "aligned", "mount", "
 
 constexpr std::string_view COLUMN_WORDS[] = {"ref", "x", "y", "rotation", "value", "package", "side", "code", "-"};
 
-// "X,Y": two numbers, with unit suffixes where `units`.
+// "X,Y": two numbers, with unit suffixes where `units`; numbers as the
+// dialogue reads them, as a saved job holds them.
 std::optional<FilePoint> pointOf(std::string_view text, bool units) {
   const std::size_t comma = text.find(',');
   if (comma == std::string_view::npos) return std::nullopt;
-  const auto x = parseNumberField(text.substr(0, comma));
-  const auto y = parseNumberField(text.substr(comma + 1));
+  const auto x = parseTypedNumberField(text.substr(0, comma));
+  const auto y = parseTypedNumberField(text.substr(comma + 1));
   if (!x || !y || (!units && (x->unit || y->unit))) return std::nullopt;
   return FilePoint{*x, *y};
 }

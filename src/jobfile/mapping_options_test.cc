@@ -56,6 +56,11 @@ TEST(SetMappingOption, RefusesAWrongValueWithWhatItTakes) {
       {"scale", "10mm", "invalid scale '10mm' (table units per millimetre, a number above 0)"},
       {"base-at", "12", "invalid base position '12' (X,Y in the file's units, such as 12.5,30)"},
       {"base-hole", "1mm,2", "invalid base hole '1mm,2' (X,Y in table units, such as 10,10)"},
+      // Numbers the dialogue would not read as the same real, which a saved
+      // job could not give back.
+      {"base-hole", "1e-300,5", "invalid base hole '1e-300,5' (X,Y in table units, such as 10,10)"},
+      {"base-hole", "5,1e-39", "invalid base hole '5,1e-39' (X,Y in table units, such as 10,10)"},
+      {"base-at", "5e-324,1", "invalid base position '5e-324,1' (X,Y in the file's units, such as 12.5,30)"},
       {"rotate", "45", "invalid rotation '45' (0, 90, 180 or 270)"},
       {"bottom-x", "mirrored", "invalid bottom X 'mirrored' (negated, for a file that wrote it so)"},
   };

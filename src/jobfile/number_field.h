@@ -20,4 +20,18 @@ inline std::optional<NumberField> parseNumberField(std::string_view text, bool d
                            .unitSuffix = true});
 }
 
+// A number a job file gives as the operator would have typed it: one that
+// the dialogue's reading of the same text gives as the same real, so that a
+// saved job the program wrote reads back, and no value is taken that a
+// correction at a terminal would then refuse or read as 0.
+inline std::optional<NumberField> parseTypedNumberField(std::string_view text, bool decimalComma = false) {
+  const auto written = parseNumberField(text, decimalComma);
+  const auto typed = readNumber(text, {.spelling = NumberSpelling::TYPED,
+                                       .belowRange = BelowRealRange::READS_AS_ZERO,
+                                       .decimalComma = decimalComma,
+                                       .unitSuffix = true});
+  if (!written || !typed || typed->value != written->value) return std::nullopt;
+  return written;
+}
+
 }  // namespace chipplan

@@ -49,10 +49,16 @@ bool isSavedJobHeader(std::string_view line) {
 std::optional<double> SavedJobReader::real(const std::string& field, std::string_view what, long line,
                                            JobFileReport& report) const {
   // Called while next_ is already the row after this one.
-  const auto number = parseNumberField(field, usesDecimalComma(separator_));
+  const bool decimalComma = usesDecimalComma(separator_);
+  const auto number = parseNumberField(field, decimalComma);
+  const std::string where = " (" + chipName(next_ - 1) + ", " + std::string(what) + ")";
   if (!number || number->unit) {
+    report.problem(fileName_, line, "'" + field + "' is not a number" + where);
+    return std::nullopt;
+  }
+  if (!parseTypedNumberField(field, decimalComma)) {
     report.problem(fileName_, line,
-                   "'" + field + "' is not a number (" + chipName(next_ - 1) + ", " + std::string(what) + ")");
+                   "'" + field + "' is a number the dialogue reads as another real, or not at all" + where);
     return std::nullopt;
   }
   return number->value;

@@ -116,6 +116,27 @@ TEST(SavedJob, ListsEveryProblemAndLeavesTheJobAlone) {
   EXPECT_EQ(job.sites[1].x, 1);
 }
 
+// A saved job holds what the dialogue could have read: a number it would
+// read as another real, or not at all, is no number of a job.
+TEST(SavedJob, TakesOnlyNumbersTheDialogueReadsAsTheSameReal) {
+  PlacementJob job;
+  const JobFileReport report = read(
+      "chip,x,y,typeCode,keyFlag\n"
+      "0,1e-300,5,0,0\n"
+      "1,1e-39,30,7,0\n"
+      "2,5e-324,30,7,0\n"
+      "3,3e-39,1.5e2,7,0\n",
+      job);
+  const std::string why = " is a number the dialogue reads as another real, or not at all";
+  EXPECT_THAT(report.problems(),
+              ElementsAre("job.csv:2: '1e-300'" + why + " (base hole, x)", "job.csv:3: '1e-39'" + why + " (chip 1, x)",
+                          "job.csv:4: '5e-324'" + why + " (chip 2, x)"));
+  PlacementJob commas;
+  EXPECT_THAT(read("chip;x;y;typeCode;keyFlag\n0;1,5;2;;\n1;3e-39;2,25;7;0\n", commas).problems(), ElementsAre());
+  EXPECT_EQ(commas.sites[0].x, 1.5);
+  EXPECT_EQ(commas.sites[1].x, 3e-39);
+}
+
 TEST(SavedJob, RefusesMoreChipsThanTheTableTakesAndAFileWithoutTheBaseHole) {
   std::string rows = "chip,x,y,typeCode,keyFlag\n0,0,0,0,0\n";
   for (int k = 1; k <= 32; ++k) rows += std::to_string(k) + ",1,1,1,0\n";

@@ -21,8 +21,9 @@ set(CHIPPLAN_LAYER_USES_display plot text ports job)
 # Job files: read into the job as the dialogue would fill it, written from it.
 set(CHIPPLAN_LAYER_USES_jobfile text ports job)
 set(CHIPPLAN_LAYER_USES_run dialogue jobfile planning program plot snapshot sheet text ports job)
-# The adapters sit beside the driver and never meet it: only main.cc joins them.
-set(CHIPPLAN_LAYER_USES_posix display plot text ports job)
+# The adapters sit beside the driver and never meet it, nor the screens:
+# only main.cc joins them.
+set(CHIPPLAN_LAYER_USES_posix text ports job)
 
 # Headers of the operating system, allowed only in src/posix/ and in tests.
 set(CHIPPLAN_OS_HEADERS unistd fcntl termios signal poll spawn dlfcn langinfo locale sys/[a-z_]+)

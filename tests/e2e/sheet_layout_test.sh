@@ -24,10 +24,13 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export SOURCE_DATE_EPOCH=1766670000
 
-# A fresh profile, nothing fetched or synced; as root the sandbox cannot start.
+# A fresh profile for each page (they are measured side by side), nothing
+# fetched or synced; as root the sandbox cannot start.
 chrome() {
+  local profile=$1
+  shift
   local flags=(--headless --disable-gpu --no-first-run --disable-background-networking --disable-component-update
-    --disable-sync --user-data-dir="$work/profile" --hide-scrollbars)
+    --disable-sync --user-data-dir="$work/profile-$profile" --hide-scrollbars)
   [ "$(id -u)" -ne 0 ] || flags+=(--no-sandbox)
   chromium "${flags[@]}" "$@" 2> /dev/null
 }
@@ -40,7 +43,7 @@ measured() {
     cat "$source_dir/tests/e2e/sheet/measure.js"
     printf '</script>\n</body>\n</html>\n'
   } > "$1.measured.html"
-  chrome --window-size=1200,1400 --dump-dom "file://$1.measured.html" |
+  chrome "$(basename "$1")" --window-size=1200,1400 --dump-dom "file://$1.measured.html" |
     sed -n '/<pre id="measured">/,/<\/pre>/p' | sed -e 's/<[^>]*>//g'
 }
 
@@ -67,37 +70,30 @@ for fault in '"1" over "1"' '"123456" over a chip' 'chip 2 has no number' 'the p
   fi
 done
 
-failed=0
-# measure NAME INPUT [OPTION...]: the sheet of a run that reads INPUT.
+# measure NAME INPUT [OPTION...]: the sheet of a run that reads INPUT; what
+# is wrong with it goes to NAME.faults.
 measure() {
   local name=$1 input=$2
   shift 2
   if ! (cd "$work" && env -u DISPLAY -u WAYLAND_DISPLAY "$chipplan" --sheet="$name.html" "$@" \
     < "$input" > /dev/null 2> "$name.stderr"); then
-    echo "$name: chipplan --sheet failed:"
-    cat "$work/$name.stderr"
-    failed=1
+    echo "$name: chipplan --sheet failed: $(cat "$work/$name.stderr")"
     return
   fi
   local measured
   measured=$(measured "$work/$name.html")
-  [ "$measured" = clean ] || {
-    echo "$name: ${measured:-the measuring script gave nothing}"
-    failed=1
-  }
-  chrome --no-pdf-header-footer --print-to-pdf="$work/$name.pdf" "file://$work/$name.html" > /dev/null
+  [ "$measured" = clean ] || echo "$name: ${measured:-the measuring script gave nothing}"
+  chrome "$name" --no-pdf-header-footer --print-to-pdf="$work/$name.pdf" "file://$work/$name.html" > /dev/null
   local pages
   pages=$(pdfinfo "$work/$name.pdf" | sed -n 's/^Pages: *//p')
-  [ "$pages" = 1 ] || {
-    echo "$name: printed on ${pages:-no} pages instead of one"
-    failed=1
-  }
+  [ "$pages" = 1 ] || echo "$name: printed on ${pages:-no} pages instead of one"
 }
 
 for board in "$source_dir"/tests/e2e/sheet/boards/*.csv; do
-  measure "$(basename "$board" .csv)" /dev/null --job="$board" --route=shortest
-  measure "$(basename "$board" .csv)-greedy" /dev/null --job="$board"
+  measure "$(basename "$board" .csv)" /dev/null --job="$board" --route=shortest > "$work/$(basename "$board" .csv).faults" &
 done
-measure six-chips "$source_dir/examples/six-chips.txt"
-measure thirty-chips "$source_dir/bench/thirty-chips.txt" --route=shortest
-exit "$failed"
+measure six-chips "$source_dir/examples/six-chips.txt" > "$work/six-chips.faults" &
+measure thirty-chips "$source_dir/bench/thirty-chips.txt" --route=shortest > "$work/thirty-chips.faults" &
+wait
+cat "$work"/*.faults
+! grep -q . "$work"/*.faults

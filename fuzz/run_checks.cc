@@ -33,6 +33,7 @@ constexpr std::string_view APPROACH_TAIL = "SСУ2ПСПУС"_cp866;
 constexpr std::string_view CHIP_TAIL = "ПСПУС"_cp866;
 constexpr std::string_view RETURN_TAIL = "SСУ2ПСKHПУС"_cp866;
 constexpr std::string_view PLANNED_LENGTH_LABEL = "Длина оптимизированного пути : "_cp866;
+constexpr std::string_view MINIMISED_TRAVEL_LABEL_START = "Длина пути стола от базового отверстия и обратно, "_cp866;
 // Below this many digits in a count of the approach line the remainder is
 // exact enough to be a single digit; above it doubles lose the units.
 constexpr std::size_t EXACT_COUNT_DIGITS = 15;
@@ -255,7 +256,8 @@ class StageChecks {
       expected += job.programLines[i];
       expected += '\n';
     }
-    expected += PLANNED_LENGTH_LABEL;
+    // The shortest route's report opens with the travel it minimises.
+    expected += job.tableTravelLength ? MINIMISED_TRAVEL_LABEL_START : PLANNED_LENGTH_LABEL;
     if (!std::string_view(console_.output()).substr(reportStart_).starts_with(expected))
       fail("the report does not show exactly the program lines");
   }

@@ -6,8 +6,9 @@
 
 namespace chipplan {
 
-// Prints the table program and both path lengths (and the table travel when
-// the shortest route planned it), then waits for Enter.
+// Prints the table program and both path lengths, then waits for Enter.
+// When the shortest route planned the job, the table travel it minimises
+// comes first, with the greedy route's and the saving.
 void printResultsReport(const PlacementJob& job, OperatorConsole& console);
 
 }  // namespace chipplan

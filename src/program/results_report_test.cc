@@ -45,7 +45,9 @@ TEST(PrintResultsReport, NoChipsShowTwoLinesAndZeroLengths) {
             "press enter key to continue\n");
 }
 
-TEST(PrintResultsReport, TheShortestRouteAddsItsTableTravelAndTheGreedyRoutesAfterTheLengths) {
+// The measure the shortest route minimises comes first, so that it is not
+// read against a length it does not minimise.
+TEST(PrintResultsReport, TheShortestRouteShowsTheTravelItMinimisesFirstThenWhatTheLengthsMeasure) {
   PlacementJob job;
   job.programLines[0] = "A";
   job.programLines[1] = "B";
@@ -57,9 +59,12 @@ TEST(PrintResultsReport, TheShortestRouteAddsItsTableTravelAndTheGreedyRoutesAft
   ConsoleReader reader(console);
   printResultsReport(job, reader);
   EXPECT_EQ(console.outputUtf8(),
-            "A\nB\nДлина оптимизированного пути :     40\nДлина исходного пути :     40\n"
-            "Длина пути стола от базового отверстия и обратно :    100\n"
-            "Длина пути стола по жадному маршруту :    120\n\npress enter key to continue\n");
+            "A\nB\n"
+            "Длина пути стола от базового отверстия и обратно, которую сокращает маршрут :    100\n"
+            "Та же длина по жадному маршруту :    120\n"
+            "Экономия :     21\n"
+            "Длина оптимизированного пути от нуля стола, без возврата :     40\n"
+            "Длина исходного пути от нуля стола, без возврата :     40\n\npress enter key to continue\n");
 }
 
 }  // namespace

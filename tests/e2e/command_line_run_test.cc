@@ -151,10 +151,11 @@ TEST(CommandLineRun, TheShortestRouteOfAWorkedBoard) {
   EXPECT_EQ(run.exitCode, 0);
   const std::string output = cp866ToUtf8(run.output);
   EXPECT_NE(output.find(support::ROUTE_HEADING + "   1   2   3\n"), std::string::npos) << output;
-  EXPECT_NE(output.find("Длина оптимизированного пути :    400\n"
-                        "Длина исходного пути :    400\n"
-                        "Длина пути стола от базового отверстия и обратно :    400\n"
-                        "Длина пути стола по жадному маршруту :    500\n"
+  EXPECT_NE(output.find("Длина пути стола от базового отверстия и обратно, которую сокращает маршрут :    400\n"
+                        "Та же длина по жадному маршруту :    500\n"
+                        "Экономия :    100\n"
+                        "Длина оптимизированного пути от нуля стола, без возврата :    400\n"
+                        "Длина исходного пути от нуля стола, без возврата :    400\n"
                         "\npress enter key to continue\n"),
             std::string::npos)
       << output;

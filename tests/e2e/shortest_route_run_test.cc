@@ -115,7 +115,8 @@ TEST(ShortestRouteRun, LinesAndDiagonalsGetTheFirstShortestRouteAtOnce) {
     EXPECT_EQ(run.exitCode, 0);
     const std::string output = cp866ToUtf8(run.output);
     EXPECT_NE(output.find(support::ROUTE_HEADING + routeLine(c.route)), std::string::npos) << output;
-    EXPECT_NE(output.find("Длина пути стола от базового отверстия и обратно :    " + c.travel + "\n"),
+    EXPECT_NE(output.find("Длина пути стола от базового отверстия и обратно, которую сокращает маршрут :    " +
+                          c.travel + "\n"),
               std::string::npos)
         << output;
     EXPECT_EQ(output.find("Поиск прерван"), std::string::npos) << output;

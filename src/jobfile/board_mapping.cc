@@ -146,7 +146,14 @@ void placeChips(const PlacementFile& file, const MappingOptions& options, const 
   const std::size_t count = mapped.selected;
   const auto& chips = mapped.chips;
   const std::string& name = file.fileName();
-  if (count > static_cast<std::size_t>(MAX_CHIPS))
+  // Past the chips kept, the rest are only counted: which of them could be
+  // left out as unplaceable is unknown.
+  if (options.skipUnplaceable && file.chipsFound() > PlacementFile::MAX_KEPT_CHIPS)
+    report.problem(name, 0,
+                   std::to_string(file.chipsFound()) + " chips selected, more than the " +
+                       std::to_string(PlacementFile::MAX_KEPT_CHIPS) +
+                       " that are read whole: --skip-unplaceable cannot judge the rest (choose fewer with --chips)");
+  else if (count > static_cast<std::size_t>(MAX_CHIPS))
     report.problem(name, 0,
                    std::to_string(count) + " chips selected, the table takes at most " + std::to_string(MAX_CHIPS) +
                        " (choose fewer with --chips)");

@@ -17,7 +17,11 @@ std::string located(std::string_view file, long line, std::string_view what) {
 }  // namespace
 
 void JobFileReport::problem(std::string_view file, long line, std::string_view what) {
-  if (++problemCount_ <= MAX_LISTED_PROBLEMS) problems_.push_back({line, located(file, line, what)});
+  ++problemCount_;
+  if (line <= 0)
+    wholeFile_.push_back(located(file, line, what));
+  else if (rows_.size() < MAX_LISTED_PROBLEMS)
+    rows_.push_back({line, located(file, line, what)});
 }
 
 void JobFileReport::note(std::string_view file, long line, std::string_view what) {
@@ -30,14 +34,15 @@ void JobFileReport::misuse(std::string_view file, long line, std::string_view wh
 }
 
 std::vector<std::string> JobFileReport::problems() const {
-  std::vector<Problem> sorted = problems_;
-  const auto place = [](const Problem& p) { return p.line > 0 ? p.line : std::numeric_limits<long>::max(); };
-  std::stable_sort(sorted.begin(), sorted.end(),
-                   [&](const Problem& a, const Problem& b) { return place(a) < place(b); });
-  std::vector<std::string> lines;
-  for (Problem& problem : sorted) lines.push_back(std::move(problem.text));
-  if (problemCount_ > MAX_LISTED_PROBLEMS)
-    lines.push_back("and " + std::to_string(problemCount_ - MAX_LISTED_PROBLEMS) + " more problems");
+  std::vector<Problem> sorted = rows_;
+  std::stable_sort(sorted.begin(), sorted.end(), [](const Problem& a, const Problem& b) { return a.line < b.line; });
+  std::vector<std::string> lines = wholeFile_;
+  for (Problem& problem : sorted) {
+    if (lines.size() == MAX_LISTED_PROBLEMS) break;
+    lines.push_back(std::move(problem.text));
+  }
+  if (problemCount_ > lines.size())
+    lines.push_back("and " + std::to_string(problemCount_ - lines.size()) + " more problems");
   return lines;
 }
 

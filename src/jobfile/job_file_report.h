@@ -25,9 +25,9 @@ class JobFileReport {
 
   bool misused() const { return misused_; }
   bool ok() const { return problemCount_ == 0; }
-  // Each without a line end, in the order of their lines and those of the
-  // whole file last; past MAX_LISTED_PROBLEMS, one last line counts the
-  // rest.
+  // Each without a line end: those of the whole file first, as what to fix
+  // first, then the rows' in the order of their lines; past
+  // MAX_LISTED_PROBLEMS, one last line counts the rest.
   std::vector<std::string> problems() const;
   const std::vector<std::string>& notes() const { return notes_; }
 
@@ -36,7 +36,10 @@ class JobFileReport {
     long line;
     std::string text;
   };
-  std::vector<Problem> problems_;
+  // Every one of the whole file, each from a check made once; the rows' up
+  // to MAX_LISTED_PROBLEMS.
+  std::vector<std::string> wholeFile_;
+  std::vector<Problem> rows_;
   std::size_t problemCount_ = 0;
   bool misused_ = false;
   std::vector<std::string> notes_;

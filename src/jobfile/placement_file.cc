@@ -374,7 +374,11 @@ void PlacementFile::row(std::string_view text, long line, JobFileReport& report)
     side = sideNamed(field(SIDE));
   else if (layout_.index[MIRROR])
     side = mirrorNamed(field(MIRROR));
-  if (base && !basePart_) {
+  if (base && baseLine_ > 0) {
+    rowProblem(line, designator + ", the base part of --base-ref, is listed twice (first on line " +
+                         std::to_string(baseLine_) + ")");
+  } else if (base) {
+    baseLine_ = line;
     const auto x = number(X, designator, line);
     const auto y = number(Y, designator, line);
     if (x && y) basePart_ = SitePoint{*x, *y};

@@ -248,16 +248,42 @@ TEST(ReadJobFile, SaysWhatTheOptionsLeaveOpen) {
     EXPECT_THAT(readFixture(c.file, c.options).problems, ElementsAreArray(c.problems)) << c.file;
 }
 
-TEST(ReadJobFile, ListsFiftyProblemsThenCountsTheRest) {
+// What the whole file lacks is what to fix first: it is never among the
+// problems counted past the fiftieth.
+TEST(ReadJobFile, ListsTheWholeFilesProblemsThenFiftyInAllThenCountsTheRest) {
   std::string text = "Ref,X,Y,Rot,Code\n";
   for (int k = 1; k <= 60; ++k) text += "U" + std::to_string(k) + ",x,1,0,5\n";
   MemoryInputFile file("bad.csv", text);
   PlacementJob job;
-  const auto problems = readJobFile(file, optionsOf({"--scale=1"}), nullptr, job).problems();
+  const auto problems = readJobFile(file, optionsOf({}), nullptr, job).problems();
   ASSERT_EQ(problems.size(), 51u);
-  EXPECT_EQ(problems[0], "bad.csv:2: 'x' is not a number (U1, X)");
-  EXPECT_EQ(problems[49], "bad.csv:51: 'x' is not a number (U50, X)");
-  EXPECT_EQ(problems[50], "and 11 more problems");
+  EXPECT_EQ(problems[0], "bad.csv: a placement file needs --scale=UNITS_PER_MM (table units per millimetre)");
+  EXPECT_EQ(problems[1], "bad.csv: 60 chips selected, the table takes at most 30 (choose fewer with --chips)");
+  EXPECT_EQ(problems[2], "bad.csv:2: 'x' is not a number (U1, X)");
+  EXPECT_EQ(problems[49], "bad.csv:49: 'x' is not a number (U48, X)");
+  EXPECT_EQ(problems[50], "and 12 more problems");
+}
+
+// The base part must be one: two of its name would each be a base.
+TEST(ReadJobFile, RefusesABasePartListedTwice) {
+  MemoryInputFile file("twice.csv", "Ref,X,Y,Rot,Code\nH1,0,0,0,\nU1,1,1,0,5\nH1,3,3,0,\n");
+  PlacementJob job;
+  EXPECT_THAT(readJobFile(file, optionsOf({"--scale=1", "--base-ref=H1"}), nullptr, job).problems(),
+              ElementsAre("twice.csv:4: H1, the base part of --base-ref, is listed twice (first on line 2)"));
+}
+
+// No chip is dropped because the reader stopped keeping chips: when more
+// are selected than it keeps, --skip-unplaceable cannot judge the rest.
+TEST(ReadJobFile, SaysSoWhenSelectedChipsPassTheLimitOfThoseKept) {
+  std::string text = "Ref,X,Y,Rot,Code\n";
+  for (int k = 1; k <= 1000; ++k) text += "U" + std::to_string(k) + ",1,1,90,5\n";
+  for (int k = 1001; k <= 1005; ++k) text += "U" + std::to_string(k) + ",1,1,0,5\n";
+  MemoryInputFile file("turned.csv", text);
+  PlacementJob job;
+  const auto problems = readJobFile(file, optionsOf({"--scale=1", "--skip-unplaceable"}), nullptr, job).problems();
+  EXPECT_THAT(problems, ElementsAre("turned.csv: 1005 chips selected, more than the 1000 that are read whole: "
+                                    "--skip-unplaceable cannot judge the rest (choose fewer with --chips)"));
+  EXPECT_EQ(job.chipCount, 0);
 }
 
 TEST(ReadJobFile, RefusesAChipListedTwice) {

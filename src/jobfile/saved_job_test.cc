@@ -106,12 +106,12 @@ TEST(SavedJob, ListsEveryProblemAndLeavesTheJobAlone) {
       }());
   EXPECT_THAT(
       report.problems(),
-      ElementsAre("job.csv:2: 'abc' is not a number (base hole, x)", "job.csv:3: 260 is outside 0..250 (chip 1, x)",
+      ElementsAre("job.csv: a chipplan job file takes no --scale (they map placement files)",
+                  "job.csv:2: 'abc' is not a number (base hole, x)", "job.csv:3: 260 is outside 0..250 (chip 1, x)",
                   "job.csv:4: -1 is outside 0..250 (chip 2, y)", "job.csv:4: 1000 is outside 0..999 (chip 2, typeCode)",
                   "job.csv:4: 0.5 is no keyFlag: 0 key up, 1 key down (chip 2)",
                   "job.csv:5: '4' where chip 3 comes next (rows 0, 1, 2, ... in order)",
-                  "job.csv:6: 3 fields where chip,x,y,typeCode,keyFlag has 5", "job.csv:7: a quote is left open",
-                  "job.csv: a chipplan job file takes no --scale (they map placement files)"));
+                  "job.csv:6: 3 fields where chip,x,y,typeCode,keyFlag has 5", "job.csv:7: a quote is left open"));
   EXPECT_EQ(job.chipCount, 1);
   EXPECT_EQ(job.sites[1].x, 1);
 }

@@ -187,7 +187,7 @@ class StageChecks {
     for (Int16 k = 1; k <= n; ++k) {
       const SitePoint& site = job.sites[k];
       const ChipSetup& setup = job.setups[k];
-      if (!within(site.x, 0, 250) || !within(site.y, 0, 250) || !within(setup.typeCode, 0, 999) ||
+      if (!within(site.x, 0, TABLE_RANGE) || !within(site.y, 0, TABLE_RANGE) || !within(setup.typeCode, 0, 999) ||
           (setup.keyFlag != 0 && setup.keyFlag != 1))
         return fail("chip " + std::to_string(k) + " left the dialogue out of range");
     }
@@ -239,7 +239,8 @@ class StageChecks {
     const Int16 n = job.chipCount;
     // Only the moves from and back to the base hole may leave the board.
     const SitePoint& base = job.sites[0];
-    const Reach baseReach = within(base.x, 0, 250) && within(base.y, 0, 250) ? Reach::WITHIN_BOARD : Reach::ANY;
+    const Reach baseReach =
+        within(base.x, 0, TABLE_RANGE) && within(base.y, 0, TABLE_RANGE) ? Reach::WITHIN_BOARD : Reach::ANY;
     for (Int16 i = 0; i <= n + 1; ++i) {
       const std::string_view line = job.programLines[i];
       const bool ok = i == 0   ? isApproachLine(line)

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string_view>
 
+#include "text/terminal_safe_text.h"
+
 namespace chipplan {
 
 namespace {
@@ -66,10 +68,11 @@ constexpr auto LONG_OPTIONS = [] {
 // ':' first: a missing value is told apart from an unknown option.
 constexpr const char* SHORT_OPTIONS = ":hV";
 
-CommandLine usageError(std::string error) {
+CommandLine usageError(std::string_view error) {
   CommandLine wrong;
   wrong.action = CommandLine::Action::USAGE_ERROR;
-  wrong.error = "chipplan: " + std::move(error);
+  // An option's value may hold what a terminal would act on.
+  wrong.error = "chipplan: " + terminalSafe(error);
   return wrong;
 }
 

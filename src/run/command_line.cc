@@ -19,6 +19,10 @@ namespace {
 // differ.
 enum LongOnly { ROUTE = 256, CHARSET, STRICT, LIST_PARTS, FILE_OPTION, MAPPING = 512 };
 constexpr int fileOptionCode(RunFile file) { return FILE_OPTION + static_cast<int>(file); }
+constexpr bool isFileCode(int code) {
+  return code >= FILE_OPTION && code < FILE_OPTION + static_cast<int>(RUN_FILE_COUNT);
+}
+static_assert(FILE_OPTION + static_cast<int>(RUN_FILE_COUNT) <= MAPPING, "the files' codes stay below the mapping's");
 
 // The mapping options are parsed by the job file layer, by their names.
 constexpr option OTHER_OPTIONS[] = {
@@ -109,7 +113,7 @@ std::optional<std::string> valueOfFlag(std::string_view typed) {
 // option as it was typed.
 bool mapsPlacement(int code) {
   return isMappingCode(code) ||
-         (code >= FILE_OPTION && runFileRow(static_cast<RunFile>(code - FILE_OPTION)).mapsPlacement);
+         (isFileCode(code) && runFileRow(static_cast<RunFile>(code - FILE_OPTION)).mapsPlacement);
 }
 
 std::string optionName(int code, char* argv[]) {
@@ -154,7 +158,7 @@ CommandLine parseCommandLine(int argc, char* argv[]) {
     int index = -1;
     const int code = getopt_long(argc, argv, SHORT_OPTIONS, LONG_OPTIONS.data(), &index);
     if (code == -1) break;
-    if (code >= FILE_OPTION && !isMappingCode(code)) {
+    if (isFileCode(code)) {
       const RunFileRow& row = runFileRow(static_cast<RunFile>(code - FILE_OPTION));
       if (*optarg == '\0') return usageError(std::string("option '--") + row.option + "' needs a file name");
       line.options.files[row.file] = optarg;

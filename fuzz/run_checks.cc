@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -9,6 +10,7 @@
 
 #include "dialogue/dialogue_texts.h"
 #include "job/placement_job.h"
+#include "job/real.h"
 #include "plot/raster_screen.h"
 #include "run/run_job.h"
 #include "snapshot/snapshot.h"
@@ -230,7 +232,10 @@ class StageChecks {
     const std::vector<int> greedy = support::greedyRoute(chips);
     const SitePoint& base = job.sites[0];
     const double travel = tableTravel(base, chips, shortest);
-    if (!job.tableTravelLength || *job.tableTravelLength != travel) return fail("the shortest route's travel is wrong");
+    // A travel beyond the reals has no length; the run goes on without one.
+    const bool held = std::fabs(travel) <= REAL_MAX;
+    if (job.tableTravelLength != (held ? std::optional(travel) : std::nullopt))
+      return fail("the shortest route's travel is wrong");
     if (travel > tableTravel(base, chips, greedy)) return fail("the shortest route is longer than the greedy one");
     if (travel > tableTravel(base, chips, entryOrder)) return fail("the shortest route is longer than the entry order");
   }

@@ -76,6 +76,17 @@ TEST(ChipDialogue, AtATerminalTheTableIsFollowedByWhatTheProgramWillGetWrong) {
                 support::chipBelowNote(1) + support::chipLeftNote(2) + support::REVIEW_QUESTION);
 }
 
+// The cassette is chosen by the rounded code.
+TEST(ChipDialogue, AtATerminalATypeCodeWithAFractionIsNotedUnderTheTable) {
+  Dialogue d(AnswerScript(2, "10 10").chip(20, 30, "12.5", 0).chip(30, 40, 7, 0).noError());
+  d.console.setInteractive(true);
+  ASSERT_EQ(d.run(), 0);
+  const std::string out = d.console.outputUtf8();
+  EXPECT_NE(out.find("ключ вверх\n\n" + support::fractionalCodeNote(1, "12.5", "013") + support::REVIEW_QUESTION),
+            std::string::npos)
+      << out;
+}
+
 TEST(ChipDialogue, AScriptedTableHasNoNotes) {
   Dialogue d(AnswerScript(1, "100 100").chip(20, 30, 1, 0).noError());
   ASSERT_EQ(d.run(), 0);

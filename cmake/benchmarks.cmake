@@ -1,8 +1,8 @@
 # Benchmarks, never tests: bench_pairs is how bench/run.sh times chipplan
 # against bench_floor and measures the memory of both, stage_benchmark
 # (Google Benchmark, built when it is found) times the heaviest stages, in
-# process and in new processes, and
-# tour_benchmark and tour_stats time the shortest tour on its board set;
+# process and in new processes, tour_benchmark and tour_stats time the
+# shortest tour on its board set, and split_stats the split of whole boards;
 # job_file_benchmark reads large placement files.
 option(CHIPPLAN_BENCHMARKS "Build the benchmarks (bench_floor, bench_pairs; stage_benchmark needs Google Benchmark)" OFF)
 
@@ -17,6 +17,9 @@ if(CHIPPLAN_BENCHMARKS)
   # Times, memory and table travel of the shortest tour for bench/tour_stats.sh.
   add_executable(tour_stats bench/tour_stats.cc)
   target_link_libraries(tour_stats PRIVATE chipplan_core chipplan_fakes chipplan_warnings)
+  # Totals, bound and time of the split on its board set, for bench/README.md.
+  add_executable(split_stats bench/split_stats.cc)
+  target_link_libraries(split_stats PRIVATE chipplan_core chipplan_warnings)
   # Starts chipplan with the route it is named after, for bench_pairs.
   add_executable(tour_route bench/tour_route.cc)
   target_link_libraries(tour_route PRIVATE chipplan_warnings)

@@ -46,7 +46,7 @@ const std::vector<std::vector<std::pair<const char*, const char*>>> OPTION_SETS 
 };
 constexpr std::string_view TYPES = "74*,12\nSOIC*,40,180\n*,5,-90\n";
 
-bool onTable(double v) { return v >= 0 && v <= 250 && !std::signbit(v); }
+bool onTable(double v) { return chipplan::onTable(v) && !std::signbit(v); }
 
 std::string keptInvariants(const PlacementJob& job, bool savedJob) {
   if (job.chipCount > MAX_CHIPS || (!savedJob && job.chipCount < 0))

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -9,6 +10,7 @@
 
 #include "dialogue/dialogue_texts.h"
 #include "job/placement_job.h"
+#include "job/real.h"
 #include "plot/raster_screen.h"
 #include "run/run_job.h"
 #include "snapshot/snapshot.h"
@@ -187,7 +189,7 @@ class StageChecks {
     for (Int16 k = 1; k <= n; ++k) {
       const SitePoint& site = job.sites[k];
       const ChipSetup& setup = job.setups[k];
-      if (!within(site.x, 0, 250) || !within(site.y, 0, 250) || !within(setup.typeCode, 0, 999) ||
+      if (!within(site.x, 0, TABLE_RANGE) || !within(site.y, 0, TABLE_RANGE) || !within(setup.typeCode, 0, 999) ||
           (setup.keyFlag != 0 && setup.keyFlag != 1))
         return fail("chip " + std::to_string(k) + " left the dialogue out of range");
     }
@@ -230,7 +232,10 @@ class StageChecks {
     const std::vector<int> greedy = support::greedyRoute(chips);
     const SitePoint& base = job.sites[0];
     const double travel = tableTravel(base, chips, shortest);
-    if (!job.tableTravelLength || *job.tableTravelLength != travel) return fail("the shortest route's travel is wrong");
+    // A travel beyond the reals has no length; the run goes on without one.
+    const bool held = std::fabs(travel) <= REAL_MAX;
+    if (job.tableTravelLength != (held ? std::optional(travel) : std::nullopt))
+      return fail("the shortest route's travel is wrong");
     if (travel > tableTravel(base, chips, greedy)) return fail("the shortest route is longer than the greedy one");
     if (travel > tableTravel(base, chips, entryOrder)) return fail("the shortest route is longer than the entry order");
   }
@@ -239,7 +244,8 @@ class StageChecks {
     const Int16 n = job.chipCount;
     // Only the moves from and back to the base hole may leave the board.
     const SitePoint& base = job.sites[0];
-    const Reach baseReach = within(base.x, 0, 250) && within(base.y, 0, 250) ? Reach::WITHIN_BOARD : Reach::ANY;
+    const Reach baseReach =
+        within(base.x, 0, TABLE_RANGE) && within(base.y, 0, TABLE_RANGE) ? Reach::WITHIN_BOARD : Reach::ANY;
     for (Int16 i = 0; i <= n + 1; ++i) {
       const std::string_view line = job.programLines[i];
       const bool ok = i == 0   ? isApproachLine(line)

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "dialogue/chip_dialogue.h"
+#include "support/answer_script.h"
 #include "support/dialogue_texts.h"
 #include "support/fake_console.h"
 #include "support/typed_job.h"
@@ -13,6 +14,7 @@ namespace chipplan {
 namespace {
 
 using support::acceptedValuesLine;
+using support::AnswerScript;
 using support::askedAgain;
 using support::BASE_PROMPT;
 using support::CODE_PROMPT;
@@ -136,16 +138,17 @@ TEST(AskAgain, ARefusedCorrectionStartsAgainFromTheValueBefore) {
 }
 
 TEST(AskAgain, ValuesAtTheEdgesAreTaken) {
-  std::string thirtyChips = "30\n0 0\n";
-  for (int k = 1; k <= 30; ++k) thirtyChips += "1\n1\n1\n0\n";
+  AnswerScript thirtyChips(30, "0 0");
+  for (int k = 1; k <= 30; ++k) thirtyChips.chip(1, 1, 1, 0);
   // No chips, and chip 0, the base hole, corrected to the edges of the
   // table: at a terminal only its X and Y are asked.
-  for (const std::string& input : {std::string("0\n-30000 30000\n1\n0\n250\n0\n0\n"), thirtyChips + "0\n"}) {
+  const std::string edges = AnswerScript(0, "-30000 30000").correctBaseHole(250, 0).noError();
+  for (const std::string& input : {edges, std::string(thirtyChips.noError())}) {
     TypedDialogue d(input);
     ASSERT_EQ(d.run(), 0) << input;
     EXPECT_EQ(d.console.outputUtf8().find("Допустимые"), std::string::npos) << input;
   }
-  TypedDialogue d("0\n-30000 30000\n1\n0\n250\n0\n0\n");
+  TypedDialogue d(edges);
   ASSERT_EQ(d.run(), 0);
   EXPECT_EQ(d.job.sites[0].x, 250);
   EXPECT_EQ(d.job.sites[0].y, 0);

@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "support/answer_script.h"
 #include "support/dialogue_texts.h"
 #include "support/fake_console.h"
 
 namespace chipplan {
 namespace {
 
+using support::AnswerScript;
 using support::FakeConsole;
 using support::stopCodeOf;
 
@@ -57,7 +59,7 @@ TEST(ChipDialogue, ShortDialogueWithRejectedAnswers) {
 TEST(ChipDialogue, AtATerminalTheTableIsFollowedByWhatTheProgramWillGetWrong) {
   // Chip 1 at (20, 30), chip 2 at (3, 40); the base hole at (15, -5), then
   // corrected to (10, 35).
-  Dialogue d("2\n15 -5\n20\n30\n1\n0\n3\n40\n1\n0\n1\n0\n10\n35\n0\n");
+  Dialogue d(AnswerScript(2, "15 -5").chip(20, 30, 1, 0).chip(3, 40, 1, 0).correctBaseHole(10, 35).noError());
   d.console.setInteractive(true);
   ASSERT_EQ(d.run(), 0);
   // At a terminal the base hole has a row of its own, and chip 0 is asked
@@ -74,8 +76,19 @@ TEST(ChipDialogue, AtATerminalTheTableIsFollowedByWhatTheProgramWillGetWrong) {
                 support::chipBelowNote(1) + support::chipLeftNote(2) + support::REVIEW_QUESTION);
 }
 
+// The cassette is chosen by the rounded code.
+TEST(ChipDialogue, AtATerminalATypeCodeWithAFractionIsNotedUnderTheTable) {
+  Dialogue d(AnswerScript(2, "10 10").chip(20, 30, "12.5", 0).chip(30, 40, 7, 0).noError());
+  d.console.setInteractive(true);
+  ASSERT_EQ(d.run(), 0);
+  const std::string out = d.console.outputUtf8();
+  EXPECT_NE(out.find("ключ вверх\n\n" + support::fractionalCodeNote(1, "12.5", "013") + support::REVIEW_QUESTION),
+            std::string::npos)
+      << out;
+}
+
 TEST(ChipDialogue, AScriptedTableHasNoNotes) {
-  Dialogue d("1\n100 100\n20\n30\n1\n0\n0\n");
+  Dialogue d(AnswerScript(1, "100 100").chip(20, 30, 1, 0).noError());
   ASSERT_EQ(d.run(), 0);
   EXPECT_TRUE(d.console.outputUtf8().ends_with("ключ вверх\n" + ERROR_QUESTION));
 }
@@ -163,7 +176,7 @@ TEST(ChipDialogue, CorrectionsReplaceAChipOrTheBaseHole) {
 // Only a correction typed at a terminal offers the values: each of its four
 // answers starts as the text of the chip's current value.
 TEST(ChipDialogue, ACorrectionAtATerminalStartsEachAnswerFromTheCurrentValue) {
-  const std::string job = "1\n10 10\n12.3\n40\n7\n1\n1\n1\n12.3\n45\n7\n1\n0\n";
+  const std::string job = AnswerScript(1, "10 10").chip("12.3", 40, 7, 1).correct(1, "12.3", 45, 7, 1).noError();
   Dialogue typed(job);
   typed.console.setInteractive(true);
   ASSERT_EQ(typed.run(), 0);

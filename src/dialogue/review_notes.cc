@@ -2,8 +2,10 @@
 
 #include <string>
 
+#include "job/real.h"
 #include "text/cp866.h"
 #include "text/number_format.h"
+#include "text/round_trip_text.h"
 #include "text/word_wrap.h"
 
 namespace chipplan {
@@ -21,6 +23,11 @@ constexpr std::string_view LEFT_NOTE_END =
 constexpr std::string_view BELOW_NOTE_END =
     " ниже базового отверстия: если она будет последней, строка возврата уведет стол от отверстия."_cp866;
 
+// Between them the chip number, then the code as typed and as the program
+// line will hold it.
+constexpr std::string_view CODE_NOTE_START = "Внимание: код ИМС микросхемы No"_cp866;
+constexpr std::string_view CODE_NOTE_FRACTION = ") не целый: в программу пойдет "_cp866;
+
 }  // namespace
 
 std::string reviewNotes(const PlacementJob& job, std::size_t width) {
@@ -37,6 +44,13 @@ std::string reviewNotes(const PlacementJob& job, std::size_t width) {
     const Text number = formatInt(k, 0);
     if (chip.x < base.x) note(std::string(CHIP_NOTE_START) + std::string(number.view()) + std::string(LEFT_NOTE_END));
     if (chip.y < base.y) note(std::string(CHIP_NOTE_START) + std::string(number.view()) + std::string(BELOW_NOTE_END));
+    const double code = job.setups[k].typeCode;
+    if (code != wholePart(code)) {
+      Text field = formatReal(code, 3, 0);
+      zeroFill(field);
+      note(std::string(CODE_NOTE_START) + std::string(number.view()) + " (" + roundTripText(code) +
+           std::string(CODE_NOTE_FRACTION) + std::string(field.view()) + ".");
+    }
   }
   return wrappedAtWords(notes, width);
 }

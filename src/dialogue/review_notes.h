@@ -10,10 +10,11 @@
 
 namespace chipplan {
 
-// A line for each negative coordinate of the base hole, and one for each
-// chip left of or below it, whose return line, should it come last, moves
-// the table away from the base hole; broken between words to `width` (0:
-// not at all).
+// A line for each negative coordinate of the base hole, one for each chip
+// left of or below it, whose return line, should it come last, moves the
+// table away from the base hole, and one for each type code with a
+// fraction, which the program line holds rounded; broken between words to
+// `width` (0: not at all).
 std::string reviewNotes(const PlacementJob& job, std::size_t width);
 
 }  // namespace chipplan

@@ -93,7 +93,8 @@ struct PlacementJob {
   // read as optimisedLength.
   double entryOrderLength = 0;
   // The table's travel from the base hole through the route and back; only
-  // planShortestRoute plans it. Read by printResultsReport and the sheet.
+  // planShortestRoute plans it, and leaves it empty when it is beyond the
+  // reals. Read by printResultsReport and the sheet.
   std::optional<double> tableTravelLength;
   // Beside it, the greedy route (steps 1..chipCount; [0] unused) and what it
   // would have made the table travel, written by measureGreedyTableTravel

@@ -309,8 +309,10 @@ void PlacementFile::alignedFields(std::string_view text) {
   const auto wide = [&](std::size_t j) { return layout_.columns[j].blanks; };
   bool anyWide = false;
   for (std::size_t j = 0; j < n; ++j) anyWide = anyWide || wide(j);
-  // Past a few tokens a column the row is not a file's row but noise.
-  if (!anyWide || m <= n || m > 4 * n + 16) return;
+  // A value holds a few blanks, and a header a few dozen names: past that
+  // the row is noise, and the split's table stays small on every row.
+  constexpr std::size_t MAX_COLUMNS = 64, MAX_EXTRA_RUNS = 16;
+  if (!anyWide || m <= n || n > MAX_COLUMNS || m - n > MAX_EXTRA_RUNS) return;
   // The cheapest split: columns start after a gap of two blanks or more
   // and, under an aligned header, near their names; only a value or a
   // package takes more than one run of text.
@@ -359,7 +361,9 @@ void PlacementFile::row(std::string_view text, long line, JobFileReport& report)
     alignedFields(text);
   const std::string designator = field(DESIGNATOR);
   if (designator.empty()) {
-    report.note(fileName_, line, "a row without a designator, left out");
+    // A line each for a few; a file of thousands gets one more that counts.
+    if (++unnamedRows_ <= JobFileReport::MAX_LISTED_PROBLEMS)
+      report.note(fileName_, line, "a row without a designator, left out");
     return;
   }
   const bool base = options_.baseRef == designator;
@@ -431,6 +435,10 @@ void PlacementFile::row(std::string_view text, long line, JobFileReport& report)
 }
 
 void PlacementFile::finish(JobFileReport& report) {
+  if (unnamedRows_ > JobFileReport::MAX_LISTED_PROBLEMS)
+    report.note(fileName_, 0,
+                "and " + std::to_string(unnamedRows_ - JobFileReport::MAX_LISTED_PROBLEMS) +
+                    " more rows without a designator, left out");
   if (misfits_ > 0) {
     std::string what = "read the header as " + std::to_string(layout_.columns.size()) + " columns ";
     for (std::size_t i = 0; i < layout_.columns.size(); ++i) what += (i > 0 ? ", " : "") + layout_.columns[i].name;

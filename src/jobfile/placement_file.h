@@ -139,7 +139,7 @@ class PlacementFile {
   std::vector<std::string> fields_;
   std::vector<Token> tokens_;
   std::vector<std::pair<long, std::string>> rowProblems_;
-  std::size_t misfits_ = 0;
+  std::size_t misfits_ = 0, unnamedRows_ = 0;
   long firstMisfit_ = 0;
   std::size_t firstMisfitFields_ = 0;
   Separator firstMisfitSeparator_ = Separator::COMMA;

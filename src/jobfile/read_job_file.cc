@@ -18,8 +18,10 @@ namespace {
 // Lines of titles, dates and the like that may stand before the header;
 // a file without a header among them is none of the formats.
 constexpr long MAX_PREAMBLE_LINES = 100;
-// Lines a quoted field may run over, as a multi-line description does.
+// Lines and bytes a quoted field may run over, as a multi-line description
+// does; each line added splits the record again, so it stays short.
 constexpr long MAX_RECORD_LINES = 50;
+constexpr std::size_t MAX_RECORD_BYTES = 4 * InputFile::MAX_LINE_BYTES;
 
 void refuseMappingOptions(const InputFile& file, const MappingOptions& options, JobFileReport& report) {
   std::string names;
@@ -99,10 +101,10 @@ Found scanJobFile(InputFile& file, const MappingOptions& options, std::optional<
       if (splitFields(record, placement.separator(), fields)) {
         placement.row(record, recordLine, report);
         record.clear();
-      } else if (++recordLines >= MAX_RECORD_LINES) {
-        report.problem(
-            name, recordLine,
-            "a quote opened on this line is not closed within " + std::to_string(MAX_RECORD_LINES) + " lines");
+      } else if (++recordLines >= MAX_RECORD_LINES || record.size() > MAX_RECORD_BYTES) {
+        report.problem(name, recordLine,
+                       "a quote opened on this line is not closed within " + std::to_string(MAX_RECORD_LINES) +
+                           " lines or " + std::to_string(MAX_RECORD_BYTES) + " bytes");
         record.clear();
       }
       continue;

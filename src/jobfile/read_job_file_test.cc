@@ -239,6 +239,19 @@ TEST(ReadJobFile, SaysWhatTheOptionsLeaveOpen) {
        {"--scale=1", "--base-ref=H1", "--base-hole=10,10"},
        {"kicad.pos:9: U1 has no type code: give --types=FILE, or a Code column",
         "kicad.pos:10: U2 has no type code: give --types=FILE, or a Code column"}},
+      {"board.mnb",
+       {"--scale=1", "--types=types.csv"},
+       {"board.mnb: the parts of a .mnb file are bottom parts: place them with --side=bottom"}},
+      {"script.csv",
+       {"--scale=1"},
+       {"script.csv: no header line names a designator, X, Y and rotation column; for rows without one, as on line "
+        "1, give their columns with --columns=ref,x,y,rotation,... and their unit with --units"}},
+      {"script.csv",
+       {"--scale=1", "--types=types.csv", "--columns=ref,x,y,side,rotation,-,value"},
+       {"script.csv: the file states no unit for X and Y: give --units=mm, --units=mil or --units=inch"}},
+      {"allegro-v2.txt",
+       {"--scale=1", "--types=types.csv", "--units=mm", "--base-ref=H1"},
+       {"allegro-v2.txt: the file states its unit as mil, --units says mm"}},
       {"unknown.txt",
        {},
        {"unknown.txt: neither a chipplan job nor a placement file: no header line names a designator, X, Y and "
@@ -284,6 +297,14 @@ TEST(ReadJobFile, SaysSoWhenSelectedChipsPassTheLimitOfThoseKept) {
   EXPECT_THAT(problems, ElementsAre("turned.csv: 1005 chips selected, more than the 1000 that are read whole: "
                                     "--skip-unplaceable cannot judge the rest (choose fewer with --chips)"));
   EXPECT_EQ(job.chipCount, 0);
+}
+
+TEST(ReadJobFile, AQuoteLeftOpenIsNamedByTheLineItOpenedOn) {
+  MemoryInputFile file("open.csv",
+                       "Ref,X,Y,Rot,Code,Description\nU1,1,1,0,5,\"two\nlines\"\nU2,2,2,0,5,\"never\n\nU3,3,3,0,5,\n");
+  PlacementJob job;
+  EXPECT_THAT(readJobFile(file, optionsOf({"--scale=1"}), nullptr, job).problems(),
+              ElementsAre("open.csv:4: a quote opened on this line is never closed"));
 }
 
 TEST(ReadJobFile, RefusesAChipListedTwice) {

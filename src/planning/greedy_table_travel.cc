@@ -1,5 +1,6 @@
 #include "planning/greedy_table_travel.h"
 
+#include <cmath>
 #include <vector>
 
 #include "job/real.h"
@@ -20,7 +21,8 @@ void measureGreedyTableTravel(PlacementJob& job) {
   }
   // Measured as the shortest tour is, in whole millionths: the same route
   // then has the same length, and the saving shown is exactly 0.
-  job.greedyTableTravelLength = checkedReal(tableTravel(job.sites[0], chips, order));
+  const double travel = tableTravel(job.sites[0], chips, order);
+  if (std::fabs(travel) <= REAL_MAX) job.greedyTableTravelLength = plainZero(travel);
 }
 
 }  // namespace chipplan

@@ -1,5 +1,6 @@
 #include "planning/shortest_route.h"
 
+#include <cmath>
 #include <vector>
 
 #include "job/real.h"
@@ -21,7 +22,9 @@ TourProof planShortestRoute(PlacementJob& job, long workBudget) {
     job.optimisedLength += travelDistance(job.planPoints[current], job.planPoints[chip]);
     current = chip;
   }
-  job.tableTravelLength = checkedReal(tour.length);
+  // A base hole so far off that the travel there and back is beyond the
+  // reals has no length to show; the run goes on as the greedy route's.
+  if (std::fabs(tour.length) <= REAL_MAX) job.tableTravelLength = plainZero(tour.length);
   return tour.proved ? TourProof::PROVED : TourProof::NOT_PROVED;
 }
 

@@ -14,8 +14,9 @@ enum class TourProof { PROVED, NOT_PROVED };
 // Fills the route with the order of least table travel (from the base hole
 // through every chip and back), as the greedy planner fills it. The planned
 // length keeps its meaning (from the origin, without the return); the table
-// travel goes into tableTravelLength. When the search's work budget runs out
-// first, the route is the best order found.
+// travel goes into tableTravelLength, unless it is beyond the reals (a base
+// hole some 10^38 away), which leaves it empty. When the search's work
+// budget runs out first, the route is the best order found.
 TourProof planShortestRoute(PlacementJob& job, long workBudget = SHORTEST_TOUR_BUDGET);
 
 }  // namespace chipplan

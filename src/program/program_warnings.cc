@@ -6,6 +6,7 @@
 #include "job/real.h"
 #include "program/table_program.h"
 #include "text/number_format.h"
+#include "text/round_trip_text.h"
 
 namespace chipplan {
 
@@ -66,6 +67,12 @@ std::vector<ProgramWarning> programWarnings(const PlacementJob& job) {
     const SitePoint to = job.sites[job.route[k]];
     Warnings step(k + 1, "chip " + std::string(formatInt(job.route[k], 0)), found);
     for (const Axis& axis : AXES) step.checkCount(axis.name, to.*axis.coordinate - from.*axis.coordinate, STEP_UNIT);
+    // The cassette is chosen by the rounded code, which the operator may
+    // not have meant.
+    const double code = job.setups[job.route[k]].typeCode;
+    if (code != wholePart(code))
+      step.add("the type code " + roundTripText(code) + " is not a whole number; the line holds V" +
+               std::string(threeDigitField(code).view()));
   }
 
   const SitePoint last = job.sites[job.route[n]];

@@ -70,6 +70,15 @@ TEST(ProgramWarnings, EachFaultOfTheFixedFormIsNamedOnTheLineItConcerns) {
         warning + "3 (return): the last chip lies left of the base hole; \"X-\" moves the table away from it",
         warning + "3 (return): the last chip lies below the base hole; \"Y-\" moves the table away from it",
         warning + "3 (return): the Y count 1000 does not fit its three digits"}},
+      // The line keeps the rounded code; the table takes another cassette
+      // than a code with a fraction seems to name.
+      {"a type code with a fraction",
+       [] {
+         PlacementJob job = jobWithChips({{20, 30, 12.5, 0}}, {10, 10});
+         job.route[1] = 1;
+         return job;
+       }(),
+       {warning + "2 (chip 1): the type code 12.5 is not a whole number; the line holds V013"}},
   };
   for (const auto& c : cases) EXPECT_EQ(messagesOf(c.job), c.messages) << c.name;
 }

@@ -16,13 +16,13 @@ constexpr std::string_view KEY_UP_TAIL = "SПСПУС"_cp866;
 constexpr std::string_view KEY_DOWN_TAIL = "RПСПУС"_cp866;
 constexpr std::string_view RETURN_TAIL = "SСУ2ПСKHПУС"_cp866;
 
+}  // namespace
+
 Text threeDigitField(double wholeNumber) {
   Text field = formatReal(wholeNumber, 3, 0);
   zeroFill(field);
   return field;
 }
-
-}  // namespace
 
 Text displacementText(double value, double countUnit) {
   Text text = threeDigitField(wholePart(checkedReal(value / countUnit)));

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string_view>
 
+#include "text/terminal_safe_text.h"
+
 namespace chipplan {
 
 namespace {
@@ -17,6 +19,10 @@ namespace {
 // differ.
 enum LongOnly { ROUTE = 256, CHARSET, STRICT, LIST_PARTS, FILE_OPTION, MAPPING = 512 };
 constexpr int fileOptionCode(RunFile file) { return FILE_OPTION + static_cast<int>(file); }
+constexpr bool isFileCode(int code) {
+  return code >= FILE_OPTION && code < FILE_OPTION + static_cast<int>(RUN_FILE_COUNT);
+}
+static_assert(FILE_OPTION + static_cast<int>(RUN_FILE_COUNT) <= MAPPING, "the files' codes stay below the mapping's");
 
 // The mapping options are parsed by the job file layer, by their names.
 constexpr option OTHER_OPTIONS[] = {
@@ -62,10 +68,11 @@ constexpr auto LONG_OPTIONS = [] {
 // ':' first: a missing value is told apart from an unknown option.
 constexpr const char* SHORT_OPTIONS = ":hV";
 
-CommandLine usageError(std::string error) {
+CommandLine usageError(std::string_view error) {
   CommandLine wrong;
   wrong.action = CommandLine::Action::USAGE_ERROR;
-  wrong.error = "chipplan: " + std::move(error);
+  // An option's value may hold what a terminal would act on.
+  wrong.error = "chipplan: " + terminalSafe(error);
   return wrong;
 }
 
@@ -106,7 +113,7 @@ std::optional<std::string> valueOfFlag(std::string_view typed) {
 // option as it was typed.
 bool mapsPlacement(int code) {
   return isMappingCode(code) ||
-         (code >= FILE_OPTION && runFileRow(static_cast<RunFile>(code - FILE_OPTION)).mapsPlacement);
+         (isFileCode(code) && runFileRow(static_cast<RunFile>(code - FILE_OPTION)).mapsPlacement);
 }
 
 std::string optionName(int code, char* argv[]) {
@@ -151,7 +158,7 @@ CommandLine parseCommandLine(int argc, char* argv[]) {
     int index = -1;
     const int code = getopt_long(argc, argv, SHORT_OPTIONS, LONG_OPTIONS.data(), &index);
     if (code == -1) break;
-    if (code >= FILE_OPTION && !isMappingCode(code)) {
+    if (isFileCode(code)) {
       const RunFileRow& row = runFileRow(static_cast<RunFile>(code - FILE_OPTION));
       if (*optarg == '\0') return usageError(std::string("option '--") + row.option + "' needs a file name");
       line.options.files[row.file] = optarg;

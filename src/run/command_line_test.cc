@@ -121,6 +121,8 @@ TEST(CommandLine, UsageErrorsSayWhatIsWrong) {
       {{"--job=b.pos", "--base-ref=H1", "--base-at=1,2"},
        "chipplan: options '--base-ref' and '--base-at' exclude each other"},
       {{"--skip-unplaceable"}, "chipplan: option '--skip-unplaceable' maps a placement file: it needs --job=FILE"},
+      // What was typed reaches the terminal as text.
+      {{"--route=\x1b[2J\x07"}, "chipplan: invalid route '\\x1b[2J\\x07' (greedy or shortest)"},
       // A start of more than one option's name is none of them.
       {{"--job=b.pos", "--base-=1"},
        "chipplan: option '--base-=1' is ambiguous; possibilities: '--base-ref' '--base-at' '--base-hole'"},

@@ -62,9 +62,7 @@ int listJobFileParts(const RunPorts& ports, const RunOptions& options) {
   std::vector<std::string> lines;
   const int code = reported(listParts(jobFile, options.mapping, types, lines), ports);
   if (code != 0) return code;
-  std::string text;
-  for (const std::string& line : lines) text += line + "\n";
-  ports.console.writeUtf8(text);
+  for (const std::string& line : lines) ports.console.writeUtf8(line + "\n");
   return 0;
 }
 

@@ -36,4 +36,19 @@ std::string_view escapedByte(unsigned char byte, char (&room)[4]) {
   return {room, 4};
 }
 
+std::string terminalSafe(std::string_view text) {
+  std::string shown;
+  char room[4];
+  while (!text.empty()) {
+    const std::size_t passed = shownAsItIs(text);
+    shown += text.substr(0, passed);
+    text.remove_prefix(passed);
+    if (!text.empty()) {
+      shown += escapedByte(static_cast<unsigned char>(text[0]), room);
+      text.remove_prefix(1);
+    }
+  }
+  return shown;
+}
+
 }  // namespace chipplan

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace chipplan {
@@ -18,5 +19,8 @@ std::size_t shownAsItIs(std::string_view text);
 
 // "\xHH" for one byte that does not pass, in lower-case hex.
 std::string_view escapedByte(unsigned char byte, char (&room)[4]);
+
+// The whole text with every byte that does not pass escaped.
+std::string terminalSafe(std::string_view text);
 
 }  // namespace chipplan

@@ -2,27 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <string>
-
 namespace chipplan {
 namespace {
 
 using namespace std::string_literals;
-
-std::string terminalSafe(std::string_view text) {
-  std::string shown;
-  char room[4];
-  while (!text.empty()) {
-    const std::size_t passed = shownAsItIs(text);
-    shown += text.substr(0, passed);
-    text.remove_prefix(passed);
-    if (!text.empty()) {
-      shown += escapedByte(static_cast<unsigned char>(text[0]), room);
-      text.remove_prefix(1);
-    }
-  }
-  return shown;
-}
 
 TEST(TerminalSafeText, ControlsAndBytesThatAreNoUtf8AreEscapedPrintableUtf8Passes) {
   const struct {

@@ -164,7 +164,7 @@ TEST(JobFileRun, AFileThatCannotBeRunListsEveryProblemAndDoesNothingElse) {
   const ProgramRun run = runWith(directory.path(),
                                  {"--job=problems.pos", "--scale=1", "--types=types.csv", "--base-at=100,-100",
                                   "--base-hole=10,10", "--save-job=saved.csv"},
-                                 "0\n\n\n");
+                                 AnswerScript::atReview().noError().enter(2));
   EXPECT_EQ(run.exitCode, 65);
   EXPECT_EQ(run.output, "");
   EXPECT_EQ(run.errors,

@@ -192,6 +192,33 @@ TEST(PipeRun, ExternalProgramOthersMayWriteThroughAnAclIsNotStarted) {
   }
 }
 
+// One that passes the checks but will not start says why once, at the
+// first start, and the run goes on as without it.
+TEST(PipeRun, ExternalProgramThatCannotStartSaysWhyOnce) {
+  const struct {
+    const char* content;
+    fs::perms mode;
+    const char* why;
+  } cases[] = {
+      {"#!/bin/sh\necho started >> starts.log\n", fs::perms::owner_read | fs::perms::owner_write, "Permission denied"},
+      {"echo started >> starts.log\n", fs::perms::owner_all, "Exec format error"},
+  };
+  const std::string job = "0\n0 0\n0\n\n";
+  const ScratchDirectory plain;
+  const ProgramRun withoutProgram = runProgram(plain.path(), job);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    const ScratchDirectory directory;
+    std::ofstream(directory.path() / "rk.com") << c.content;
+    fs::permissions(directory.path() / "rk.com", c.mode);
+    const ProgramRun run = runProgram(directory.path(), job);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.output, withoutProgram.output);
+    EXPECT_EQ(run.errors, std::string("chipplan: cannot start ./rk.com: ") + c.why + "\n");
+    EXPECT_FALSE(fs::exists(directory.path() / "starts.log"));
+  }
+}
+
 // Group write is trusted only for a group the run is in: nobody runs here
 // with its own group alone, so daemon is another user's group for it.
 TEST(PipeRun, ExternalProgramWritableByAGroupTheRunIsNotInIsNotStarted) {

@@ -71,7 +71,10 @@ TEST(SheetRun, UnderTheShortestRouteTheGreedyOneIsCompared) {
 TEST(SheetRun, NamesTheJobFileTheJobCameFrom) {
   const ScratchDirectory directory;
   ASSERT_EQ(runWith(directory.path(), {"--save-job=board&1.csv"}).exitCode, 0);
-  ASSERT_EQ(runWith(directory.path(), {"--job=board&1.csv", "--sheet=job.html"}, "0\n\n\n").exitCode, 0);
+  ASSERT_EQ(
+      runWith(directory.path(), {"--job=board&1.csv", "--sheet=job.html"}, AnswerScript::atReview().noError().enter(2))
+          .exitCode,
+      0);
   EXPECT_THAT(readFile(directory.path() / "job.html"), HasSubstr("файл задания: board&amp;1.csv"));
 }
 

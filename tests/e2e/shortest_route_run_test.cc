@@ -137,5 +137,22 @@ TEST(ShortestRouteRun, AFarBaseHoleGetsTheExactlyShortestRoute) {
   EXPECT_TRUE(output.ends_with("Runtime error 207 at 0000:0000.\n")) << output;
 }
 
+// So far off that the table's travel there and back is beyond the reals:
+// the shortest route ends as the greedy one does, at the plot, its report
+// without the travel it cannot hold.
+TEST(ShortestRouteRun, ATravelBeyondTheRealsEndsAsTheGreedyRouteDoes) {
+  const ScratchDirectory directory;
+  const std::string job = jobOf("8.6e37 8.6e37", {{"20", "30"}, {"40", "50"}});
+  const ProgramRun greedy = runProgram(directory.path(), job);
+  const ProgramRun shortest = runProgram(directory.path(), job, {.arguments = {"--route=shortest"}});
+  EXPECT_EQ(greedy.exitCode, 207);
+  EXPECT_EQ(shortest.exitCode, 207);
+  const auto lastLine = [](const std::string& errors) {
+    return errors.substr(errors.rfind('\n', errors.size() - 2) + 1);
+  };
+  EXPECT_EQ(lastLine(shortest.errors), lastLine(greedy.errors)) << shortest.errors;
+  EXPECT_EQ(shortest.output, greedy.output);
+}
+
 }  // namespace
 }  // namespace chipplan

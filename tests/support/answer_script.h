@@ -30,10 +30,14 @@ class AnswerScript {
     return line(x).line(y).line(typeCode).line(key);
   }
   // At the review: an error (1), the chip's number (0 for the base hole,
-  // whose four answers then come too), and its four answers again.
+  // whose four answers then come too in a scripted run), and its four
+  // answers again.
   AnswerScript& correct(const Typed& number, const Typed& x, const Typed& y, const Typed& typeCode, const Typed& key) {
     return line(1).line(number).chip(x, y, typeCode, key);
   }
+  // At the review at a terminal, the base hole corrected: chip 0, asked by
+  // that name for its X and Y alone.
+  AnswerScript& correctBaseHole(const Typed& x, const Typed& y) { return line(1).line(0).line(x).line(y); }
   // At the review: no error.
   AnswerScript& noError() { return line(0); }
   // Empty lines, each the Enter a wait asks for.

@@ -39,6 +39,10 @@ inline std::string chipBelowNote(int k) {
   return "Внимание: микросхема No" + std::to_string(k) +
          " ниже базового отверстия: если она будет последней, строка возврата уведет стол от отверстия.\n";
 }
+inline std::string fractionalCodeNote(int k, const std::string& code, const std::string& field) {
+  return "Внимание: код ИМС микросхемы No" + std::to_string(k) + " (" + code + ") не целый: в программу пойдет " +
+         field + ".\n";
+}
 inline const std::string ROUTE_HEADING = "      Оптимизированный путь координатного стола\n";
 // Drawn on the screen once the snapshot is saved.
 inline const std::string SNAPSHOT_MESSAGE = "report saved to file qorv.bmp. Press Enter key to exit and enjoy... ;)";

@@ -167,4 +167,16 @@ void placeChips(const PlacementFile& file, const MappingOptions& options, const 
   }
 }
 
+void placeBoard(const PlacementFile& file, const MappingOptions& options, const TypeCodes* types,
+                std::string_view typesName, JobFileReport& report, WholeBoard& board) {
+  MappedChips mapped = mapChips(file, options, types, typesName, report);
+  if (mapped.selected > MAX_BOARD_CHIPS)
+    report.problem(file.fileName(), 0,
+                   std::to_string(mapped.selected) + " chips selected, a board split into jobs takes at most " +
+                       std::to_string(MAX_BOARD_CHIPS) + " (choose fewer with --chips)");
+  if (!report.ok()) return;
+  board.baseHole = options.baseHole;
+  board.chips = std::move(mapped.chips);
+}
+
 }  // namespace chipplan

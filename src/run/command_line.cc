@@ -209,6 +209,17 @@ CommandLine parseCommandLine(int argc, char* argv[]) {
                       job.option + "=" + job.value);
   }
   if (const auto error = mappingOptionsError(line.options.mapping)) return usageError(*error);
+  if (line.options.names(RunFile::SPLIT)) {
+    const RunFileRow& job = runFileRow(RunFile::JOB);
+    if (!line.options.names(RunFile::JOB))
+      return usageError("option '--split' splits a whole board: it needs --" + std::string(job.option) + "=" +
+                        job.value);
+    // The jobs are all it writes; each is planned on its own afterwards.
+    for (const RunFile file : {RunFile::PROGRAM, RunFile::SNAPSHOT, RunFile::SHEET, RunFile::SAVED_JOB})
+      if (line.options.names(file))
+        return usageError("option '--split' writes only the jobs' files: not with --" +
+                          std::string(runFileRow(file).option) + " (plan each job with --job=PREFIX-k.csv)");
+  }
   if (line.options.listParts) {
     const RunFileRow& job = runFileRow(RunFile::JOB);
     if (!line.options.names(RunFile::JOB))
@@ -228,9 +239,15 @@ std::vector<NamedFile> namedFiles(const RunOptions& options) {
   std::vector<NamedFile> ownNames;
   for (const RunFileRow& row : RUN_FILES) {
     const bool written = row.use != FileUse::READ;
-    if (const auto& path = options.files[row.file])
+    const auto& path = options.files[row.file];
+    if (path && row.family) {
+      // Each of its files may be the job's own, or another option's.
+      for (int k = 1; k <= MAX_FAMILY_FILES; ++k)
+        files.push_back({std::string("--") + row.option + "=" + *path + " (" + familyMember(*path, k) + ")",
+                         familyMember(*path, k), written});
+    } else if (path) {
       files.push_back({std::string("--") + row.option + "=" + *path, *path, written});
-    else if (!row.ownName.empty())
+    } else if (!row.ownName.empty())
       ownNames.push_back(
           {std::string(row.ownNameIs) + " " + std::string(row.ownName), std::string(row.ownName), written});
   }

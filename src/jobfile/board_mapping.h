@@ -78,6 +78,14 @@ struct MappedChips {
   std::size_t selected = 0;
 };
 
+// A whole board: the base hole and every chip selected, for a split into
+// jobs; a saved job's chips have no designator.
+struct WholeBoard {
+  SitePoint baseHole;
+  std::vector<MappedChip> chips;
+};
+inline constexpr std::size_t MAX_BOARD_CHIPS = PlacementFile::MAX_KEPT_CHIPS;
+
 // Every chip of the file placed on the table, in the file's order, with
 // the problems and notes of the mapping, before any limit of the table's
 // count: what a job of up to MAX_CHIPS takes, and what a split shares out.
@@ -89,5 +97,8 @@ MappedChips mapChips(const PlacementFile& file, const MappingOptions& options, c
 // --types. Notes say what was left out.
 void placeChips(const PlacementFile& file, const MappingOptions& options, const TypeCodes* types,
                 std::string_view typesName, JobFileReport& report, PlacementJob& job);
+// The same for a whole board, of up to MAX_BOARD_CHIPS chips.
+void placeBoard(const PlacementFile& file, const MappingOptions& options, const TypeCodes* types,
+                std::string_view typesName, JobFileReport& report, WholeBoard& board);
 
 }  // namespace chipplan

@@ -181,7 +181,6 @@ TEST(PlacementFile, FindsTheHeaderAmongTheCommentsAndTheUnitInTheOnesThatStateIt
       // A length in passing states no unit.
       {{"# Board of 62 mil FR-4, 2 mm holes", "Ref,X,Y,Rot", "U1,2,0,0"}, 2, BoardSide::TOP},
   };
-  // The file keeps a reference to its options, so both outlive it.
   const MappingOptions top;
   MappingOptions bottom;
   bottom.side = BoardSide::BOTTOM;
@@ -189,6 +188,7 @@ TEST(PlacementFile, FindsTheHeaderAmongTheCommentsAndTheUnitInTheOnesThatStateIt
     std::vector<std::string_view> lines = c.lines;
     // The lines that are no comments go to the preamble, as the reader
     // gives them.
+    // The file keeps a reference to its options.
     PlacementFile file("board.txt", c.side == BoardSide::TOP ? top : bottom);
     JobFileReport report;
     bool header = false;

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <optional>
 #include <string>
+#include <type_traits>
 
 #include "jobfile/board_mapping.h"
 #include "jobfile/decoded_lines.h"
@@ -135,7 +136,8 @@ Found scanJobFile(InputFile& file, const MappingOptions& options, std::optional<
           placement.preamble(text, number);
           continue;
         }
-        placement.headerless(HeaderlessLayout::COLUMNS, separatorOf(text));
+        placement.headerless(format == PlacementFormat::MOUNT ? HeaderlessLayout::MOUNT : HeaderlessLayout::COLUMNS,
+                             separatorOf(text));
         rows = true;
       } else if (format != PlacementFormat::MOUNT && placement.header(text, number)) {
         rows = true;
@@ -187,28 +189,43 @@ Found scanJobFile(InputFile& file, const MappingOptions& options, std::optional<
   return Found::NOTHING;
 }
 
-}  // namespace
-
-JobFileReport readJobFile(InputFile& file, const MappingOptions& options, InputFile* typesFile, PlacementJob& job) {
+// Reads the file, then fills `target` (a job or a whole board) from what it
+// holds.
+template <typename Target>
+JobFileReport readInto(InputFile& file, const MappingOptions& options, InputFile* typesFile, Target& target) {
   JobFileReport report;
   std::optional<SavedJobReader> saved;
   PlacementFile placement(file.name(), options);
   switch (scanJobFile(file, options, saved, placement, report)) {
     case Found::SAVED_JOB:
       refuseMappingOptions(file, options, report);
-      saved->finish(report, job);
+      saved->finish(report, target);
       break;
     case Found::PLACEMENT: {
       placement.finish(report);
       std::optional<TypeCodes> types;
       if (typesFile != nullptr) types = readTypeCodes(*typesFile, report);
-      placeChips(placement, options, types ? &*types : nullptr, typesFile != nullptr ? typesFile->name() : "", report,
-                 job);
+      const TypeCodes* codes = types ? &*types : nullptr;
+      const std::string_view typesName = typesFile != nullptr ? typesFile->name() : "";
+      if constexpr (std::is_same_v<Target, WholeBoard>)
+        placeBoard(placement, options, codes, typesName, report, target);
+      else
+        placeChips(placement, options, codes, typesName, report, target);
       break;
     }
     case Found::NOTHING: break;
   }
   return report;
+}
+
+}  // namespace
+
+JobFileReport readJobFile(InputFile& file, const MappingOptions& options, InputFile* typesFile, PlacementJob& job) {
+  return readInto(file, options, typesFile, job);
+}
+
+JobFileReport readWholeBoard(InputFile& file, const MappingOptions& options, InputFile* typesFile, WholeBoard& board) {
+  return readInto(file, options, typesFile, board);
 }
 
 void readPlacementParts(InputFile& file, const MappingOptions& options, PlacementFile& placement,

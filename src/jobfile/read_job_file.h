@@ -3,6 +3,7 @@
 #pragma once
 
 #include "job/placement_job.h"
+#include "jobfile/board_mapping.h"
 #include "jobfile/job_file_report.h"
 #include "jobfile/mapping_options.h"
 #include "jobfile/placement_file.h"
@@ -16,6 +17,10 @@ namespace chipplan {
 // report lists every problem found. `typesFile` is the file of type codes,
 // null without one.
 JobFileReport readJobFile(InputFile& file, const MappingOptions& options, InputFile* typesFile, PlacementJob& job);
+
+// The same for a whole board to be split into jobs: every chip selected,
+// up to MAX_BOARD_CHIPS, into `board`.
+JobFileReport readWholeBoard(InputFile& file, const MappingOptions& options, InputFile* typesFile, WholeBoard& board);
 
 // Reads a placement file to its end, every part kept (PlacementFile::
 // keepAllParts), to be listed; the report holds what keeps the file from

@@ -17,10 +17,21 @@ constexpr std::string_view COMMENT =
 
 std::string chipName(int chip) { return chip == 0 ? "base hole" : "chip " + std::to_string(chip); }
 
+// A designator as a comment holds it: a control character would end or
+// garble the line.
+std::string commentText(std::string_view designator) {
+  std::string text(designator);
+  for (char& c : text)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+  return text;
+}
+
 }  // namespace
 
-std::string savedJobText(const PlacementJob& job) {
+std::string savedJobText(const PlacementJob& job, std::span<const std::string> designators) {
   std::string text(COMMENT);
+  for (std::size_t k = 0; k < designators.size(); ++k)
+    if (!designators[k].empty()) text += "# chip " + std::to_string(k + 1) + ": " + commentText(designators[k]) + '\n';
   text += SAVED_JOB_HEADER;
   text += '\n';
   const auto row = [&](int chip, SitePoint site, ChipSetup setup) {
@@ -90,8 +101,10 @@ void SavedJobReader::row(std::string_view text, long line, JobFileReport& report
     return;
   }
   next_ = expected + 1;
-  // Rows past the table's chips are only counted.
-  if (expected > MAX_CHIPS) return;
+  // Rows past a whole board's chips are only counted.
+  if (expected > static_cast<int>(MAX_BOARD_CHIPS)) return;
+  sites_.resize(static_cast<std::size_t>(expected) + 1);
+  setups_.resize(static_cast<std::size_t>(expected) + 1);
   const bool base = expected == 0;
   const bool shortBase = base && fields_.size() == 3;
   if (fields_.size() != 5 && !shortBase) {
@@ -134,6 +147,18 @@ void SavedJobReader::finish(JobFileReport& report, PlacementJob& job) const {
     job.sites[k] = sites_[static_cast<std::size_t>(k)];
     job.setups[k] = setups_[static_cast<std::size_t>(k)];
   }
+}
+
+void SavedJobReader::finish(JobFileReport& report, WholeBoard& board) const {
+  if (next_ < 0) report.problem(fileName_, 0, "no row 0, the base hole");
+  if (static_cast<std::size_t>(std::max(next_ - 1, 0)) > MAX_BOARD_CHIPS)
+    report.problem(
+        fileName_, 0,
+        std::to_string(next_ - 1) + " chips: a board split into jobs takes at most " + std::to_string(MAX_BOARD_CHIPS));
+  if (!report.ok()) return;
+  board.baseHole = sites_[0];
+  board.chips.clear();
+  for (std::size_t k = 1; k < sites_.size() && !lowCount_; ++k) board.chips.push_back({"", 0, sites_[k], setups_[k]});
 }
 
 }  // namespace chipplan

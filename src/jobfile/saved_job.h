@@ -11,12 +11,13 @@
 // below 1 has no chip rows; it stands alone after row 0, as "-3,,,,".
 #pragma once
 
-#include <array>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "job/placement_job.h"
+#include "jobfile/board_mapping.h"
 #include "jobfile/job_file_report.h"
 #include "jobfile/line_fields.h"
 #include "ports/output_file.h"
@@ -25,8 +26,10 @@ namespace chipplan {
 
 inline constexpr std::string_view SAVED_JOB_HEADER = "chip,x,y,typeCode,keyFlag";
 
-// The whole file for the job's count, base hole and chips.
-std::string savedJobText(const PlacementJob& job);
+// The whole file for the job's count, base hole and chips; a chip's
+// designator, where there is one (designators[k - 1] for chip k), stands
+// in a comment line "# chip k: U17" above the rows.
+std::string savedJobText(const PlacementJob& job, std::span<const std::string> designators = {});
 
 // Writes that text to `name`, replacing the file whole at close.
 void saveJob(const PlacementJob& job, OutputFile& file, std::string_view name);
@@ -44,6 +47,8 @@ class SavedJobReader {
   // Sets the job's count, base hole and chips when the report has no
   // problem; a missing base row is one.
   void finish(JobFileReport& report, PlacementJob& job) const;
+  // The same for a whole board, of up to MAX_BOARD_CHIPS chips.
+  void finish(JobFileReport& report, WholeBoard& board) const;
 
  private:
   std::optional<double> real(const std::string& field, std::string_view what, long line, JobFileReport& report) const;
@@ -54,8 +59,9 @@ class SavedJobReader {
   // The next row's chip number; -1 before the base row.
   int next_ = -1;
   std::optional<Int16> lowCount_;
-  std::array<SitePoint, MAX_CHIPS + 1> sites_{};
-  std::array<ChipSetup, MAX_CHIPS + 1> setups_{};
+  // Row k at [k]; rows past those of a whole board are only counted.
+  std::vector<SitePoint> sites_;
+  std::vector<ChipSetup> setups_;
 };
 
 }  // namespace chipplan

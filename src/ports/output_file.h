@@ -18,6 +18,11 @@ class OutputFile {
   // so that a bad name is found before the operator types a job. Only
   // advice: what create meets later still decides.
   virtual void check(std::string_view name) { (void)name; }
+  // Whether anything stands under the name already.
+  virtual bool exists(std::string_view name) const {
+    (void)name;
+    return false;
+  }
   // Starts the file of that name. An existing one is replaced by the whole
   // new file, at close or at the run's commit (OutputCommit), so a run that
   // stops first leaves it as it was, where the file system allows; the

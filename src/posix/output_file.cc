@@ -1,5 +1,7 @@
 #include "posix/output_file.h"
 
+#include <sys/stat.h>
+
 #include <cstring>
 #include <memory>
 #include <string>
@@ -15,10 +17,14 @@ void PosixOutputFile::check(std::string_view name) {
     systemStop(error, std::string(name) + ": " + std::strerror(error));
 }
 
+bool PosixOutputFile::exists(std::string_view name) const {
+  struct stat status {};
+  return ::lstat(std::string(name).c_str(), &status) == 0;
+}
+
 void PosixOutputFile::create(std::string_view name) {
   name_ = name;
   bytes_.clear();
-  ready_ = false;
 }
 
 void PosixOutputFile::write(std::span<const std::uint8_t> bytes) {
@@ -26,7 +32,11 @@ void PosixOutputFile::write(std::span<const std::uint8_t> bytes) {
 }
 
 void PosixOutputFile::close() {
-  ready_ = true;
+  // A file created again under its name replaces its earlier bytes.
+  std::erase_if(closed_, [this](const Closed& file) { return file.name == name_; });
+  closed_.push_back({std::move(name_), std::move(bytes_)});
+  name_.clear();
+  bytes_.clear();
   if (when_ == WrittenAt::CLOSE) PosixOutputCommit{this}.commit();
 }
 
@@ -48,28 +58,26 @@ void addName(std::string& written, const std::string& name) { written += (writte
 }  // namespace
 
 void PosixOutputCommit::commit() {
-  std::vector<PosixOutputFile*> streams;
-  std::vector<PosixOutputFile*> files;
+  std::vector<Ready> streams;
+  std::vector<Ready> files;
   for (PosixOutputFile* file : files_)
-    if (file->ready_) (namesStream(file->name_, file->rule_) ? streams : files).push_back(file);
+    for (const PosixOutputFile::Closed& closed : file->closed_)
+      (namesStream(closed.name, file->rule_) ? streams : files).push_back({&closed.name, file->rule_, &closed.bytes});
   std::string written;
-  for (PosixOutputFile* stream : streams) {
-    noting(written, [stream] {
-      ReplacedFile target(stream->name_, stream->rule_);
-      target.write(stream->bytes_);
+  for (const Ready& stream : streams) {
+    noting(written, [&stream] {
+      ReplacedFile target(*stream.name, stream.rule);
+      target.write(*stream.bytes);
       target.commit();
     });
-    addName(written, stream->name_);
+    addName(written, *stream.name);
   }
   while (!commitFiles(files, written)) {
   }
-  for (PosixOutputFile* file : files_) {
-    file->ready_ = false;
-    file->bytes_.clear();
-  }
+  for (PosixOutputFile* file : files_) file->closed_.clear();
 }
 
-bool PosixOutputCommit::commitFiles(const std::vector<PosixOutputFile*>& files, std::string& written) {
+bool PosixOutputCommit::commitFiles(const std::vector<Ready>& files, std::string& written) {
   bool signalled = false;
   try {
     // The temporaries live only inside the hold, and the files written in
@@ -78,22 +86,22 @@ bool PosixOutputCommit::commitFiles(const std::vector<PosixOutputFile*>& files, 
     const HeldSignals held;
     std::vector<std::unique_ptr<ReplacedFile>> targets;
     noting(written, [&] {
-      for (const PosixOutputFile* file : files) {
-        targets.push_back(std::make_unique<ReplacedFile>(file->name_, file->rule_));
+      for (const Ready& file : files) {
+        targets.push_back(std::make_unique<ReplacedFile>(*file.name, file.rule));
         if (targets.back()->inPlace()) continue;
-        targets.back()->write(file->bytes_);
+        targets.back()->write(*file.bytes);
         targets.back()->close();
       }
       for (std::size_t i = 0; i < files.size(); ++i) {
         if (!targets[i]->inPlace()) continue;
-        targets[i]->write(files[i]->bytes_);
+        targets[i]->write(*files[i].bytes);
         targets[i]->close();
-        addName(written, files[i]->name_);
+        addName(written, *files[i].name);
       }
       for (std::size_t i = 0; i < files.size(); ++i) {
         if (targets[i]->inPlace()) continue;
         targets[i]->replace();
-        addName(written, files[i]->name_);
+        addName(written, *files[i].name);
       }
     });
   } catch (const SignalWhileWaiting&) {

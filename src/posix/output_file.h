@@ -33,6 +33,7 @@ class PosixOutputFile : public OutputFile {
       : rule_(rule), when_(when) {}
 
   void check(std::string_view name) override;
+  bool exists(std::string_view name) const override;
   void create(std::string_view name) override;
   void write(std::span<const std::uint8_t> bytes) override;
   void close() override;
@@ -40,11 +41,18 @@ class PosixOutputFile : public OutputFile {
  private:
   friend class PosixOutputCommit;
 
+  struct Closed {
+    std::string name;
+    std::vector<std::uint8_t> bytes;
+  };
+
   TargetRule rule_;
   WrittenAt when_;
   std::string name_;
   std::vector<std::uint8_t> bytes_;
-  bool ready_ = false;
+  // The files closed and not yet committed: one, or the files of a family
+  // (PREFIX-1.csv ...) created one after another through the same port.
+  std::vector<Closed> closed_;
 };
 
 // Writes the files that are ready, in the order given: first the streams (a
@@ -60,9 +68,14 @@ class PosixOutputCommit : public OutputCommit {
   void commit() override;
 
  private:
+  struct Ready {
+    const std::string* name;
+    TargetRule rule;
+    const std::vector<std::uint8_t>* bytes;
+  };
   // The files that are no streams; false where a signal ended a wait for
   // a lock and the run goes on.
-  bool commitFiles(const std::vector<PosixOutputFile*>& files, std::string& written);
+  bool commitFiles(const std::vector<Ready>& files, std::string& written);
 
   std::vector<PosixOutputFile*> files_;
 };

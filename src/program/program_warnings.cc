@@ -7,6 +7,7 @@
 #include "program/table_program.h"
 #include "text/number_format.h"
 #include "text/round_trip_text.h"
+#include "text/warning_words.h"
 
 namespace chipplan {
 
@@ -19,22 +20,25 @@ struct Axis {
   double SitePoint::*coordinate;
   // Where a point on the lower side of the base hole lies.
   std::string_view lowerSide;
+  std::string_view negativeBase, lastChipLower;  // in the operator's words
 };
-constexpr Axis AXES[] = {{"X", &SitePoint::x, "left of"}, {"Y", &SitePoint::y, "below"}};
+constexpr Axis AXES[] = {{"X", &SitePoint::x, "left of", NEGATIVE_BASE_X, LAST_CHIP_LEFT},
+                         {"Y", &SitePoint::y, "below", NEGATIVE_BASE_Y, LAST_CHIP_BELOW}};
 
 class Warnings {
  public:
   explicit Warnings(int line, std::string kind, std::vector<ProgramWarning>& out)
       : line_(line), kind_(std::move(kind)), out_(out) {}
 
-  void add(const std::string& what) { out_.push_back({line_, kind_, what}); }
+  void add(const std::string& what, const std::string& russian) { out_.push_back({line_, kind_, what, russian}); }
 
   // A count is three digits wide in the line's fixed form.
   void checkCount(std::string_view axis, double move, double unit) {
     const double count = wholePart(std::fabs(move) / unit);
+    const std::string digits(formatReal(count, 0, 0));
     if (count >= FIRST_WIDE_COUNT)
-      add("the " + std::string(axis) + " count " + std::string(formatReal(count, 0, 0)) +
-          " does not fit its three digits");
+      add("the " + std::string(axis) + " count " + digits + " does not fit its three digits",
+          WIDE_COUNT_START + std::string(axis) + ", " + digits + WIDE_COUNT_END);
   }
 
  private:
@@ -57,7 +61,8 @@ std::vector<ProgramWarning> programWarnings(const PlacementJob& job) {
   Warnings approach(1, "approach", found);
   for (const Axis& axis : AXES) {
     if (base.*axis.coordinate < 0)
-      approach.add("the base hole's " + std::string(axis.name) + " is negative; the table cannot move there");
+      approach.add("the base hole's " + std::string(axis.name) + " is negative; the table cannot move there",
+                   std::string(axis.negativeBase));
     else
       approach.checkCount(axis.name, base.*axis.coordinate, APPROACH_COUNT_UNIT);
   }
@@ -70,9 +75,11 @@ std::vector<ProgramWarning> programWarnings(const PlacementJob& job) {
     // The cassette is chosen by the rounded code, which the operator may
     // not have meant.
     const double code = job.setups[job.route[k]].typeCode;
-    if (code != wholePart(code))
-      step.add("the type code " + roundTripText(code) + " is not a whole number; the line holds V" +
-               std::string(threeDigitField(code).view()));
+    if (code != wholePart(code)) {
+      const std::string field(threeDigitField(code).view());
+      step.add("the type code " + roundTripText(code) + " is not a whole number; the line holds V" + field,
+               FRACTIONAL_CODE_START + roundTripText(code) + FRACTIONAL_CODE_END + field + ".");
+    }
   }
 
   const SitePoint last = job.sites[job.route[n]];
@@ -80,7 +87,8 @@ std::vector<ProgramWarning> programWarnings(const PlacementJob& job) {
   for (const Axis& axis : AXES) {
     if (last.*axis.coordinate < base.*axis.coordinate)
       back.add("the last chip lies " + std::string(axis.lowerSide) + " the base hole; \"" + std::string(axis.name) +
-               "-\" moves the table away from it");
+                   "-\" moves the table away from it",
+               std::string(axis.lastChipLower));
     back.checkCount(axis.name, base.*axis.coordinate - last.*axis.coordinate, STEP_UNIT);
   }
   return found;

@@ -16,6 +16,7 @@ struct ProgramWarning {
   int line = 0;      // counted from 1, in the order the report prints the lines
   std::string kind;  // "approach", "chip 3", "return"
   std::string what;
+  std::string russian;  // what, in the operator's words (UTF-8), for the job sheet
 
   // "chipplan: warning: program line 1 (approach): " + what, for standard error.
   std::string message() const;

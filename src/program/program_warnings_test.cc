@@ -93,3 +93,27 @@ TEST(ProgramWarnings, AWarningKeepsItsLineAndKindApart) {
 
 }  // namespace
 }  // namespace chipplan
+
+namespace chipplan {
+namespace {
+
+// The sheet shows each warning in the operator's words.
+TEST(ProgramWarnings, EachSaysItInRussianToo) {
+  PlacementJob fractional = support::jobWithChips({{20, 30, 12.5, 0}}, {10, 10});
+  fractional.route[1] = 1;
+  PlacementJob far = support::jobWithChips({{20, 30, 5, 0}}, {5000, -7});
+  far.route[1] = 1;
+  std::vector<std::string> russian;
+  for (const PlacementJob* job : {&fractional, &far})
+    for (const ProgramWarning& warning : programWarnings(*job)) russian.push_back(warning.russian);
+  EXPECT_EQ(russian, (std::vector<std::string>{
+                         "Код ИМС 12.5 не целый: в строке стоит V013.",
+                         "Число шагов по X, 1142, не помещается в три цифры строки.",
+                         "Координата Y базового отверстия отрицательна: стол не может туда переместиться.",
+                         "Последняя микросхема левее базового отверстия: «X-» в строке возврата уводит стол от "
+                         "отверстия.",
+                     }));
+}
+
+}  // namespace
+}  // namespace chipplan

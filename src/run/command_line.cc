@@ -19,6 +19,10 @@ namespace {
 // differ.
 enum LongOnly { ROUTE = 256, CHARSET, STRICT, LIST_PARTS, FILE_OPTION, MAPPING = 512 };
 constexpr int fileOptionCode(RunFile file) { return FILE_OPTION + static_cast<int>(file); }
+constexpr bool isFileCode(int code) {
+  return code >= FILE_OPTION && code < FILE_OPTION + static_cast<int>(RUN_FILE_COUNT);
+}
+static_assert(FILE_OPTION + static_cast<int>(RUN_FILE_COUNT) <= MAPPING, "the files' codes stay below the mapping's");
 
 // The mapping options are parsed by the job file layer, by their names.
 constexpr option OTHER_OPTIONS[] = {
@@ -37,6 +41,9 @@ constexpr option OTHER_OPTIONS[] = {
     {"format", required_argument, nullptr, MAPPING + 9},
     {"columns", required_argument, nullptr, MAPPING + 10},
     {"units", required_argument, nullptr, MAPPING + 11},
+    {"panel", no_argument, nullptr, MAPPING + 12},
+    {"repeat", required_argument, nullptr, MAPPING + 13},
+    {"pitch", required_argument, nullptr, MAPPING + 14},
     {"charset", required_argument, nullptr, CHARSET},
     {"strict", no_argument, nullptr, STRICT},
     {"list-parts", no_argument, nullptr, LIST_PARTS},
@@ -109,7 +116,7 @@ std::optional<std::string> valueOfFlag(std::string_view typed) {
 // option as it was typed.
 bool mapsPlacement(int code) {
   return isMappingCode(code) ||
-         (code >= FILE_OPTION && runFileRow(static_cast<RunFile>(code - FILE_OPTION)).mapsPlacement);
+         (isFileCode(code) && runFileRow(static_cast<RunFile>(code - FILE_OPTION)).mapsPlacement);
 }
 
 std::string optionName(int code, char* argv[]) {
@@ -154,7 +161,7 @@ CommandLine parseCommandLine(int argc, char* argv[]) {
     int index = -1;
     const int code = getopt_long(argc, argv, SHORT_OPTIONS, LONG_OPTIONS.data(), &index);
     if (code == -1) break;
-    if (code >= FILE_OPTION && !isMappingCode(code)) {
+    if (isFileCode(code)) {
       const RunFileRow& row = runFileRow(static_cast<RunFile>(code - FILE_OPTION));
       if (*optarg == '\0') return usageError(std::string("option '--") + row.option + "' needs a file name");
       line.options.files[row.file] = optarg;
@@ -205,6 +212,17 @@ CommandLine parseCommandLine(int argc, char* argv[]) {
                       job.option + "=" + job.value);
   }
   if (const auto error = mappingOptionsError(line.options.mapping)) return usageError(*error);
+  if (line.options.names(RunFile::SPLIT)) {
+    const RunFileRow& job = runFileRow(RunFile::JOB);
+    if (!line.options.names(RunFile::JOB))
+      return usageError("option '--split' splits a whole board: it needs --" + std::string(job.option) + "=" +
+                        job.value);
+    // The jobs are all it writes; each is planned on its own afterwards.
+    for (const RunFile file : {RunFile::PROGRAM, RunFile::SNAPSHOT, RunFile::SHEET, RunFile::SAVED_JOB})
+      if (line.options.names(file))
+        return usageError("option '--split' writes only the jobs' files: not with --" +
+                          std::string(runFileRow(file).option) + " (plan each job with --job=PREFIX-k.csv)");
+  }
   if (line.options.listParts) {
     const RunFileRow& job = runFileRow(RunFile::JOB);
     if (!line.options.names(RunFile::JOB))
@@ -224,9 +242,15 @@ std::vector<NamedFile> namedFiles(const RunOptions& options) {
   std::vector<NamedFile> ownNames;
   for (const RunFileRow& row : RUN_FILES) {
     const bool written = row.use != FileUse::READ;
-    if (const auto& path = options.files[row.file])
+    const auto& path = options.files[row.file];
+    if (path && row.family) {
+      // Each of its files may be the job's own, or another option's.
+      for (int k = 1; k <= MAX_FAMILY_FILES; ++k)
+        files.push_back({std::string("--") + row.option + "=" + *path + " (" + familyMember(*path, k) + ")",
+                         familyMember(*path, k), written});
+    } else if (path) {
       files.push_back({std::string("--") + row.option + "=" + *path, *path, written});
-    else if (!row.ownName.empty())
+    } else if (!row.ownName.empty())
       ownNames.push_back(
           {std::string(row.ownNameIs) + " " + std::string(row.ownName), std::string(row.ownName), written});
   }
@@ -287,6 +311,11 @@ std::string usageText(std::string_view manual, std::string_view guide) {
          fileOptionsHelp(HelpPlace::MAPPING) +
          "      --bottom-x=negated  the file wrote bottom parts' X negated\n"
          "      --skip-unplaceable  leave out the chips that cannot be placed\n"
+         "      --panel          a panel of copies: a designator may repeat, the later\n"
+         "                       ones named U1@2, U1@3, ... (--base-ref=H1@2 too)\n"
+         "      --repeat=NXxNY --pitch=DX,DY\n"
+         "                       NX by NY copies of the chips, DX and DY table units\n"
+         "                       apart, named as on a panel\n"
          "      --format=NAME    read the file as NAME: job, csv, aligned, mount or\n"
          "                       allegro (default: found by its first lines)\n"
          "      --columns=NAME,...  the columns of a file without a header: ref, x, y,\n"

@@ -55,6 +55,13 @@ int readJobFromFile(PlacementJob& job, const RunPorts& ports, const RunOptions& 
   return reported(readJobFile(jobFile, options.mapping, types, job), ports);
 }
 
+int readWholeBoardFromFile(WholeBoard& board, const RunPorts& ports, const RunOptions& options) {
+  InputFile& jobFile = ports.files.input(RunFile::JOB);
+  open(jobFile, options.pathOf(RunFile::JOB));
+  InputFile* types = typesFileOf(ports, options);
+  return reported(readWholeBoard(jobFile, options.mapping, types, board), ports);
+}
+
 int listJobFileParts(const RunPorts& ports, const RunOptions& options) {
   InputFile& jobFile = ports.files.input(RunFile::JOB);
   open(jobFile, options.pathOf(RunFile::JOB));

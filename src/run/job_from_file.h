@@ -3,6 +3,7 @@
 #pragma once
 
 #include "job/placement_job.h"
+#include "jobfile/board_mapping.h"
 #include "run/run_job.h"
 
 namespace chipplan {
@@ -18,6 +19,9 @@ inline constexpr int JOB_FILE_REFUSED = 65;
 // its line, ending with the code, and nothing else of the run has happened.
 // 0 when the job was read.
 int readJobFromFile(PlacementJob& job, const RunPorts& ports, const RunOptions& options);
+
+// The same for a whole board to be split into jobs.
+int readWholeBoardFromFile(WholeBoard& board, const RunPorts& ports, const RunOptions& options);
 
 // The run of --list-parts: the job file's parts on standard output, a line
 // each, its notes and problems on standard error; nothing is started,

@@ -18,8 +18,8 @@
 
 namespace chipplan {
 
-enum class RunFile { JOB, TYPES, SAVED_JOB, PROGRAM, SNAPSHOT, SHEET };
-inline constexpr std::size_t RUN_FILE_COUNT = 6;
+enum class RunFile { JOB, TYPES, SAVED_JOB, PROGRAM, SNAPSHOT, SHEET, SPLIT };
+inline constexpr std::size_t RUN_FILE_COUNT = 7;
 
 // Which port a file has, and when a written one reaches its target.
 enum class FileUse {
@@ -57,7 +57,18 @@ struct RunFileRow {
   // when named.
   std::string_view ownName = {};
   std::string_view ownNameIs = {};
+  // The option names a prefix, and the files are PREFIX-1.csv, PREFIX-2.csv
+  // and so on (familyMember), up to MAX_FAMILY_FILES of them, all created,
+  // written and closed through the one port and committed together.
+  bool family = false;
 };
+
+// As many as the jobs of a whole board can be: 1,000 chips, 30 a job.
+inline constexpr int MAX_FAMILY_FILES = 34;
+
+inline std::string familyMember(std::string_view prefix, int k) {
+  return std::string(prefix) + "-" + std::to_string(k) + ".csv";
+}
 
 // In the order the command line shows them: --help and the usage errors.
 inline constexpr std::array<RunFileRow, RUN_FILE_COUNT> RUN_FILES = {{
@@ -106,6 +117,16 @@ inline constexpr std::array<RunFileRow, RUN_FILE_COUNT> RUN_FILES = {{
      .helpPlace = HelpPlace::RUN,
      .use = FileUse::WRITTEN_AT_COMMIT,
      .writeRank = 2},
+    {.file = RunFile::SPLIT,
+     .option = "split",
+     .value = "PREFIX",
+     .help = "split the --job board into the fewest jobs of at most 30\n"
+             "chips with the least table travel, saved as PREFIX-1.csv,\n"
+             "PREFIX-2.csv, ...; nothing else is planned or written",
+     .helpPlace = HelpPlace::JOB,
+     .use = FileUse::WRITTEN_AT_COMMIT,
+     .writeRank = 5,
+     .family = true},
 }};
 
 constexpr const RunFileRow& runFileRow(RunFile file) { return RUN_FILES[static_cast<std::size_t>(file)]; }

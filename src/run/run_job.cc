@@ -22,6 +22,7 @@
 #include "run/job_from_file.h"
 #include "run/route_report.h"
 #include "run/sheet_facts.h"
+#include "run/split_run.h"
 #include "run/stop_report.h"
 #include "run/target_checks.h"
 #include "run/warning_lines.h"
@@ -135,6 +136,7 @@ int runJob(const RunPorts& ports, const RunOptions& options) {
     // A run of its own beside the script, chosen by its option, goes here,
     // and its stops are told as the script's are.
     if (options.listParts) return listJobFileParts(watched, options);
+    if (options.names(RunFile::SPLIT)) return splitJobFile(watched, options);
     return runStages(job, watched, options);
   } catch (const FatalStop& stop) {
     writeStopLines(ports.console, diagnostics, stop.code,

@@ -10,8 +10,7 @@ SheetFacts sheetFacts(const PlacementJob& job, const RunOptions& options, std::i
   facts.routeMethod = options.route == RouteChoice::SHORTEST ? "shortest" : "greedy";
   facts.jobFileName = options.files[RunFile::JOB];
   facts.greedy = greedyComparison(job);
-  for (const ProgramWarning& warning : warnings)
-    facts.warnings.push_back({warning.line, warning.kind + ": " + warning.what});
+  for (const ProgramWarning& warning : warnings) facts.warnings.push_back({warning.line, warning.russian});
   return facts;
 }
 

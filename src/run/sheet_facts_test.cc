@@ -28,7 +28,10 @@ TEST(SheetFacts, VersionRouteMethodMomentJobFileAndWarnings) {
   RunOptions options;
   options.route = RouteChoice::SHORTEST;
   options.files[RunFile::JOB] = "board.pos";
-  const ProgramWarning warnings[] = {{.line = 2, .kind = "chip 1", .what = "the X count 9142 does not fit"}};
+  const ProgramWarning warnings[] = {{.line = 2,
+                                      .kind = "chip 1",
+                                      .what = "the X count 9142 does not fit its three digits",
+                                      .russian = "Число шагов по X, 9142, не помещается в три цифры строки."}};
   const SheetFacts facts = sheetFacts(job, options, 1766670000, warnings);
   EXPECT_EQ(facts.version, CHIPPLAN_VERSION);
   EXPECT_EQ(facts.routeMethod, "shortest");
@@ -36,7 +39,7 @@ TEST(SheetFacts, VersionRouteMethodMomentJobFileAndWarnings) {
   EXPECT_EQ(facts.jobFileName, "board.pos");
   ASSERT_EQ(facts.warnings.size(), 1u);
   EXPECT_EQ(facts.warnings[0].line, 2);
-  EXPECT_EQ(facts.warnings[0].text, "chip 1: the X count 9142 does not fit");
+  EXPECT_EQ(facts.warnings[0].text, "Число шагов по X, 9142, не помещается в три цифры строки.");
   const SheetFacts plain = sheetFacts(job, {}, 0, {});
   EXPECT_EQ(plain.routeMethod, "greedy");
   EXPECT_FALSE(plain.jobFileName);

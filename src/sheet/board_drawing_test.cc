@@ -15,6 +15,16 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::Not;
 
+// The job's chips visited in their order.
+PlacementJob inOrder(PlacementJob job) {
+  for (Int16 k = 1; k <= job.chipCount; ++k) job.route[k] = k;
+  return job;
+}
+
+std::string drawn(const PlacementJob& job, std::span<const Int16> other = {}) {
+  return drawBoard(jobPicture(job, other)).svg;
+}
+
 // Chip 2 lies at fractions, drawn as they are.
 PlacementJob twoChips() {
   PlacementJob job = support::twoChipsVisitedOutOfOrder();
@@ -23,7 +33,7 @@ PlacementJob twoChips() {
 }
 
 TEST(DrawBoard, OneBoxPerChipAtItsExactPointWithNumberKeyAndCode) {
-  const std::string svg = drawBoard(twoChips());
+  const std::string svg = drawn(twoChips());
   EXPECT_THAT(firstGroups(svg, R"re(<g class="chip" transform="translate\(([^)]*)\)">)re"),
               ElementsAre("200 10", "40.25 0.1"));
   EXPECT_THAT(firstGroups(svg, R"re(<circle class="(key-\w+)")re"), ElementsAre("key-up", "key-down"));
@@ -33,7 +43,7 @@ TEST(DrawBoard, OneBoxPerChipAtItsExactPointWithNumberKeyAndCode) {
 }
 
 TEST(DrawBoard, OneArrowPerLegInRouteOrderEachNumberedByItsStep) {
-  const std::string svg = drawBoard(twoChips());
+  const std::string svg = drawn(twoChips());
   EXPECT_THAT(firstGroups(svg, R"re(<line class="leg" (x1="[^/]*)/>)re"),
               ElementsAre(R"re(x1="35" y1="16" x2="40.25" y2="0.1")re", R"re(x1="40.25" y1="0.1" x2="200" y2="10")re",
                           R"re(x1="200" y1="10" x2="35" y2="16")re"));
@@ -45,25 +55,74 @@ TEST(DrawBoard, OneArrowPerLegInRouteOrderEachNumberedByItsStep) {
 
 TEST(DrawBoard, TheOtherRouteIsDrawnOnlyWhenGiven) {
   const std::vector<Int16> other{1, 2};
-  EXPECT_THAT(firstGroups(drawBoard(twoChips(), other), R"re(<line class="other-leg" (x1="[^/]*)/>)re"),
+  EXPECT_THAT(firstGroups(drawn(twoChips(), other), R"re(<line class="other-leg" (x1="[^/]*)/>)re"),
               ElementsAre(R"re(x1="35" y1="16" x2="200" y2="10")re", R"re(x1="200" y1="10" x2="40.25" y2="0.1")re",
                           R"re(x1="40.25" y1="0.1" x2="35" y2="16")re"));
-  EXPECT_THAT(drawBoard(twoChips()), Not(HasSubstr("other-leg")));
+  EXPECT_THAT(drawn(twoChips()), Not(HasSubstr("other-leg")));
 }
 
-TEST(DrawBoard, NoChipsLeaveTheReturnFromTheBaseHoleToItself) {
-  const std::string svg = drawBoard(jobWithChips({}, {10, 10}));
-  EXPECT_THAT(svg, Not(HasSubstr(R"re(class="chip")re")));
-  EXPECT_THAT(firstGroups(svg, R"re(<line class="leg" (x1="[^/]*)/>)re"),
-              ElementsAre(R"re(x1="10" y1="10" x2="10" y2="10")re"));
+// Chips 1 and 3 share a place, chip 2 lies at the base hole: the legs
+// between them have no length and draw nothing, not even their number.
+TEST(DrawBoard, ChipsAtOnePlaceAreOneBoxAndALegOfNoLengthDrawsNothing) {
+  PlacementJob job = jobWithChips({{50, 50, 7}, {10, 10, 8, 1}, {50, 50, 9, 1}}, {10, 10});
+  job.route[1] = 1;
+  job.route[2] = 3;
+  job.route[3] = 2;
+  const BoardDrawing drawing = drawBoard(jobPicture(job));
+  EXPECT_THAT(firstGroups(drawing.svg, R"re(<g class="(chip[^"]*)" transform="translate\(([^)]*)\)">)re"),
+              ElementsAre("chip shared", "chip"));
+  EXPECT_THAT(firstGroups(drawing.svg, R"re(<line class="leg" (x1="[^/]*)/>)re"),
+              ElementsAre(R"re(x1="10" y1="10" x2="50" y2="50")re", R"re(x1="50" y1="50" x2="10" y2="10")re"));
+  EXPECT_THAT(firstGroups(drawing.svg, R"re(class="step[^"]*"[^>]*>(\d+)<)re"), ElementsAre("0", "1", "3"));
+  EXPECT_THAT(firstGroups(drawing.svg, R"re(class="count"[^>]*>([^<]*)<)re"), ElementsAre("×2"));
+  EXPECT_THAT(firstGroups(drawing.svg, R"re(class="number[^"]*"[^>]*>([^<]*)<)re"), ElementsAre("1, 3", "2"));
+  EXPECT_THAT(firstGroups(drawing.svg, R"re(class="code"[^>]*>([^<]*)<)re"), ElementsAre("007, 009", "008"));
+  // A key mark for each way the chips of a place lie.
+  EXPECT_THAT(drawing.svg, HasSubstr(R"re(class="key-up")re"));
+  EXPECT_THAT(drawing.svg, HasSubstr(R"re(class="key-down")re"));
+  EXPECT_TRUE(drawing.sharedPlaces);
+  EXPECT_EQ(drawing.labelsLeftOut, 0);
 }
 
-TEST(DrawBoard, AFarBaseHoleWidensTheBoardAndItsScale) {
-  const std::string svg = drawBoard(jobWithChips({{100, 100}}, {-1000, 30000}));
-  EXPECT_THAT(firstGroups(svg, R"re(<svg class="board" viewBox="([^"]*)")re"), ElementsAre("-7400 -31200 14080 32880"));
-  EXPECT_THAT(firstGroups(svg, R"re(class="tick-x"[^>]*>(-?\d+)<)re"), ElementsAre("-5000", "0", "5000"));
-  EXPECT_THAT(firstGroups(svg, R"re(class="tick-y"[^>]*>(-?\d+)<)re"),
-              ElementsAre("0", "5000", "10000", "15000", "20000", "25000", "30000"));
+// Chips 1 to 30 at one place but chip 12.
+TEST(DrawBoard, ManyChipsAtOnePlaceAreListedInRunsOverLines) {
+  PlacementJob job = jobWithChips({}, {120, 120});
+  for (int k = 1; k <= 30; ++k) {
+    job.sites[k] = {k == 12 ? 130.0 : 125.0, 125};
+    job.setups[k].typeCode = 100 + k;
+    job.route[k] = static_cast<Int16>(k);
+  }
+  job.chipCount = 30;
+  const std::string svg = drawBoard(jobPicture(job)).svg;
+  EXPECT_THAT(firstGroups(svg, R"re(class="count"[^>]*>([^<]*)<)re"), ElementsAre("×29"));
+  EXPECT_THAT(firstGroups(svg, R"re(class="number list"[^>]*>([^<]*)<)re"), ElementsAre("1–11, 13–30"));
+  // 29 codes wrap, each line ending at a comma.
+  const std::vector<std::string> lines = firstGroups(svg, R"re(<tspan x="0" y="[^"]*">([^<]*)</tspan>)re");
+  ASSERT_GE(lines.size(), 4u);
+  EXPECT_EQ(lines.front(), "101, 102, 103, 104,");
+  EXPECT_EQ(lines.back().back(), '0');
+}
+
+TEST(DrawBoard, AFarBaseHoleStandsInAtTheEdgeWithItsCoordinatesAndBrokenLegs) {
+  const BoardDrawing drawing = drawBoard(jobPicture(inOrder(jobWithChips({{100, 100}, {130, 120}}, {-30000, 30000}))));
+  EXPECT_THAT(drawing.svg, HasSubstr(R"re(<g class="base-hole far")re"));
+  EXPECT_THAT(firstGroups(drawing.svg, R"re(class="far-point"[^>]*>([^<]*)<)re"),
+              ElementsAre("база -30000; 30000", "0; 0"));
+  // Both legs to it are broken, and the approach from the far zero point at
+  // either end.
+  EXPECT_THAT(firstGroups(drawing.svg, R"re(<g class="(break)">)re"), ElementsAre("break", "break", "break", "break"));
+  // The drawing spans the chips, not the way to the base hole.
+  const std::vector<std::string> width = firstGroups(drawing.svg, R"re(viewBox="\S+ \S+ (\S+) )re");
+  ASSERT_EQ(width.size(), 1u);
+  EXPECT_LT(std::stod(width[0]), 100);
+  EXPECT_TRUE(drawing.farPoint);
+}
+
+TEST(DrawBoard, TheTablesEdgeIsDrawnWhereItIsInView) {
+  const BoardDrawing edge = drawBoard(jobPicture(inOrder(jobWithChips({{0, 0}, {250, 250}}, {10, 10}))));
+  EXPECT_TRUE(edge.tableEdgeInView);
+  EXPECT_THAT(edge.svg, HasSubstr(R"re(<g class="table-edge"><line x1="0")re"));
+  EXPECT_FALSE(drawBoard(jobPicture(inOrder(jobWithChips({{100, 100}, {130, 120}}, {110, 110})))).tableEdgeInView);
 }
 
 }  // namespace

@@ -49,9 +49,10 @@ TEST(SheetRun, WrittenBesideThePictureWhileStdoutStaysAsWithout) {
                 " · метод пути: greedy</p>"));
   EXPECT_THAT(sheet, HasSubstr("<code>X+0005Y+0020V345RПСПУС</code>"));
   EXPECT_THAT(sheet, Not(HasSubstr("class=\"other-leg\"")));
-  // The last chip, (200, 10), lies below the base hole (35, 16).
+  // The last chip, (200, 10), lies below the base hole (35, 16): said in
+  // Russian on the sheet, in English on standard error.
   EXPECT_THAT(sheet, HasSubstr("<tr class=\"warning\"><td></td><td colspan=\"3\"><span class=\"mark\">⚠</span> "
-                               "return: the last chip lies below the base hole"));
+                               "Последняя микросхема ниже базового отверстия"));
 
   EXPECT_EQ(runWith(again.path(), {"--sheet=job.html"}).exitCode, 0);
   EXPECT_TRUE(readFile(again.path() / "job.html") == sheet) << "the same job at the same moment, other bytes";

@@ -1,0 +1,32 @@
+// The run of --split: a whole board read from the job's file, split into the
+// fewest jobs the table takes with the least travel, each saved as a job of
+// its own, and the split reported on the console.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "jobfile/board_mapping.h"
+#include "run/run_job.h"
+#include "split/board_split.h"
+
+namespace chipplan {
+
+// The report of a split, in code page 866: per job its file, chips
+// (designators where the board has them, else their numbers in the file),
+// table travel and type codes; the total, the proven bound and the gap, and
+// the simplest split's total.
+std::string splitReport(const WholeBoard& board, const BoardSplit& split, const std::string& prefix);
+
+// The text of job k's file: an ordinary saved job of its chips in the
+// board's order, with their designators in comments.
+std::string splitJobText(const WholeBoard& board, const SplitJob& job);
+
+// Reads the board, splits it, and commits PREFIX-1.csv ... PREFIX-K.csv
+// together, then prints the report; nothing is started, cleared or asked.
+// A file PREFIX-k.csv beyond K, left from an earlier split, is refused with
+// 64 before anything is written, and so is a board without chips (65). The
+// exit code: 0, or as readJobFromFile's.
+int splitJobFile(const RunPorts& ports, const RunOptions& options);
+
+}  // namespace chipplan

@@ -1,0 +1,99 @@
+#!/usr/bin/env bash
+# The job sheet's drawing as headless Chromium lays it out, on boards made to
+# crowd it (tests/e2e/sheet/boards/) and on the two examples: no text of the
+# drawing over another or over a chip's box, every chip's number on it, the
+# page no wider than a window 1,200 px wide, and one printed page.
+# Usage: sheet_layout_test.sh CHIPPLAN SOURCE_DIR
+set -euo pipefail
+chipplan=$(realpath "$1")
+source_dir=$(realpath "$2")
+
+for tool in chromium:chromium pdfinfo:poppler-utils; do
+  if ! command -v "${tool%%:*}" > /dev/null; then
+    echo "skipped: ${tool%%:*} is not installed (Debian package ${tool#*:})"
+    exit 77
+  fi
+done
+# The widths the drawing reckons with are those of these fonts.
+if ! fc-list 2> /dev/null | grep -q '/DejaVuSans\.ttf'; then
+  echo "skipped: the DejaVu fonts are not installed (Debian package fonts-dejavu-core)"
+  exit 77
+fi
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export SOURCE_DATE_EPOCH=1766670000
+
+# A fresh profile for each page (they are measured side by side), nothing
+# fetched or synced; as root the sandbox cannot start.
+chrome() {
+  local profile=$1
+  shift
+  local flags=(--headless --disable-gpu --no-first-run --disable-background-networking --disable-component-update
+    --disable-sync --user-data-dir="$work/profile-$profile" --hide-scrollbars)
+  [ "$(id -u)" -ne 0 ] || flags+=(--no-sandbox)
+  chromium "${flags[@]}" "$@" 2> /dev/null
+}
+
+# measured PAGE: what the measuring script finds on a test copy of PAGE.
+measured() {
+  {
+    sed -e "s|style-src 'unsafe-inline'|&; script-src 'unsafe-inline'|" -e '/^<\/body>$/,$d' "$1"
+    printf '<script>\n'
+    cat "$source_dir/tests/e2e/sheet/measure.js"
+    printf '</script>\n</body>\n</html>\n'
+  } > "$1.measured.html"
+  chrome "$(basename "$1")" --window-size=1200,1400 --dump-dom "file://$1.measured.html" |
+    sed -n '/<pre id="measured">/,/<\/pre>/p' | sed -e 's/<[^>]*>//g'
+}
+
+# The check must see a fault where there is one: two numbers on one spot, a
+# text over a chip's box, chip 2 without its number, a page too wide.
+cat > "$work/faulty.html" << 'EOF'
+<!DOCTYPE html>
+<html lang="ru"><head><meta charset="utf-8">
+<meta http-equiv="Content-Security-Policy" content="default-src 'none'; style-src 'unsafe-inline'">
+<title>t</title></head>
+<body>
+<svg class="board" viewBox="0 0 100 100" width="2000" height="200"><text class="number" x="10" y="10">1</text>
+<text class="number" x="11" y="10">1</text><g class="chip"><rect x="40" y="0" width="10" height="10"/></g>
+<text x="45" y="8">123456</text></svg>
+<table class="job"><tbody><tr><td>1</td></tr><tr><td>2</td></tr></tbody></table>
+</body>
+</html>
+EOF
+found=$(measured "$work/faulty.html")
+for fault in '"1" over "1"' '"123456" over a chip' 'chip 2 has no number' 'the page is'; do
+  if [[ $found != *"$fault"* ]]; then
+    echo "the measuring script does not see: $fault (it gives: $found)"
+    exit 1
+  fi
+done
+
+# measure NAME INPUT [OPTION...]: the sheet of a run that reads INPUT; what
+# is wrong with it goes to NAME.faults.
+measure() {
+  local name=$1 input=$2
+  shift 2
+  if ! (cd "$work" && env -u DISPLAY -u WAYLAND_DISPLAY "$chipplan" --sheet="$name.html" "$@" \
+    < "$input" > /dev/null 2> "$name.stderr"); then
+    echo "$name: chipplan --sheet failed: $(cat "$work/$name.stderr")"
+    return
+  fi
+  local measured
+  measured=$(measured "$work/$name.html")
+  [ "$measured" = clean ] || echo "$name: ${measured:-the measuring script gave nothing}"
+  chrome "$name" --no-pdf-header-footer --print-to-pdf="$work/$name.pdf" "file://$work/$name.html" > /dev/null
+  local pages
+  pages=$(pdfinfo "$work/$name.pdf" | sed -n 's/^Pages: *//p')
+  [ "$pages" = 1 ] || echo "$name: printed on ${pages:-no} pages instead of one"
+}
+
+for board in "$source_dir"/tests/e2e/sheet/boards/*.csv; do
+  measure "$(basename "$board" .csv)" /dev/null --job="$board" --route=shortest > "$work/$(basename "$board" .csv).faults" &
+done
+measure six-chips "$source_dir/examples/six-chips.txt" > "$work/six-chips.faults" &
+measure thirty-chips "$source_dir/bench/thirty-chips.txt" --route=shortest > "$work/thirty-chips.faults" &
+wait
+cat "$work"/*.faults
+! grep -q . "$work"/*.faults

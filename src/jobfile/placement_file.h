@@ -113,7 +113,6 @@ class PlacementFile {
     std::array<std::optional<LengthUnit>, COLUMNS> units{};
   };
   std::optional<Layout> parseHeader(std::string_view text) const;
-  void use(Layout layout);
   // The fields of a blank-separated row whose text columns hold blanks,
   // split where the layout's columns best fit.
   void alignedFields(std::string_view text);
@@ -148,6 +147,8 @@ class PlacementFile {
   bool keepAll_ = false;
   std::size_t unlisted_ = 0;
   std::optional<SitePoint> basePart_;
+  // The rows of the base part's designator so far, on a panel.
+  long baseSeen_ = 0;
   // The line of the first row of the base part, 0 before it.
   long baseLine_ = 0;
 };

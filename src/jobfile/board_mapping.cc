@@ -83,31 +83,48 @@ MappedChips mapChips(const PlacementFile& file, const MappingOptions& options, c
                    "no part of the " + sideName(options.side) + " side is a chip by --chips" +
                        (options.chipPatterns.empty() ? " (by default U and a number, such as U1)" : ""));
 
-  const BoardFrame frame = frameOf(options, base);
   MappedChips mapped;
   std::size_t skipped = 0;
   std::unordered_map<std::string_view, long> firstLines;
+  // Each designator's occurrences in the file, and the name each part takes.
+  std::unordered_map<std::string_view, long> occurrences;
+  std::vector<std::pair<const PlacedPart*, long>> parts;
   for (const PlacedPart& part : file.chips()) {
-    // Two chips in one place would be placed twice.
+    const long occurrence = ++occurrences[part.designator];
+    // Two chips in one place would be placed twice; a panel holds copies.
     const auto [first, isNew] = firstLines.emplace(part.designator, part.line);
-    if (!isNew) {
+    if (!isNew && !options.panel) {
       report.problem(name, part.line,
                      part.designator + " is listed twice (first on line " + std::to_string(first->second) + ")");
       continue;
     }
-    const PartOnTable table = partOnTable(frame, part, types, typesName, options.scale && base);
-    if (!table.noTypeCode.empty()) report.problem(name, part.line, part.designator + " " + table.noTypeCode);
-    const std::string& unplaceable = table.unplaceable;
-    if (!unplaceable.empty() && options.skipUnplaceable) {
-      report.note(name, part.line, unplaceable + "; left out (--skip-unplaceable)");
-      ++skipped;
-    } else if (!unplaceable.empty()) {
-      report.problem(name, part.line, unplaceable);
-    } else if (table.typeCode) {
-      mapped.chips.push_back({part.designator, part.line, table.place.at, {*table.typeCode, *table.keyFlag}});
+    parts.emplace_back(&part, occurrence);
+  }
+  const auto [across, up] = options.repeat.value_or(std::pair(1, 1));
+  const SitePoint pitch = options.pitch.value_or(SitePoint{});
+  for (int copy = 0; copy < across * up; ++copy) {
+    // Copies row by row, each a board of its own whose base hole is stepped by the pitch.
+    BoardFrame frame = frameOf(options, base);
+    frame.baseHole.x += (copy % across) * pitch.x;
+    frame.baseHole.y += (copy / across) * pitch.y;
+    for (const auto& [part, occurrence] : parts) {
+      const std::string designator = panelName(part->designator, copy * occurrences[part->designator] + occurrence);
+      PlacedPart named = *part;
+      named.designator = designator;
+      const PartOnTable table = partOnTable(frame, named, types, typesName, options.scale && base);
+      if (!table.noTypeCode.empty() && copy == 0) report.problem(name, part->line, designator + " " + table.noTypeCode);
+      const std::string& unplaceable = table.unplaceable;
+      if (!unplaceable.empty() && options.skipUnplaceable) {
+        report.note(name, part->line, unplaceable + "; left out (--skip-unplaceable)");
+        ++skipped;
+      } else if (!unplaceable.empty()) {
+        report.problem(name, part->line, unplaceable);
+      } else if (table.typeCode) {
+        mapped.chips.push_back({designator, part->line, table.place.at, {*table.typeCode, *table.keyFlag}});
+      }
     }
   }
-  mapped.selected = file.chipsFound() - skipped;
+  mapped.selected = file.chipsFound() * static_cast<std::size_t>(across * up) - skipped;
   return mapped;
 }
 

@@ -5,29 +5,11 @@
 #include <cstdint>
 #include <utility>
 
+#include "text/utf8.h"
+
 namespace chipplan {
 
 namespace {
-
-void appendUtf8(std::string& text, std::uint32_t c) {
-  if (c < 0x80) {
-    text += static_cast<char>(c);
-  } else if (c < 0x800) {
-    text += static_cast<char>(0xC0 | (c >> 6));
-    text += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    text += static_cast<char>(0xE0 | (c >> 12));
-    text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    text += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    text += static_cast<char>(0xF0 | (c >> 18));
-    text += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    text += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
-constexpr std::uint32_t REPLACEMENT = 0xFFFD;
 
 bool isHighSurrogate(std::uint32_t u) { return u >= 0xD800 && u < 0xDC00; }
 bool isLowSurrogate(std::uint32_t u) { return u >= 0xDC00 && u < 0xE000; }
@@ -82,7 +64,7 @@ bool DecodedLines::readUtf16Line(std::string& line) {
         pending_.erase(0, i);
         return true;
       }
-      append(isHighSurrogate(unit) || isLowSurrogate(unit) ? REPLACEMENT : unit);
+      append(isHighSurrogate(unit) || isLowSurrogate(unit) ? REPLACEMENT_CHARACTER : unit);
     }
     pending_.erase(0, i);
     if (ended_) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <string>
 
 #include "jobfile/glob_match.h"
 
@@ -94,6 +95,27 @@ std::optional<std::string> setMappingOption(MappingOptions& options, std::string
     options.bottomXNegated = true;
   } else if (name == "skip-unplaceable") {
     options.skipUnplaceable = true;
+  } else if (name == "panel") {
+    options.panel = true;
+  } else if (name == "repeat") {
+    // NXxNY: whole numbers from 1, as many copies in all as a board holds chips.
+    const std::size_t cross = value.find('x');
+    const auto count = [](std::string_view text) -> std::optional<int> {
+      if (text.empty() || text.size() > 4 ||
+          !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
+      const int n = std::stoi(std::string(text));
+      return n >= 1 ? std::optional(n) : std::nullopt;
+    };
+    const auto across = cross == std::string_view::npos ? std::nullopt : count(value.substr(0, cross));
+    const auto up = cross == std::string_view::npos ? std::nullopt : count(value.substr(cross + 1));
+    if (!across || !up || *across * *up > 1000)
+      return wrong("repeat", value, "NXxNY copies across and up, such as 3x2, 1000 in all at most");
+    options.repeat = std::pair(*across, *up);
+  } else if (name == "pitch") {
+    const auto pitch = pointOf(value, false);
+    if (!pitch) return wrong("pitch", value, "DX,DY in table units, such as 60,45");
+    options.pitch = SitePoint{pitch->x.value, pitch->y.value};
   } else if (name == "format") {
     const auto format = std::find(std::begin(FORMAT_NAMES), std::end(FORMAT_NAMES), value);
     if (format == std::end(FORMAT_NAMES)) return wrong("format", value, "job, csv, aligned, mount or allegro");
@@ -117,11 +139,26 @@ void noteMappingOption(MappingOptions& options, std::string_view name) {
 }
 
 std::optional<std::string> mappingOptionsError(const MappingOptions& options) {
+  if (options.repeat.has_value() != options.pitch.has_value())
+    return std::string("options '--repeat' and '--pitch' go together: NXxNY copies, DX,DY apart");
   const auto format = options.format;
   if (!options.columns.empty() && format && format != PlacementFormat::MOUNT)
     return std::string("option '--columns' is for a file without a header, not --format=") +
            std::string(FORMAT_NAMES[static_cast<int>(*format)]);
   return std::nullopt;
+}
+
+std::string panelName(std::string_view designator, long occurrence) {
+  return occurrence <= 1 ? std::string(designator) : std::string(designator) + "@" + std::to_string(occurrence);
+}
+
+std::pair<std::string_view, long> panelPart(std::string_view name) {
+  const std::size_t at = name.rfind('@');
+  if (at == std::string_view::npos || at == 0 || at + 1 == name.size() || name.size() - at > 5) return {name, 1};
+  const std::string_view digits = name.substr(at + 1);
+  if (!std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }) || digits[0] == '0')
+    return {name, 1};
+  return {name.substr(0, at), std::stol(std::string(digits))};
 }
 
 bool isChip(const MappingOptions& options, std::string_view designator) {

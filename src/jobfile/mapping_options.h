@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "job/placement_job.h"
@@ -43,6 +44,13 @@ struct MappingOptions {
   // The file wrote bottom parts' X already negated: taken as it stands.
   bool bottomXNegated = false;
   bool skipUnplaceable = false;
+  // A panel of copies: a designator may stand more than once, each a part
+  // of its own, the later ones named "@2", "@3", ... (see panelName).
+  bool panel = false;
+  // Copies of the selected parts, `repeat` across by `repeat` up, stepped
+  // by `pitch` in table units from the first; both or neither.
+  std::optional<std::pair<int, int>> repeat;
+  std::optional<SitePoint> pitch;
   // Found by the file's content when not given.
   std::optional<PlacementFormat> format;
   // The layout of a file without a header, in the words of --columns
@@ -63,6 +71,13 @@ void noteMappingOption(MappingOptions& options, std::string_view name);
 
 // What the options given together contradict, as a usage error's text.
 std::optional<std::string> mappingOptionsError(const MappingOptions& options);
+
+// The name of a part's n-th occurrence (from 1) on a panel: U1, U1@2, ...
+std::string panelName(std::string_view designator, long occurrence);
+
+// The designator and occurrence a panel name stands for: "H1@2" is the
+// second H1; any other name its own first.
+std::pair<std::string_view, long> panelPart(std::string_view name);
 
 // Whether the designator is a chip by the options' patterns.
 bool isChip(const MappingOptions& options, std::string_view designator);

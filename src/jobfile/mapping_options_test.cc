@@ -63,6 +63,10 @@ TEST(SetMappingOption, RefusesAWrongValueWithWhatItTakes) {
       {"base-at", "5e-324,1", "invalid base position '5e-324,1' (X,Y in the file's units, such as 12.5,30)"},
       {"rotate", "45", "invalid rotation '45' (0, 90, 180 or 270)"},
       {"bottom-x", "mirrored", "invalid bottom X 'mirrored' (negated, for a file that wrote it so)"},
+      {"repeat", "3", "invalid repeat '3' (NXxNY copies across and up, such as 3x2, 1000 in all at most)"},
+      {"repeat", "0x2", "invalid repeat '0x2' (NXxNY copies across and up, such as 3x2, 1000 in all at most)"},
+      {"repeat", "40x40", "invalid repeat '40x40' (NXxNY copies across and up, such as 3x2, 1000 in all at most)"},
+      {"pitch", "60", "invalid pitch '60' (DX,DY in table units, such as 60,45)"},
   };
   for (const Case& c : cases) {
     MappingOptions options;
@@ -71,6 +75,29 @@ TEST(SetMappingOption, RefusesAWrongValueWithWhatItTakes) {
   MappingOptions options;
   ASSERT_FALSE(setMappingOption(options, "base-ref", "H1"));
   EXPECT_EQ(setMappingOption(options, "base-at", "1,2"), "options '--base-ref' and '--base-at' exclude each other");
+}
+
+TEST(SetMappingOption, TakesARepeatWithItsPitchAndAPanelsNames) {
+  const MappingOptions options = with({{"panel", ""}, {"repeat", "3x2"}, {"pitch", "60,45.5"}});
+  EXPECT_TRUE(options.panel);
+  EXPECT_EQ(options.repeat, std::pair(3, 2));
+  ASSERT_TRUE(options.pitch);
+  EXPECT_EQ(options.pitch->y, 45.5);
+  EXPECT_FALSE(mappingOptionsError(options));
+  EXPECT_EQ(mappingOptionsError(with({{"repeat", "2x1"}})),
+            "options '--repeat' and '--pitch' go together: NXxNY copies, DX,DY apart");
+
+  EXPECT_EQ(panelName("U1", 1), "U1");
+  EXPECT_EQ(panelName("U1", 12), "U1@12");
+  // Only a whole number from 2 after the last "@" names a copy.
+  const std::pair<std::string_view, long> parts[] = {panelPart("H1@2"), panelPart("H1"),    panelPart("H1@"),
+                                                     panelPart("@2"),   panelPart("H1@02"), panelPart("A@B@3")};
+  EXPECT_EQ(parts[0], std::pair(std::string_view("H1"), 2L));
+  EXPECT_EQ(parts[1], std::pair(std::string_view("H1"), 1L));
+  EXPECT_EQ(parts[2], std::pair(std::string_view("H1@"), 1L));
+  EXPECT_EQ(parts[3], std::pair(std::string_view("@2"), 1L));
+  EXPECT_EQ(parts[4], std::pair(std::string_view("H1@02"), 1L));
+  EXPECT_EQ(parts[5], std::pair(std::string_view("A@B"), 3L));
 }
 
 TEST(IsChip, TakesClassLetterUByDefaultElseThePatterns) {

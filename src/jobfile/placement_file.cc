@@ -366,7 +366,12 @@ void PlacementFile::row(std::string_view text, long line, JobFileReport& report)
       report.note(fileName_, line, "a row without a designator, left out");
     return;
   }
-  const bool base = options_.baseRef == designator;
+  // On a panel the base part is one occurrence of its designator.
+  bool base = options_.baseRef == designator;
+  if (options_.panel && options_.baseRef) {
+    const auto [baseDesignator, occurrence] = panelPart(*options_.baseRef);
+    base = baseDesignator == designator && ++baseSeen_ == occurrence;
+  }
   const bool chip = isChip(options_, designator);
   if (!chip && !base && !keepAll_) {
     ++notChips_;

@@ -148,6 +148,8 @@ class PlacementFile {
   bool keepAll_ = false;
   std::size_t unlisted_ = 0;
   std::optional<SitePoint> basePart_;
+  // The rows of the base part's designator so far, on a panel.
+  long baseSeen_ = 0;
   // The line of the first row of the base part, 0 before it.
   long baseLine_ = 0;
 };

@@ -136,7 +136,8 @@ Found scanJobFile(InputFile& file, const MappingOptions& options, std::optional<
           placement.preamble(text, number);
           continue;
         }
-        placement.headerless(HeaderlessLayout::COLUMNS, separatorOf(text));
+        placement.headerless(format == PlacementFormat::MOUNT ? HeaderlessLayout::MOUNT : HeaderlessLayout::COLUMNS,
+                             separatorOf(text));
         rows = true;
       } else if (format != PlacementFormat::MOUNT && placement.header(text, number)) {
         rows = true;

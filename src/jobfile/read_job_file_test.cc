@@ -135,6 +135,12 @@ TEST(ReadJobFile, ReadsEachFormatIntoTheSameJob) {
        plus({"--side=bottom", "--base-at=100,-100", "--base-hole=100,100"}),
        support::jobWithChips({{70, 110, 30, 0}}, {100, 100}),
        {}},
+      // Own columns over a mount file keep its millimetres and its side.
+      {"board.mnb",
+       plus({"--format=mount", "--columns=ref,x,y,rotation,-,package", "--side=bottom", "--base-at=100,-100",
+             "--base-hole=100,100"}),
+       support::jobWithChips({{70, 110, 40, 1}}, {100, 100}),
+       {}},
       {"script.csv",
        plus({"--columns=ref,x,y,side,rotation,-,value", "--units=mil", "--base-ref=H1"}),
        twoChips,

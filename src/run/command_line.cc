@@ -41,6 +41,9 @@ constexpr option OTHER_OPTIONS[] = {
     {"format", required_argument, nullptr, MAPPING + 9},
     {"columns", required_argument, nullptr, MAPPING + 10},
     {"units", required_argument, nullptr, MAPPING + 11},
+    {"panel", no_argument, nullptr, MAPPING + 12},
+    {"repeat", required_argument, nullptr, MAPPING + 13},
+    {"pitch", required_argument, nullptr, MAPPING + 14},
     {"charset", required_argument, nullptr, CHARSET},
     {"strict", no_argument, nullptr, STRICT},
     {"list-parts", no_argument, nullptr, LIST_PARTS},
@@ -308,6 +311,11 @@ std::string usageText(std::string_view manual, std::string_view guide) {
          fileOptionsHelp(HelpPlace::MAPPING) +
          "      --bottom-x=negated  the file wrote bottom parts' X negated\n"
          "      --skip-unplaceable  leave out the chips that cannot be placed\n"
+         "      --panel          a panel of copies: a designator may repeat, the later\n"
+         "                       ones named U1@2, U1@3, ... (--base-ref=H1@2 too)\n"
+         "      --repeat=NXxNY --pitch=DX,DY\n"
+         "                       NX by NY copies of the chips, DX and DY table units\n"
+         "                       apart, named as on a panel\n"
          "      --format=NAME    read the file as NAME: job, csv, aligned, mount or\n"
          "                       allegro (default: found by its first lines)\n"
          "      --columns=NAME,...  the columns of a file without a header: ref, x, y,\n"

@@ -1,10 +1,12 @@
 // Reading UTF-8 one sequence at a time, held to the standard's rules, and
 // telling a sequence that is wrong from one that the text cuts short: a
-// stream may wait for the rest of a cut one, a finished text may not.
+// stream may wait for the rest of a cut one, a finished text may not; and
+// writing a code point as UTF-8.
 #pragma once
 
 #include <cstddef>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 
 namespace chipplan {
@@ -65,6 +67,25 @@ constexpr char32_t decodeUtf8(std::string_view text, std::size_t& pos) {
   if (sequence.status != Utf8Status::VALID) throw std::invalid_argument("malformed UTF-8");
   pos += sequence.length;
   return sequence.codePoint;
+}
+
+// Appends the code point's UTF-8 sequence (one to four bytes).
+inline void appendUtf8(std::string& text, char32_t c) {
+  if (c < 0x80) {
+    text += static_cast<char>(c);
+  } else if (c < 0x800) {
+    text += static_cast<char>(0xC0 | (c >> 6));
+    text += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    text += static_cast<char>(0xE0 | (c >> 12));
+    text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    text += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    text += static_cast<char>(0xF0 | (c >> 18));
+    text += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    text += static_cast<char>(0x80 | (c & 0x3F));
+  }
 }
 
 }  // namespace chipplan

@@ -114,6 +114,51 @@ TEST(SplitRun, ASavedJobOfFortyFiveChipsBecomesTwoJobs) {
   EXPECT_TRUE(fs::exists(directory.path() / "part-2.csv"));
 }
 
+// Two copies of a small board in one file: refused as listed twice, a panel
+// with --panel, its copies named @2; --repeat steps copies of its own.
+TEST(SplitRun, APanelNamesItsCopiesAndRepeatStepsMore) {
+  const ScratchDirectory directory;
+  std::ofstream(directory.path() / "panel.pos") << "## Unit = mm, Angle = deg.\n"
+                                                   "# Ref Val Package PosX PosY Rot Side\n"
+                                                   "H1 Hole Hole_3mm 0 0 0 top\n"
+                                                   "U1 LM358 SOIC-8 10 10 0 top\n"
+                                                   "U2 LM358 SOIC-8 20 15 0 top\n"
+                                                   "H1 Hole Hole_3mm 50 0 0 top\n"
+                                                   "U1 LM358 SOIC-8 60 10 0 top\n"
+                                                   "U2 LM358 SOIC-8 70 15 180 top\n";
+  std::ofstream(directory.path() / "types.csv") << "LM358,30\n";
+  const std::vector<std::string> mapping = {"--job=panel.pos", "--scale=1", "--types=types.csv"};
+  const auto with = [&](std::vector<std::string> more) {
+    more.insert(more.begin(), mapping.begin(), mapping.end());
+    return runWith(directory.path(), more);
+  };
+  const ProgramRun refused = with({"--base-ref=H1", "--base-hole=10,10", "--split=a"});
+  EXPECT_EQ(refused.exitCode, 65);
+  EXPECT_NE(refused.errors.find("panel.pos:7: U1 is listed twice (first on line 4)"), std::string::npos)
+      << refused.errors;
+
+  const ProgramRun panel = with({"--panel", "--base-ref=H1@2", "--base-hole=60,10", "--split=b"});
+  ASSERT_EQ(panel.exitCode, 0) << panel.errors;
+  EXPECT_NE(cp866ToUtf8(panel.output).find("обозначения: U1 U2 U1@2 U2@2\n"), std::string::npos);
+  // Measured from the second H1: the first copy lies 50 to its left.
+  const std::string job = readFile(directory.path() / "b-1.csv");
+  EXPECT_EQ(job.substr(job.find("chip,")),
+            "chip,x,y,typeCode,keyFlag\n0,60,10,0,0\n1,20,20,30,0\n2,30,25,30,0\n3,70,20,30,0\n4,80,25,30,1\n");
+
+  const ProgramRun repeated =
+      with({"--panel", "--base-ref=H1", "--base-hole=10,10", "--repeat=2x1", "--pitch=100,0", "--split=c"});
+  ASSERT_EQ(repeated.exitCode, 0) << repeated.errors;
+  EXPECT_NE(cp866ToUtf8(repeated.output).find("обозначения: U1 U2 U1@2 U2@2 U1@3 U2@3 U1@4 U2@4\n"), std::string::npos)
+      << cp866ToUtf8(repeated.output);
+
+  const ProgramRun offTable =
+      with({"--panel", "--base-ref=H1", "--base-hole=10,10", "--repeat=3x1", "--pitch=100,0", "--split=d"});
+  EXPECT_EQ(offTable.exitCode, 65);
+  EXPECT_NE(offTable.errors.find("U1@6 lands at (270, 20) on the table, outside 0..250"), std::string::npos)
+      << offTable.errors;
+  EXPECT_FALSE(fs::exists(directory.path() / "d-1.csv"));
+}
+
 TEST(SplitRun, WhatCannotBeSplitOrWrittenLeavesEveryFileAsItWas) {
   struct Case {
     const char* what;

@@ -113,7 +113,6 @@ class PlacementFile {
     std::array<std::optional<LengthUnit>, COLUMNS> units{};
   };
   std::optional<Layout> parseHeader(std::string_view text) const;
-  void use(Layout layout);
   // The fields of a blank-separated row whose text columns hold blanks,
   // split where the layout's columns best fit.
   void alignedFields(std::string_view text);

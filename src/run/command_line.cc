@@ -327,7 +327,6 @@ std::string usageText(std::string_view manual, std::string_view guide) {
          "65 for a job file that cannot be run or a program --strict refuses, 255 after\n"
          "Ctrl-C, and otherwise the code of the stop, whose reason is the last line on\n"
          "standard error.\n"
-         "\n"
          "\n" +
          documentationLine(manual, guide) +
          "Report a fault to whoever supplied this program, with what the README asks\n"

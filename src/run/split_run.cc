@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <map>
 #include <set>
 
 #include "job/fatal_stop.h"
@@ -137,6 +138,40 @@ std::string splitJobText(const WholeBoard& board, const SplitJob& job) {
     designators.push_back(chip.designator);
   }
   return savedJobText(placed, designators);
+}
+
+void addJobColumn(std::vector<std::string>& lines, const WholeBoard& board, const BoardSplit& split) {
+  std::map<std::string, std::size_t> jobOf;
+  for (std::size_t k = 0; k < split.jobs.size(); ++k)
+    for (const int chip : split.jobs[k].chips) jobOf[board.chips[static_cast<std::size_t>(chip)].designator] = k + 1;
+  // A part's chips are its occurrence on a panel in every copy, named as
+  // the board names them: copy c of occurrence n of m is number c·m + n.
+  const auto designatorOf = [](const std::string& line) { return line.substr(0, line.find('\t')); };
+  std::map<std::string, long> occurrences, seen;
+  for (std::size_t i = 1; i < lines.size(); ++i) ++occurrences[designatorOf(lines[i])];
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (i == 0) {
+      lines[i] += "\tjob";
+      continue;
+    }
+    const std::string designator = designatorOf(lines[i]);
+    const long occurrence = ++seen[designator], count = occurrences[designator];
+    std::string jobs;
+    for (long copy = 0;; ++copy) {
+      const auto job = jobOf.find(panelName(designator, copy * count + occurrence));
+      if (job == jobOf.end()) break;
+      jobs += (jobs.empty() ? "" : ",") + std::to_string(job->second);
+    }
+    lines[i] += "\t" + jobs;
+  }
+}
+
+int splitForListing(const RunPorts& ports, const RunOptions& options, WholeBoard& board, BoardSplit& split) {
+  if (const int code = readWholeBoardFromFile(board, ports, options); code != 0) return code;
+  std::vector<SitePoint> chips;
+  for (const MappedChip& chip : board.chips) chips.push_back(chip.at);
+  if (!chips.empty()) split = splitBoard(board.baseHole, chips);
+  return 0;
 }
 
 int splitJobFile(const RunPorts& ports, const RunOptions& options) {

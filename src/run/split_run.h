@@ -28,6 +28,15 @@ BoardSheetFacts boardSheetFacts(const RunOptions& options, std::int64_t runTime)
 // board's order, with their designators in comments.
 std::string splitJobText(const WholeBoard& board, const SplitJob& job);
 
+// The lines of --list-parts with the job each part's chips go to (several
+// for the copies of --repeat, by their numbers; empty for a part that is no
+// chip), the header's column named "job".
+void addJobColumn(std::vector<std::string>& lines, const WholeBoard& board, const BoardSplit& split);
+
+// The board of the job's file split, for --list-parts; the exit code as
+// readJobFromFile's, 0 when `split` holds it.
+int splitForListing(const RunPorts& ports, const RunOptions& options, WholeBoard& board, BoardSplit& split);
+
 // Reads the board, splits it, and commits PREFIX-1.csv ... PREFIX-K.csv
 // together, then prints the report; nothing is started, cleared or asked.
 // A file PREFIX-k.csv beyond K, left from an earlier split, is refused with

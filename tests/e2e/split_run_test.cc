@@ -89,6 +89,22 @@ TEST(SplitRun, TheExampleBoardIsSplitIntoThreeJobsThatPlanToTheTravelReported) {
   EXPECT_EQ(designators, expected);
 }
 
+// Listed with --split, each part gets the job its chip goes to, and no
+// file is written.
+TEST(SplitRun, ListedPartsNameTheirJobs) {
+  const ScratchDirectory directory;
+  std::vector<std::string> arguments = exampleSplit("board");
+  arguments.push_back("--list-parts");
+  const ProgramRun run = runWith(directory.path(), arguments);
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  EXPECT_TRUE(filesIn(directory.path()).empty());
+  EXPECT_EQ(run.output.substr(0, run.output.find('\n')),
+            "designator\tvalue\tpackage\tside\tx mm\ty mm\trotation\ttable x\ttable y\tkey\tchip\tjob");
+  EXPECT_EQ(matches(run.output, "\nU43\t[^\n]*\tyes\t(\\d+)\n"), std::vector<std::string>{"1"});
+  EXPECT_EQ(matches(run.output, "\nU1\t[^\n]*\tyes\t(\\d+)\n"), std::vector<std::string>{"3"});
+  EXPECT_EQ(matches(run.output, "\nC1\t[^\n]*\t()\n"), std::vector<std::string>{""});
+}
+
 // A saved job of 45 chips: more rows than one job takes, split into two by
 // their numbers in the file.
 TEST(SplitRun, ASavedJobOfFortyFiveChipsBecomesTwoJobs) {

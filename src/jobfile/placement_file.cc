@@ -163,8 +163,9 @@ void PlacementFile::preamble(std::string_view text, long line) {
     headerCommentLine_ = line;
   }
   // Only a comment that states the unit sets it: a unit word after "in",
-  // "unit(s)" or "units used" ("X,Y in mm", "## Unit = mm", "UUNITS =
-  // MILS"), not one that mentions a length in passing ("62 mil board").
+  // "unit(s)", "uunits" or "used" ("X,Y in mm", "## Unit = mm", "UUNITS =
+  // MILS", "Units used: mm"), not one that mentions a length in passing
+  // ("62 mil board").
   std::string previous;
   bool first = true;
   for (std::size_t i = 0; i < text.size();) {
@@ -222,12 +223,10 @@ std::optional<PlacementFile::Layout> PlacementFile::parseHeader(std::string_view
   return layout;
 }
 
-void PlacementFile::use(Layout layout) { layout_ = std::move(layout); }
-
 bool PlacementFile::header(std::string_view text, long line) {
   auto layout = parseHeader(text);
   if (!layout) return false;
-  use(std::move(*layout));
+  layout_ = std::move(*layout);
   headerLine_ = line;
   return true;
 }
@@ -253,7 +252,7 @@ void PlacementFile::headerless(HeaderlessLayout form, Separator separator) {
     const bool blanks = column == VALUE || (column == PACKAGE && ownColumns);
     layout.columns.push_back({std::move(name), column, 0, blanks});
   }
-  use(std::move(layout));
+  layout_ = std::move(layout);
   headerLine_ = 0;
   millimetresByFormat_ = form == HeaderlessLayout::MOUNT;
   if (form == HeaderlessLayout::MOUNT && !layout_.index[SIDE]) {
@@ -352,14 +351,20 @@ void PlacementFile::alignedFields(std::string_view text) {
 }
 
 void PlacementFile::row(std::string_view text, long line, JobFileReport& report) {
-  if (!splitFields(text, layout_.separator, fields_)) {
-    report.problem(fileName_, line, "a quote is left open");
-    return;
-  }
+  if (!closedRow(text, line, report)) report.problem(fileName_, line, "a quote is left open");
+}
+
+bool PlacementFile::closedRow(std::string_view text, long line, JobFileReport& report) {
+  if (!splitFields(text, layout_.separator, fields_)) return false;
+  readFields(text, line, report);
+  return true;
+}
+
+void PlacementFile::readFields(std::string_view text, long line, JobFileReport& report) {
   if (layout_.separator == Separator::BLANKS && fields_.size() > layout_.columns.size() &&
       text.find('"') == std::string_view::npos)
     alignedFields(text);
-  const std::string designator = field(DESIGNATOR);
+  const std::string& designator = field(DESIGNATOR);
   if (designator.empty()) {
     // A line each for a few; a file of thousands gets one more that counts.
     if (++unnamedRows_ <= JobFileReport::MAX_LISTED_PROBLEMS)

@@ -86,9 +86,10 @@ TEST(CommandLine, HelpAndVersionActAsSoonAsMet) {
   // The help ends with where to read more, naming only a guide that was
   // found, and with how to report a fault.
   const std::string help = usageText("man chipplan", "/usr/share/doc/chipplan/guide.md");
-  EXPECT_NE(help.find("\nFull documentation: man chipplan, and the guide /usr/share/doc/chipplan/guide.md\n"
-                      "Report a fault to whoever supplied this program, "),
-            std::string::npos)
+  EXPECT_NE(
+      help.find("standard error.\n\nFull documentation: man chipplan, and the guide /usr/share/doc/chipplan/guide.md\n"
+                "Report a fault to whoever supplied this program, "),
+      std::string::npos)
       << help;
   EXPECT_NE(usageText("man chipplan", "").find("\nFull documentation: man chipplan\nReport a fault"),
             std::string::npos);

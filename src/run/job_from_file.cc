@@ -5,6 +5,7 @@
 #include "jobfile/part_list.h"
 #include "jobfile/read_job_file.h"
 #include "run/command_line.h"
+#include "run/split_run.h"
 #include "run/stop_report.h"
 
 namespace chipplan {
@@ -69,6 +70,12 @@ int listJobFileParts(const RunPorts& ports, const RunOptions& options) {
   std::vector<std::string> lines;
   const int code = reported(listParts(jobFile, options.mapping, types, lines), ports);
   if (code != 0) return code;
+  if (options.names(RunFile::SPLIT)) {
+    WholeBoard board;
+    BoardSplit split;
+    if (const int refused = splitForListing(ports, options, board, split); refused != 0) return refused;
+    addJobColumn(lines, board, split);
+  }
   for (const std::string& line : lines) ports.console.writeUtf8(line + "\n");
   return 0;
 }

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <map>
 #include <set>
 
 #include "job/fatal_stop.h"
 #include "jobfile/saved_job.h"
 #include "run/command_line.h"
 #include "run/job_from_file.h"
+#include "sheet/board_sheet.h"
 #include "split/sweep_split.h"
 #include "text/cp866.h"
 #include "text/number_format.h"
@@ -69,6 +71,27 @@ void appendList(std::string& text, std::string_view label, const std::vector<std
 
 }  // namespace
 
+BoardJobs boardJobs(const WholeBoard& board, const BoardSplit& split) {
+  BoardJobs jobs{board.baseHole, {}, {}, split.total, split.bound};
+  const bool named =
+      std::all_of(board.chips.begin(), board.chips.end(), [](const MappedChip& c) { return !c.designator.empty(); });
+  for (std::size_t k = 0; k < board.chips.size(); ++k) {
+    const MappedChip& chip = board.chips[k];
+    jobs.chips.push_back(
+        {chip.at, named ? chip.designator : std::to_string(k + 1), chip.setup.typeCode, chip.setup.keyFlag});
+  }
+  for (const SplitJob& job : split.jobs) {
+    BoardJob& sheetJob = jobs.jobs.emplace_back();
+    for (const int chip : job.order) sheetJob.chips.push_back(static_cast<std::size_t>(chip));
+    sheetJob.travel = job.travel;
+  }
+  return jobs;
+}
+
+BoardSheetFacts boardSheetFacts(const RunOptions& options, std::int64_t runTime) {
+  return {runTime, CHIPPLAN_VERSION, options.files[RunFile::JOB], options.pathOf(RunFile::SPLIT)};
+}
+
 std::string splitReport(const WholeBoard& board, const BoardSplit& split, const std::string& prefix) {
   std::string text(SPLIT_HEADING);
   text += std::to_string(board.chips.size()) + std::string(JOBS_WORD) + std::to_string(split.jobs.size()) + '\n';
@@ -117,6 +140,40 @@ std::string splitJobText(const WholeBoard& board, const SplitJob& job) {
   return savedJobText(placed, designators);
 }
 
+void addJobColumn(std::vector<std::string>& lines, const WholeBoard& board, const BoardSplit& split) {
+  std::map<std::string, std::size_t> jobOf;
+  for (std::size_t k = 0; k < split.jobs.size(); ++k)
+    for (const int chip : split.jobs[k].chips) jobOf[board.chips[static_cast<std::size_t>(chip)].designator] = k + 1;
+  // A part's chips are its occurrence on a panel in every copy, named as
+  // the board names them: copy c of occurrence n of m is number c·m + n.
+  const auto designatorOf = [](const std::string& line) { return line.substr(0, line.find('\t')); };
+  std::map<std::string, long> occurrences, seen;
+  for (std::size_t i = 1; i < lines.size(); ++i) ++occurrences[designatorOf(lines[i])];
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (i == 0) {
+      lines[i] += "\tjob";
+      continue;
+    }
+    const std::string designator = designatorOf(lines[i]);
+    const long occurrence = ++seen[designator], count = occurrences[designator];
+    std::string jobs;
+    for (long copy = 0;; ++copy) {
+      const auto job = jobOf.find(panelName(designator, copy * count + occurrence));
+      if (job == jobOf.end()) break;
+      jobs += (jobs.empty() ? "" : ",") + std::to_string(job->second);
+    }
+    lines[i] += "\t" + jobs;
+  }
+}
+
+int splitForListing(const RunPorts& ports, const RunOptions& options, WholeBoard& board, BoardSplit& split) {
+  if (const int code = readWholeBoardFromFile(board, ports, options); code != 0) return code;
+  std::vector<SitePoint> chips;
+  for (const MappedChip& chip : board.chips) chips.push_back(chip.at);
+  if (!chips.empty()) split = splitBoard(board.baseHole, chips);
+  return 0;
+}
+
 int splitJobFile(const RunPorts& ports, const RunOptions& options) {
   WholeBoard board;
   if (const int code = readWholeBoardFromFile(board, ports, options); code != 0) return code;
@@ -141,6 +198,7 @@ int splitJobFile(const RunPorts& ports, const RunOptions& options) {
       return USAGE_EXIT_CODE;
     }
   for (int k = 1; k <= jobs; ++k) files.check(familyMember(prefix, k));
+  if (options.names(RunFile::SHEET)) ports.files.output(RunFile::SHEET).check(options.pathOf(RunFile::SHEET));
 
   const BoardSplit split = splitBoard(board.baseHole, chips);
   for (std::size_t k = 0; k < split.jobs.size(); ++k) {
@@ -149,6 +207,9 @@ int splitJobFile(const RunPorts& ports, const RunOptions& options) {
     files.write({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
     files.close();
   }
+  if (options.names(RunFile::SHEET))
+    saveBoardSheet(boardJobs(board, split), boardSheetFacts(options, ports.runTime), ports.files.output(RunFile::SHEET),
+                   options.pathOf(RunFile::SHEET));
   ports.files.commit();
   ports.console.write(splitReport(board, split, prefix));
   return 0;

@@ -8,6 +8,7 @@
 
 #include "jobfile/board_mapping.h"
 #include "run/run_job.h"
+#include "sheet/board_sheet.h"
 #include "split/board_split.h"
 
 namespace chipplan {
@@ -18,9 +19,23 @@ namespace chipplan {
 // the simplest split's total.
 std::string splitReport(const WholeBoard& board, const BoardSplit& split, const std::string& prefix);
 
+// The board's jobs as its sheet shows them: the chips by designator where
+// every chip has one, else by their number in the file.
+BoardJobs boardJobs(const WholeBoard& board, const BoardSplit& split);
+BoardSheetFacts boardSheetFacts(const RunOptions& options, std::int64_t runTime);
+
 // The text of job k's file: an ordinary saved job of its chips in the
 // board's order, with their designators in comments.
 std::string splitJobText(const WholeBoard& board, const SplitJob& job);
+
+// The lines of --list-parts with the job each part's chips go to (several
+// for the copies of --repeat, by their numbers; empty for a part that is no
+// chip), the header's column named "job".
+void addJobColumn(std::vector<std::string>& lines, const WholeBoard& board, const BoardSplit& split);
+
+// The board of the job's file split, for --list-parts; the exit code as
+// readJobFromFile's, 0 when `split` holds it.
+int splitForListing(const RunPorts& ports, const RunOptions& options, WholeBoard& board, BoardSplit& split);
 
 // Reads the board, splits it, and commits PREFIX-1.csv ... PREFIX-K.csv
 // together, then prints the report; nothing is started, cleared or asked.

@@ -89,6 +89,22 @@ TEST(SplitRun, TheExampleBoardIsSplitIntoThreeJobsThatPlanToTheTravelReported) {
   EXPECT_EQ(designators, expected);
 }
 
+// Listed with --split, each part gets the job its chip goes to, and no
+// file is written.
+TEST(SplitRun, ListedPartsNameTheirJobs) {
+  const ScratchDirectory directory;
+  std::vector<std::string> arguments = exampleSplit("board");
+  arguments.push_back("--list-parts");
+  const ProgramRun run = runWith(directory.path(), arguments);
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  EXPECT_TRUE(filesIn(directory.path()).empty());
+  EXPECT_EQ(run.output.substr(0, run.output.find('\n')),
+            "designator\tvalue\tpackage\tside\tx mm\ty mm\trotation\ttable x\ttable y\tkey\tchip\tjob");
+  EXPECT_EQ(matches(run.output, "\nU43\t[^\n]*\tyes\t(\\d+)\n"), std::vector<std::string>{"1"});
+  EXPECT_EQ(matches(run.output, "\nU1\t[^\n]*\tyes\t(\\d+)\n"), std::vector<std::string>{"3"});
+  EXPECT_EQ(matches(run.output, "\nC1\t[^\n]*\t()\n"), std::vector<std::string>{""});
+}
+
 // A saved job of 45 chips: more rows than one job takes, split into two by
 // their numbers in the file.
 TEST(SplitRun, ASavedJobOfFortyFiveChipsBecomesTwoJobs) {
@@ -112,6 +128,27 @@ TEST(SplitRun, ASavedJobOfFortyFiveChipsBecomesTwoJobs) {
   EXPECT_EQ(std::set<std::string>(numbers.begin(), numbers.end()).size(), 45u);
   EXPECT_TRUE(fs::exists(directory.path() / "part-1.csv"));
   EXPECT_TRUE(fs::exists(directory.path() / "part-2.csv"));
+}
+
+// --sheet beside --split: the board's one sheet, committed with the jobs,
+// and the report as without it.
+TEST(SplitRun, WithSheetTheBoardsSheetIsWrittenBesideTheJobs) {
+  const ScratchDirectory plain, withSheet;
+  for (const fs::path& path : {plain.path(), withSheet.path()}) {
+    std::ofstream job(path / "whole.csv");
+    job << "chip,x,y,typeCode,keyFlag\n0,0,0,,\n";
+    for (int k = 1; k <= 45; ++k) job << k << ',' << (k * 37) % 250 << ',' << (k * 91) % 250 << ',' << k % 4 << ",0\n";
+  }
+  const ProgramRun without = runWith(plain.path(), {"--job=whole.csv", "--split=part"});
+  const ProgramRun run = runWith(withSheet.path(), {"--job=whole.csv", "--split=part", "--sheet=board.html"});
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  EXPECT_EQ(run.output, without.output);
+  const std::string sheet = readFile(withSheet.path() / "board.html");
+  EXPECT_NE(sheet.find("<h1>Лист платы</h1>"), std::string::npos);
+  EXPECT_EQ(matches(sheet, "<h3>.*?(Задание \\d+)</h3>"), (std::vector<std::string>{"Задание 1", "Задание 2"}));
+  EXPECT_NE(sheet.find("<code>part-2.csv</code>"), std::string::npos);
+  EXPECT_NE(sheet.find("class=\"leg job-2\""), std::string::npos);
+  EXPECT_TRUE(fs::exists(withSheet.path() / "part-2.csv"));
 }
 
 // Two copies of a small board in one file: refused as listed twice, a panel
@@ -170,6 +207,11 @@ TEST(SplitRun, WhatCannotBeSplitOrWrittenLeavesEveryFileAsItWas) {
   const std::vector<Case> cases = {
       {"no job", "whole.csv", {"--split=j"}, 64, "option '--split' splits a whole board: it needs --job=FILE"},
       {"a program besides", "whole.csv", {"--job=whole.csv", "--split=j", "--program=p.txt"}, 64, "not with --program"},
+      {"a sheet in a missing directory",
+       "whole.csv",
+       {"--job=whole.csv", "--split=j", "--sheet=nowhere/s.html"},
+       2,
+       "nowhere/s.html: No such file or directory"},
       {"a missing directory",
        "whole.csv",
        {"--job=whole.csv", "--split=nowhere/j"},

@@ -217,10 +217,11 @@ CommandLine parseCommandLine(int argc, char* argv[]) {
     if (!line.options.names(RunFile::JOB))
       return usageError("option '--split' splits a whole board: it needs --" + std::string(job.option) + "=" +
                         job.value);
-    // The jobs are all it writes; each is planned on its own afterwards.
-    for (const RunFile file : {RunFile::PROGRAM, RunFile::SNAPSHOT, RunFile::SHEET, RunFile::SAVED_JOB})
+    // The jobs and the board's sheet are all it writes; each job is planned
+    // on its own afterwards.
+    for (const RunFile file : {RunFile::PROGRAM, RunFile::SNAPSHOT, RunFile::SAVED_JOB})
       if (line.options.names(file))
-        return usageError("option '--split' writes only the jobs' files: not with --" +
+        return usageError("option '--split' writes only the jobs' files and the sheet: not with --" +
                           std::string(runFileRow(file).option) + " (plan each job with --job=PREFIX-k.csv)");
   }
   if (line.options.listParts) {

@@ -113,7 +113,8 @@ inline constexpr std::array<RunFileRow, RUN_FILE_COUNT> RUN_FILES = {{
      .option = "sheet",
      .value = "FILE",
      .help = "also write the job sheet, one HTML page with the board,\n"
-             "the numbered route and the program, to FILE",
+             "the numbered route and the program, to FILE; with --split,\n"
+             "the whole board's sheet, every job on one drawing",
      .helpPlace = HelpPlace::RUN,
      .use = FileUse::WRITTEN_AT_COMMIT,
      .writeRank = 2},
@@ -122,7 +123,8 @@ inline constexpr std::array<RunFileRow, RUN_FILE_COUNT> RUN_FILES = {{
      .value = "PREFIX",
      .help = "split the --job board into the fewest jobs of at most 30\n"
              "chips with the least table travel, saved as PREFIX-1.csv,\n"
-             "PREFIX-2.csv, ...; nothing else is planned or written",
+             "PREFIX-2.csv, ...; nothing else is planned, and only the\n"
+             "board's --sheet is written beside them",
      .helpPlace = HelpPlace::JOB,
      .use = FileUse::WRITTEN_AT_COMMIT,
      .writeRank = 5,

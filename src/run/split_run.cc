@@ -9,6 +9,7 @@
 #include "jobfile/saved_job.h"
 #include "run/command_line.h"
 #include "run/job_from_file.h"
+#include "sheet/board_sheet.h"
 #include "split/sweep_split.h"
 #include "text/cp866.h"
 #include "text/number_format.h"
@@ -69,6 +70,27 @@ void appendList(std::string& text, std::string_view label, const std::vector<std
 }
 
 }  // namespace
+
+BoardJobs boardJobs(const WholeBoard& board, const BoardSplit& split) {
+  BoardJobs jobs{board.baseHole, {}, {}, split.total, split.bound};
+  const bool named =
+      std::all_of(board.chips.begin(), board.chips.end(), [](const MappedChip& c) { return !c.designator.empty(); });
+  for (std::size_t k = 0; k < board.chips.size(); ++k) {
+    const MappedChip& chip = board.chips[k];
+    jobs.chips.push_back(
+        {chip.at, named ? chip.designator : std::to_string(k + 1), chip.setup.typeCode, chip.setup.keyFlag});
+  }
+  for (const SplitJob& job : split.jobs) {
+    BoardJob& sheetJob = jobs.jobs.emplace_back();
+    for (const int chip : job.order) sheetJob.chips.push_back(static_cast<std::size_t>(chip));
+    sheetJob.travel = job.travel;
+  }
+  return jobs;
+}
+
+BoardSheetFacts boardSheetFacts(const RunOptions& options, std::int64_t runTime) {
+  return {runTime, CHIPPLAN_VERSION, options.files[RunFile::JOB], options.pathOf(RunFile::SPLIT)};
+}
 
 std::string splitReport(const WholeBoard& board, const BoardSplit& split, const std::string& prefix) {
   std::string text(SPLIT_HEADING);
@@ -176,6 +198,7 @@ int splitJobFile(const RunPorts& ports, const RunOptions& options) {
       return USAGE_EXIT_CODE;
     }
   for (int k = 1; k <= jobs; ++k) files.check(familyMember(prefix, k));
+  if (options.names(RunFile::SHEET)) ports.files.output(RunFile::SHEET).check(options.pathOf(RunFile::SHEET));
 
   const BoardSplit split = splitBoard(board.baseHole, chips);
   for (std::size_t k = 0; k < split.jobs.size(); ++k) {
@@ -184,6 +207,9 @@ int splitJobFile(const RunPorts& ports, const RunOptions& options) {
     files.write({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
     files.close();
   }
+  if (options.names(RunFile::SHEET))
+    saveBoardSheet(boardJobs(board, split), boardSheetFacts(options, ports.runTime), ports.files.output(RunFile::SHEET),
+                   options.pathOf(RunFile::SHEET));
   ports.files.commit();
   ports.console.write(splitReport(board, split, prefix));
   return 0;

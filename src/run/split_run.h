@@ -8,6 +8,7 @@
 
 #include "jobfile/board_mapping.h"
 #include "run/run_job.h"
+#include "sheet/board_sheet.h"
 #include "split/board_split.h"
 
 namespace chipplan {
@@ -17,6 +18,11 @@ namespace chipplan {
 // table travel and type codes; the total, the proven bound and the gap, and
 // the simplest split's total.
 std::string splitReport(const WholeBoard& board, const BoardSplit& split, const std::string& prefix);
+
+// The board's jobs as its sheet shows them: the chips by designator where
+// every chip has one, else by their number in the file.
+BoardJobs boardJobs(const WholeBoard& board, const BoardSplit& split);
+BoardSheetFacts boardSheetFacts(const RunOptions& options, std::int64_t runTime);
 
 // The text of job k's file: an ordinary saved job of its chips in the
 // board's order, with their designators in comments.

@@ -300,13 +300,9 @@ struct LegStyle {
   std::string line, head, step;
 };
 
-// A route's number on its legs, and its style, for a whole board's jobs;
-// the styles repeat after these many.
-constexpr int ROUTE_STYLES = 6;
-
 LegStyle routeStyle(std::size_t route, std::size_t routes) {
   if (routes <= 1) return {"leg", "head", "step"};
-  const std::string job = " job-" + std::to_string(route % ROUTE_STYLES + 1);
+  const std::string job = " job-" + std::to_string(route % BOARD_ROUTE_STYLES + 1);
   return {"leg" + job, "head" + job, "step" + job};
 }
 
@@ -647,7 +643,9 @@ BoardPicture jobPicture(const PlacementJob& job, std::span<const Int16> otherRou
 BoardDrawing drawBoard(const BoardPicture& picture) {
   std::vector<SitePoint> sites;
   for (const BoardChip& chip : picture.chips) sites.push_back(chip.at);
-  const BoardView view = viewOf(sites, picture.baseHole);
+  const BoardView view = picture.pageSize
+                             ? viewOf(sites, picture.baseHole, picture.pageSize->first, picture.pageSize->second)
+                             : viewOf(sites, picture.baseHole);
   return Drawing(picture, view).draw();
 }
 

@@ -6,6 +6,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "job/placement_job.h"
@@ -19,19 +20,25 @@ struct BoardChip {
   double keyFlag = 0;
 };
 
+inline constexpr std::size_t BOARD_ROUTE_STYLES = 6;
+
 // A route from the base hole through chips and back.
 struct BoardRoute {
   std::vector<std::size_t> chips;  // indices into BoardPicture::chips, in visiting order
 };
 
 // What the drawing shows; routes.size() > 1 draws each route in a style of
-// its own, its number (counted from 1) on each of its legs.
+// its own (the styles job-1 … job-BOARD_ROUTE_STYLES, again from the first
+// after the last), its number (counted from 1) on each of its legs.
 struct BoardPicture {
   SitePoint baseHole;
   std::vector<BoardChip> chips;
   std::vector<BoardRoute> routes;
   std::optional<BoardRoute> compared;  // drawn faintly beside, unnumbered
   std::string summary;                 // what the drawing shows, for a reader that cannot see it
+  // The printed drawing's width and the height it may take at most, in
+  // millimetres; none for the job sheet's column.
+  std::optional<std::pair<double, double>> pageSize;
 };
 
 struct BoardDrawing {

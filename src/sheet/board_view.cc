@@ -86,7 +86,7 @@ PagePoint onEdge(const BoardView& view, PagePoint from, double dx, double dy, do
 
 }  // namespace
 
-BoardView viewOf(std::span<const SitePoint> chips, const SitePoint& baseHole) {
+BoardView viewOf(std::span<const SitePoint> chips, const SitePoint& baseHole, double width, double maxHeight) {
   TableBox box;
   for (const SitePoint& chip : chips) box.take(chip);
   if (chips.empty()) box.take(baseHole);
@@ -113,8 +113,8 @@ BoardView viewOf(std::span<const SitePoint> chips, const SitePoint& baseHole) {
   view.marginBottom = TICK_LENGTH + 1 + LINE_BOX * TICK_NUMBER_SIZE + 0.6;
   Ticks ticks{1, 0};
   for (int round = 0; round < 3; ++round) {
-    view.frameWidth = DRAWING_WIDTH - view.marginLeft - view.marginRight;
-    const double tallest = DRAWING_MAX_HEIGHT - view.marginTop - view.marginBottom;
+    view.frameWidth = width - view.marginLeft - view.marginRight;
+    const double tallest = maxHeight - view.marginTop - view.marginBottom;
     view.scale = std::min((view.frameWidth - 2 * padding) / spanX, (tallest - 2 * padding) / spanY);
     view.frameHeight = std::clamp(spanY * view.scale + 2 * padding, MIN_FRAME_HEIGHT, tallest);
     view.origin = {centre.x - view.frameWidth / 2 / view.scale, centre.y - view.frameHeight / 2 / view.scale};

@@ -48,11 +48,12 @@ inline constexpr double TICK_NUMBER_SIZE = 1.9;
 
 // The view of chips and a base hole: the extent of the chips, and of the
 // base hole and the zero point where they lie no farther from the chips'
-// box than the box's own size; drawn as large as fits DRAWING_WIDTH by
-// DRAWING_MAX_HEIGHT with FRAME_PADDING around it, centred in the frame. A
+// box than the box's own size; drawn as large as fits width by maxHeight
+// with FRAME_PADDING around it, centred in the frame. A
 // far base hole stands in at the frame's edge on the line from the chips'
 // centre towards it, a far zero point on the line from where the base hole
 // is drawn towards it: the approach keeps its direction.
-BoardView viewOf(std::span<const SitePoint> chips, const SitePoint& baseHole);
+BoardView viewOf(std::span<const SitePoint> chips, const SitePoint& baseHole, double width = DRAWING_WIDTH,
+                 double maxHeight = DRAWING_MAX_HEIGHT);
 
 }  // namespace chipplan

@@ -7,6 +7,7 @@
 #include "job/table_limits.h"
 #include "sheet/board_drawing.h"
 #include "sheet/html_text.h"
+#include "sheet/sheet_page.h"
 #include "text/cp866.h"
 #include "text/job_words.h"
 #include "text/number_format.h"
@@ -15,66 +16,22 @@ namespace chipplan {
 
 namespace {
 
-// Colours keep WCAG AA contrast on white: 4.5:1 for text, 3:1 for lines.
+// The job's own layout: the drawing beside the lengths, the tables under them.
 constexpr std::string_view STYLE = R"(
-:root{color:#1a1a1a;background:#fff;font-family:"DejaVu Sans",sans-serif}
-body{margin:0 auto;padding:1rem;max-width:80rem;font-size:.95rem;line-height:1.35}
-h1{font-size:1.35rem;margin:0}
-h2{font-size:1.05rem;margin:.7rem 0 .3rem}
-p{margin:.2rem 0}
-.facts{color:#595959}
 main{display:grid;grid-template-columns:minmax(0,3fr) minmax(0,2fr);gap:0 1.5rem;align-items:start}
 .tables{grid-column:1/-1;display:flex;flex-wrap:wrap;gap:0 1.5rem;align-items:flex-start}
 .tables section{min-width:0;max-width:100%}
 @media (max-width:50rem){main{grid-template-columns:minmax(0,1fr)}}
-table{border-collapse:collapse}
-th,td{padding:.05rem .45rem;text-align:right;border-bottom:1px solid #d6d6d6;vertical-align:top}
-th{border-bottom-color:#1a1a1a}
-.words{text-align:left}
-code{font-family:"DejaVu Sans Mono",monospace}
 .program table{font-size:.9em}
 .program code,.lengths td:last-child{white-space:nowrap}
 .lengths td:last-child{font-weight:bold}
-.legend{list-style:none;padding:0;margin:.3rem 0}
-.legend span{display:inline-block;width:1.6em;font-weight:bold;text-align:center}
 .warned{background:#fff4ce}
 .warning td{background:#fff4ce;text-align:left;border-bottom-color:#8a5a00}
 .mark{color:#8a5a00;font-weight:bold}
-svg.board{display:block;width:100%;height:auto;max-height:85vh}
-.board line,.board path,.board rect,.board circle{vector-effect:non-scaling-stroke}
-.board .grid line{stroke:#e6e6e6;stroke-width:1px}
-.board .table-edge line{stroke:#8c8c8c;stroke-width:1px;stroke-dasharray:5 3}
-.board .axis{fill:none;stroke:#1a1a1a;stroke-width:1px}
-.board text{fill:#1a1a1a;text-anchor:middle}
-.board .labels text{stroke:#fff;paint-order:stroke;stroke-linejoin:round}
-.board .axis-name,.board .number,.board .count,.board .step{font-weight:bold}
-.board .leg{stroke:#0b5394;stroke-width:1.6px}
-.board .head,.sw-leg{fill:#0b5394;color:#0b5394}
-.board .approach{stroke:#a63d00;stroke-width:1.4px;stroke-dasharray:6 4}
-.board .approach-head,.sw-approach{fill:#a63d00;color:#a63d00}
-.board .other-leg{stroke:#767676;stroke-width:1px;stroke-dasharray:3 3}
-.sw-other{color:#767676}
-.board .leader{stroke:#595959;stroke-width:.8px}
-.board .break-gap{fill:#fff}
-.board .break-stroke{stroke:#1a1a1a;stroke-width:1px}
-.chip rect{fill:#fff;stroke:#1a1a1a;stroke-width:1.2px}
-.chip.shared rect{stroke-width:2.4px}
-.key-up,.key-down,.sw-key{fill:#b00020;color:#b00020}
-.base-hole circle{fill:#fff;stroke:#1a1a1a;stroke-width:1.4px}
-.base-hole path{stroke:#1a1a1a;stroke-width:1px}
-.zero-point{fill:#fff;stroke:#a63d00;stroke-width:1.4px}
-.board .step{fill:#0b5394}
-.board .approach-step{fill:#a63d00}
-.notice{color:#8a5a00;font-weight:bold}
-@page{size:A4;margin:10mm}
 @media print{
-body{max-width:none;padding:0;font-size:7.5pt;line-height:1.2}
-h1{font-size:12pt}
-h2{font-size:9pt;margin:2mm 0 1mm}
 main{grid-template-columns:110mm minmax(0,1fr);gap:0 6mm}
 .tables{gap:0 6mm}
 svg.board{max-height:112mm}
-th,td{padding:0 .35em}
 }
 )";
 
@@ -90,12 +47,9 @@ std::string title(const SheetFacts& facts) {
 }
 
 std::string header(const SheetFacts& facts) {
-  const std::string time = isoUtcTime(facts.runTime);
-  std::string out = "<header>\n<h1>Лист задания</h1>\n<p class=\"facts\">Запуск <time datetime=\"" + time + "\">" +
-                    time + "</time> · chipplan " + htmlEscaped(facts.version) +
-                    " · метод пути: " + htmlEscaped(facts.routeMethod);
-  if (facts.jobFileName) out += " · файл задания: " + htmlEscaped(*facts.jobFileName);
-  return out + "</p>\n</header>\n";
+  std::string further = " · метод пути: " + htmlEscaped(facts.routeMethod);
+  if (facts.jobFileName) further += " · файл задания: " + htmlEscaped(*facts.jobFileName);
+  return sheetHeader("Лист задания", facts.runTime, facts.version, further);
 }
 
 std::string lengthRow(std::string_view label, const std::string& value) {
@@ -171,29 +125,15 @@ std::string programTable(const PlacementJob& job, const SheetFacts& facts) {
   return out + "</tbody>\n</table>\n</section>\n";
 }
 
-// Where some label found no free place, the drawing says so: the tables are
-// the whole record.
-std::string drawing(const BoardDrawing& board) {
-  std::string out = "<section class=\"drawing\">\n<h2>Плата и путь стола</h2>\n" + board.svg + "\n";
-  if (board.labelsLeftOut > 0)
-    out += "<p class=\"notice\">На чертеже не нашлось места для части подписей (не показано: " +
-           std::to_string(board.labelsLeftOut) + "); все сведения — в таблицах.</p>\n";
-  return out + "</section>\n";
-}
-
 }  // namespace
 
 std::string writeSheet(const PlacementJob& job, const SheetFacts& facts) {
   const BoardDrawing board =
       drawBoard(jobPicture(job, facts.greedy ? std::span<const Int16>(facts.greedy->route) : std::span<const Int16>()));
-  return "<!DOCTYPE html>\n<html lang=\"ru\">\n<head>\n<meta charset=\"utf-8\">\n"
-         "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
-         // The page loads nothing: whatever would try is refused and shows in the console.
-         "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; style-src 'unsafe-inline'\">\n"
-         "<title>" +
-         title(facts) + "</title>\n<style>" + std::string(STYLE) + "</style>\n</head>\n<body>\n" + header(facts) +
-         "<main>\n" + drawing(board) + lengths(job, facts, board) + "<div class=\"tables\">\n" + jobTable(job) +
-         programTable(job, facts) + "</div>\n</main>\n</body>\n</html>\n";
+  return sheetPage(title(facts), STYLE,
+                   header(facts) + "<main>\n" + drawingSection(board, "Плата и путь стола") +
+                       lengths(job, facts, board) + "<div class=\"tables\">\n" + jobTable(job) +
+                       programTable(job, facts) + "</div>\n</main>\n");
 }
 
 void saveSheet(const PlacementJob& job, const SheetFacts& facts, OutputFile& file, std::string_view name) {

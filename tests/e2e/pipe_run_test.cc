@@ -203,7 +203,7 @@ TEST(PipeRun, ExternalProgramThatCannotStartSaysWhyOnce) {
       {"#!/bin/sh\necho started >> starts.log\n", fs::perms::owner_read | fs::perms::owner_write, "Permission denied"},
       {"echo started >> starts.log\n", fs::perms::owner_all, "Exec format error"},
   };
-  const std::string job = "0\n0 0\n0\n\n";
+  const std::string job = AnswerScript(0, "0 0").noError().enter();
   const ScratchDirectory plain;
   const ProgramRun withoutProgram = runProgram(plain.path(), job);
   for (const auto& c : cases) {

@@ -70,11 +70,11 @@ for fault in '"1" over "1"' '"123456" over a chip' 'chip 2 has no number' 'the p
   fi
 done
 
-# measure NAME INPUT [OPTION...]: the sheet of a run that reads INPUT; what
-# is wrong with it goes to NAME.faults.
+# measure NAME PAGES INPUT [OPTION...]: the sheet of a run that reads INPUT,
+# to be printed on PAGES pages at most; what is wrong with it is written out.
 measure() {
-  local name=$1 input=$2
-  shift 2
+  local name=$1 most=$2 input=$3
+  shift 3
   if ! (cd "$work" && env -u DISPLAY -u WAYLAND_DISPLAY "$chipplan" --sheet="$name.html" "$@" \
     < "$input" > /dev/null 2> "$name.stderr"); then
     echo "$name: chipplan --sheet failed: $(cat "$work/$name.stderr")"
@@ -86,14 +86,29 @@ measure() {
   chrome "$name" --no-pdf-header-footer --print-to-pdf="$work/$name.pdf" "file://$work/$name.html" > /dev/null
   local pages
   pages=$(pdfinfo "$work/$name.pdf" | sed -n 's/^Pages: *//p')
-  [ "$pages" = 1 ] || echo "$name: printed on ${pages:-no} pages instead of one"
+  [ -n "$pages" ] && [ "$pages" -le "$most" ] || echo "$name: printed on ${pages:-no} pages, more than $most"
+  if command -v tidy > /dev/null && ! tidy -errors -q "$work/$name.html" > /dev/null 2> "$work/$name.tidy"; then
+    echo "$name: tidy complains: $(cat "$work/$name.tidy")"
+  fi
 }
 
 for board in "$source_dir"/tests/e2e/sheet/boards/*.csv; do
-  measure "$(basename "$board" .csv)" /dev/null --job="$board" --route=shortest > "$work/$(basename "$board" .csv).faults" &
+  measure "$(basename "$board" .csv)" 1 /dev/null --job="$board" --route=shortest > "$work/$(basename "$board" .csv).faults" &
 done
-measure six-chips "$source_dir/examples/six-chips.txt" > "$work/six-chips.faults" &
-measure thirty-chips "$source_dir/bench/thirty-chips.txt" --route=shortest > "$work/thirty-chips.faults" &
+measure six-chips 1 "$source_dir/examples/six-chips.txt" > "$work/six-chips.faults" &
+measure thirty-chips 1 "$source_dir/bench/thirty-chips.txt" --route=shortest > "$work/thirty-chips.faults" &
+# A whole board of 72 chips split into three jobs: one sheet, every job drawn
+# in a style of its own, one legend, on two pages at most.
+measure whole-board 2 /dev/null --job="$source_dir/examples/whole-board.pos" --scale=2 --base-ref=H1 \
+  --base-hole=5,5 --types="$source_dir/examples/types.csv" --split=board > "$work/whole-board.faults" &
 wait
+for job in 1 2 3; do
+  [ -e "$work/board-$job.csv" ] || echo "whole-board: no board-$job.csv" >> "$work/whole-board.faults"
+done
+for style in 'class="leg job-1"' 'class="leg job-2"' 'class="leg job-3"'; do
+  grep -q "$style" "$work/whole-board.html" || echo "whole-board: no leg of $style" >> "$work/whole-board.faults"
+done
+[ "$(grep -c '<ul class="legend">' "$work/whole-board.html")" = 1 ] ||
+  echo "whole-board: not one legend" >> "$work/whole-board.faults"
 cat "$work"/*.faults
 ! grep -q . "$work"/*.faults

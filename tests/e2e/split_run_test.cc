@@ -130,6 +130,27 @@ TEST(SplitRun, ASavedJobOfFortyFiveChipsBecomesTwoJobs) {
   EXPECT_TRUE(fs::exists(directory.path() / "part-2.csv"));
 }
 
+// --sheet beside --split: the board's one sheet, committed with the jobs,
+// and the report as without it.
+TEST(SplitRun, WithSheetTheBoardsSheetIsWrittenBesideTheJobs) {
+  const ScratchDirectory plain, withSheet;
+  for (const fs::path& path : {plain.path(), withSheet.path()}) {
+    std::ofstream job(path / "whole.csv");
+    job << "chip,x,y,typeCode,keyFlag\n0,0,0,,\n";
+    for (int k = 1; k <= 45; ++k) job << k << ',' << (k * 37) % 250 << ',' << (k * 91) % 250 << ',' << k % 4 << ",0\n";
+  }
+  const ProgramRun without = runWith(plain.path(), {"--job=whole.csv", "--split=part"});
+  const ProgramRun run = runWith(withSheet.path(), {"--job=whole.csv", "--split=part", "--sheet=board.html"});
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  EXPECT_EQ(run.output, without.output);
+  const std::string sheet = readFile(withSheet.path() / "board.html");
+  EXPECT_NE(sheet.find("<h1>Лист платы</h1>"), std::string::npos);
+  EXPECT_EQ(matches(sheet, "<h3>.*?(Задание \\d+)</h3>"), (std::vector<std::string>{"Задание 1", "Задание 2"}));
+  EXPECT_NE(sheet.find("<code>part-2.csv</code>"), std::string::npos);
+  EXPECT_NE(sheet.find("class=\"leg job-2\""), std::string::npos);
+  EXPECT_TRUE(fs::exists(withSheet.path() / "part-2.csv"));
+}
+
 // Two copies of a small board in one file: refused as listed twice, a panel
 // with --panel, its copies named @2; --repeat steps copies of its own.
 TEST(SplitRun, APanelNamesItsCopiesAndRepeatStepsMore) {
@@ -186,6 +207,11 @@ TEST(SplitRun, WhatCannotBeSplitOrWrittenLeavesEveryFileAsItWas) {
   const std::vector<Case> cases = {
       {"no job", "whole.csv", {"--split=j"}, 64, "option '--split' splits a whole board: it needs --job=FILE"},
       {"a program besides", "whole.csv", {"--job=whole.csv", "--split=j", "--program=p.txt"}, 64, "not with --program"},
+      {"a sheet in a missing directory",
+       "whole.csv",
+       {"--job=whole.csv", "--split=j", "--sheet=nowhere/s.html"},
+       2,
+       "nowhere/s.html: No such file or directory"},
       {"a missing directory",
        "whole.csv",
        {"--job=whole.csv", "--split=nowhere/j"},

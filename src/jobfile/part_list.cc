@@ -10,17 +10,19 @@
 #include "jobfile/read_job_file.h"
 #include "jobfile/type_codes.h"
 #include "text/round_trip_text.h"
+#include "text/terminal_safe_text.h"
 
 namespace chipplan {
 
 namespace {
 
-// A field's text kept on its line and in its column.
+// A field's text kept on its line and in its column, and shown as text: a
+// byte a terminal would act on is written \xHH.
 std::string cell(std::string_view text) {
   std::string kept(text);
   for (char& c : kept)
     if (c == '\t' || c == '\n' || c == '\r') c = ' ';
-  return kept;
+  return terminalSafe(kept);
 }
 
 // Millimetres converted from mils or inches, to the table's six decimals.

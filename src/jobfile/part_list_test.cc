@@ -58,5 +58,14 @@ TEST(ListParts, WithoutAScaleLeavesTheTableColumnsEmpty) {
   EXPECT_EQ(lines[3], "U1\t74HC04\tSO14\ttop\t120\t-50\t0\t\t\t\tno: on the top side");
 }
 
+// A field's text reaches a terminal as text, as on standard error.
+TEST(ListParts, ShowsAFieldsControlBytesAsHex) {
+  MemoryInputFile file("board.csv", "Ref,Val,Package,PosX,PosY,Rot,Side\nU\x1b[2J,10k\xce\xa9,S\x07O8,1,1,0,top\n");
+  std::vector<std::string> lines;
+  ASSERT_TRUE(listParts(file, MappingOptions{}, nullptr, lines).ok());
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_TRUE(lines[1].starts_with("U\\x1b[2J\t10k\xce\xa9\tS\\x07O8\ttop\t")) << lines[1];
+}
+
 }  // namespace
 }  // namespace chipplan

@@ -351,14 +351,20 @@ void PlacementFile::alignedFields(std::string_view text) {
 }
 
 void PlacementFile::row(std::string_view text, long line, JobFileReport& report) {
-  if (!splitFields(text, layout_.separator, fields_)) {
-    report.problem(fileName_, line, "a quote is left open");
-    return;
-  }
+  if (!closedRow(text, line, report)) report.problem(fileName_, line, "a quote is left open");
+}
+
+bool PlacementFile::closedRow(std::string_view text, long line, JobFileReport& report) {
+  if (!splitFields(text, layout_.separator, fields_)) return false;
+  readFields(text, line, report);
+  return true;
+}
+
+void PlacementFile::readFields(std::string_view text, long line, JobFileReport& report) {
   if (layout_.separator == Separator::BLANKS && fields_.size() > layout_.columns.size() &&
       text.find('"') == std::string_view::npos)
     alignedFields(text);
-  const std::string designator = field(DESIGNATOR);
+  const std::string& designator = field(DESIGNATOR);
   if (designator.empty()) {
     // A line each for a few; a file of thousands gets one more that counts.
     if (++unnamedRows_ <= JobFileReport::MAX_LISTED_PROBLEMS)

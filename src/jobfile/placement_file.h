@@ -63,13 +63,15 @@ class PlacementFile {
   const std::string& fileName() const { return fileName_; }
   // The header's line, 0 without one.
   long headerLine() const { return headerLine_; }
-  Separator separator() const { return layout_.separator; }
 
   enum Column { DESIGNATOR, X, Y, ROTATION, SIDE, VALUE, PACKAGE, CODE, MIRROR, COLUMNS };
 
   // A data row: a chip of the chosen side is kept, the base part noted, and
   // every other part counted as left out. A record's line is its first.
   void row(std::string_view text, long line, JobFileReport& report);
+  // The same for a row whose quotes are closed; false, with nothing read,
+  // for one that leaves a quote open, whose record runs on.
+  bool closedRow(std::string_view text, long line, JobFileReport& report);
   // The problems of the file as a whole, once its rows are read: a header
   // that the rows do not fit, a unit in doubt.
   void finish(JobFileReport& report);
@@ -113,6 +115,8 @@ class PlacementFile {
     std::array<std::optional<LengthUnit>, COLUMNS> units{};
   };
   std::optional<Layout> parseHeader(std::string_view text) const;
+  // The row whose fields `fields_` holds.
+  void readFields(std::string_view text, long line, JobFileReport& report);
   // The fields of a blank-separated row whose text columns hold blanks,
   // split where the layout's columns best fit.
   void alignedFields(std::string_view text);

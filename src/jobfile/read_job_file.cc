@@ -99,8 +99,7 @@ Found scanJobFile(InputFile& file, const MappingOptions& options, std::optional<
       // A quoted field runs on: the quotes decide, not the line ends.
       record += '\n';
       record += text;
-      if (splitFields(record, placement.separator(), fields)) {
-        placement.row(record, recordLine, report);
+      if (placement.closedRow(record, recordLine, report)) {
         record.clear();
       } else if (++recordLines >= MAX_RECORD_LINES || record.size() > MAX_RECORD_BYTES) {
         report.problem(name, recordLine,
@@ -163,12 +162,10 @@ Found scanJobFile(InputFile& file, const MappingOptions& options, std::optional<
     if (isComment(text) || (starComments && isStarComment(text))) continue;
     if (saved) {
       saved->row(text, number, report);
-    } else if (!splitFields(text, placement.separator(), fields)) {
+    } else if (!placement.closedRow(text, number, report)) {
       record = text;
       recordLine = number;
       recordLines = 1;
-    } else {
-      placement.row(text, number, report);
     }
   }
   if (!record.empty()) report.problem(name, recordLine, "a quote opened on this line is never closed");

@@ -2,12 +2,13 @@
 
 #include <algorithm>
 #include <numeric>
+#include <set>
 #include <utility>
 
-#include "tour/first_tour.h"
 #include "split/set_tours.h"
 #include "split/split_bound.h"
 #include "split/sweep_split.h"
+#include "tour/first_tour.h"
 
 // How a board is split.
 //
@@ -16,30 +17,41 @@
 // jobs, the least total travel, each job's travel its shortest tour from the
 // base hole and back as the tour solver proves it.
 //
-// The start: the best sweep. The chips are taken by angle around the base
+// The starts: the best sweeps. The chips are taken by angle around the base
 // hole and cut into K arcs, K - 1 of Q chips and the last of the rest, from
 // every chip in turn (sweep_split.h). Each arc is one of at most 2M sets, so
-// every sweep is measured exactly. Jobs that each take one direction from
-// the base hole share its legs out and back the least, and on clusters set
-// well apart the best sweep is already the best split.
+// every sweep is measured exactly, and the best sweep bounds the result.
+// Beside them, the cuts of the sweep: arcs of any length up to Q wherever a
+// table over the arcs' estimated travel puts them, which follows the gaps
+// of the board where fixed lengths cut through a cluster. Jobs that each take
+// one direction from the base hole share its legs out and back the least, and
+// on clusters set well apart the best of these is already the best split.
+// The SPLIT_STARTS best of them, by exact travel, are each searched from.
 //
-// The search: moves of one chip to a job with room and swaps of two chips
-// between jobs, towards the jobs of the chip's nearest chips, where a border
-// between jobs runs. A move is judged in three steps of rising cost: the
-// travel of the two jobs' exact tours with the chips taken out and put in
-// at their cheapest places; for the best two of those, the same tours
+// The search: exchanges of runs of chips between two jobs, a run being up to
+// RUN chips that a job's tour visits one after another, from a chip towards
+// the jobs of its nearest chips, where a border between jobs runs; a run of
+// the other job comes back in exchange, or none when it has room. Runs keep
+// a cluster's chips together, so a cluster can change jobs in one step
+// where single chips would each make the travel worse on the way. An
+// exchange is judged in three steps of rising cost: the travel of the two
+// jobs' exact tours with the runs taken out and put in at their cheapest
+// places, either way round; for the best two of those, the same tours
 // shortened by 2-opt and Or-opt; and when those come out shorter than the
-// two jobs' exact travel (or within SLACK of it, once nothing shorter is
-// left), both jobs are solved exactly, and the move is kept only when their
-// exact travel is less. The shortened tours are tours of the new jobs, so a
-// move they find shorter is shorter exactly as well, unless the solver's
-// budget ran out; each kept move lowers the total by a whole millionth or
-// more, so the search ends. Every set's tour is solved once and kept.
+// two jobs' exact travel (or within 1/SLACK_PARTS of it, once nothing
+// shorter is left), both jobs are solved exactly, and the exchange is kept
+// only when their exact travel is less. The shortened tours are tours of the
+// new jobs, so an exchange they find shorter is shorter exactly as well,
+// unless the solver's budget ran out; each kept exchange lowers the total by
+// a whole millionth or more, so the search ends. Every set's tour is solved
+// once and kept; a search that meets the split an earlier one ended at stops
+// there, as nothing was left to keep from it. The least total of the
+// searches is the split.
 //
 // Deterministic: chips are taken in the board's order, candidates in a fixed
 // order with ties to the lower chip, and the work is counted in sets solved
-// (SPLIT_BUDGET), never in time. The sweep's sets are not counted: they
-// bound the search's start, and its work is at most 2M sets.
+// (SPLIT_BUDGET), never in time. The sweeps' sets are not counted: they
+// bound the result, and their work is at most 2M sets and a few cuts.
 //
 // The jobs are then numbered counterclockwise around the base hole from +X
 // by the direction of the sum of their chips' offsets from it (the
@@ -54,9 +66,9 @@ constexpr int NEIGHBOURS = 8;
 // The best cuts of the sweep by estimate that are solved exactly.
 constexpr std::size_t CUTS = 3;
 // Moves shortened to within this part of the two jobs' travel are solved too
-// once no shorter one is left: the shortened tours run a few per cent over
-// the shortest.
-constexpr Units SLACK_PARTS = 50;
+// once no shorter one is left: the shortened tours run over the shortest,
+// and a wider margin spends the budget on moves that are not kept.
+constexpr Units SLACK_PARTS = 200;
 // The moves between two jobs that are shortened, by the first step's travel.
 constexpr std::size_t TRIES = 2;
 // The longest run of a tour moved at once: a run keeps the chips of a
@@ -92,20 +104,28 @@ class SplitSearch {
     }
   }
 
-  // Takes the start split; leaves in split() a split no worse, with the
-  // moves and swaps above until none is kept or the budget is spent.
-  void run() {
+  // Takes the start split and the splits earlier searches ended at; leaves
+  // in split() a split no worse, with the moves and swaps above until none
+  // is kept, the budget is spent or an earlier end is met (whose moves were
+  // all tried there already), and adds it to `ends` when no move is left.
+  void run(std::set<Split>& ends) {
     if (split_.size() < 2) return;
+    const auto atAnEnd = [&] { return ends.contains(normal()); };
     for (bool slack = false;;) {
       bool kept = false;
       for (int a = 0; a < measure_.chipCount() && !spent(); ++a)
-        for (const int job : jobsNear(a)) kept = tryMoves(a, job, slack) || kept;
+        for (const int job : jobsNear(a))
+          if (tryMoves(a, job, slack)) {
+            kept = true;
+            if (atAnEnd()) return;
+          }
       if (spent()) return;
       if (kept) {
         slack = false;
       } else if (!slack) {
         slack = true;
       } else {
+        ends.insert(normal());
         return;
       }
     }
@@ -115,6 +135,12 @@ class SplitSearch {
   long work() const { return tours_.solved() - start_; }
 
  private:
+  Split normal() const {
+    Split jobs = split_;
+    std::sort(jobs.begin(), jobs.end());
+    return jobs;
+  }
+
   bool spent() const { return work() >= budget_; }
 
   std::vector<int> jobsNear(int a) const {
@@ -322,9 +348,10 @@ BoardSplit splitBoard(const SitePoint& baseHole, std::span<const SitePoint> chip
 
   Split split;
   Units least = 0;
+  std::set<Split> ends;
   for (Split& start : sweeps) {
     SplitSearch search(measure, tours, jobSize, std::move(start), budget / starts);
-    search.run();
+    search.run(ends);
     result.work += search.work();
     const Units total = splitUnits(search.split(), tours);
     if (split.empty() || total < least) {

@@ -29,9 +29,12 @@ struct BoardSplit {
 
 // Work of the search, counted in chip sets whose shortest tour it solves
 // beyond those of the sweep, not in time, so a board splits the same on every
-// machine: about a tenth of a second's solving for jobs of 30 chips.
-inline constexpr long SPLIT_BUDGET = 1600;
-// The best sweeps the search starts from, each with its share of the budget.
+// machine; shared out evenly among the starts. Most of a start's moves are
+// kept in its first sets: on the benchmark boards (bench/README.md) a budget
+// three times this one shortened four of 57 splits, by 0.2% at most.
+inline constexpr long SPLIT_BUDGET = 560;
+// The best sweeps the search starts from: fewer leave some boards of
+// clusters several per cent over a long search's best.
 inline constexpr int SPLIT_STARTS = 8;
 
 // Takes the base hole and the board's chips (within the table's reach, as

@@ -8,8 +8,8 @@
 #include <random>
 #include <vector>
 
-#include "tour/shortest_tour.h"
 #include "split/sweep_split.h"
+#include "tour/shortest_tour.h"
 
 namespace chipplan {
 namespace {

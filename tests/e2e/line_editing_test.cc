@@ -245,8 +245,6 @@ TEST(LineEditing, CtrlCInTheMiddleOfALineShowsItAndGivesTheTerminalBack) {
   SKIP_WITHOUT_EDITOR();
   const ScratchDirectory directory;
   TerminalSession session(directory.path());
-  termios before{};
-  tcgetattr(session.master(), &before);
   session.awaitEditor(COUNT_PROMPT);
   session.type("1\r");
   session.awaitEditor(BASE_PROMPT);
@@ -258,7 +256,7 @@ TEST(LineEditing, CtrlCInTheMiddleOfALineShowsItAndGivesTheTerminalBack) {
   EXPECT_EQ(countOf(tail, "^C"), 1);
   termios after{};
   tcgetattr(session.master(), &after);
-  EXPECT_TRUE(sameSettings(before, after));
+  EXPECT_TRUE(sameSettings(session.settingsAtStart(), after));
 }
 
 TEST(LineEditing, AResizeRedrawsTheLineAndEditingGoesOn) {

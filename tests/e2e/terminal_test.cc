@@ -47,8 +47,6 @@ TerminalRun interruptAtFirstPrompt(const fs::path& directory, tcflag_t lflagClea
   std::vector<std::string> environment{"LC_ALL=C.UTF-8"};
   if (type != nullptr) environment.emplace_back(std::string("TERM=") + type);
   TerminalSession session(directory, {.lflagCleared = lflagCleared, .environment = environment});
-  termios before{};
-  tcgetattr(session.master(), &before);
 
   TerminalRun run;
   run.screen = readUntil(session.master(), COUNT_PROMPT);
@@ -60,7 +58,7 @@ TerminalRun interruptAtFirstPrompt(const fs::path& directory, tcflag_t lflagClea
   run.exitCode = session.exitCode();
   termios after{};
   tcgetattr(session.master(), &after);
-  run.settingsKept = sameSettings(before, after);
+  run.settingsKept = sameSettings(session.settingsAtStart(), after);
   return run;
 }
 
@@ -136,13 +134,11 @@ TEST(TerminalRun, ExternalProgramThatLeavesTheControllingTerminalRawWhileStdinIs
   fs::permissions(script, fs::perms::owner_all);
   std::ofstream(directory.path() / "job.txt") << std::string(AnswerScript(0, "0 0").noError().enter(2));
   TerminalSession session(directory.path(), {.input = directory.path() / "job.txt"});
-  termios before{};
-  tcgetattr(session.master(), &before);
   const std::string screen = readToEnd(session.master());
   EXPECT_EQ(session.exitCode(), 0) << screen;
   termios after{};
   tcgetattr(session.master(), &after);
-  EXPECT_TRUE(sameSettings(before, after));
+  EXPECT_TRUE(sameSettings(session.settingsAtStart(), after));
 }
 
 // The interrupt key ends a job file's reading wherever it waits or reads: a

@@ -39,6 +39,7 @@ TerminalSession::TerminalSession(const std::filesystem::path& directory, const T
   tcgetattr(slave, &settings);
   settings.c_lflag &= ~options.lflagCleared;
   tcsetattr(slave, TCSANOW, &settings);
+  tcgetattr(slave, &settingsAtStart_);
 
   const auto setHere = [&](const char* entry) {
     for (const std::string& own : options.environment)

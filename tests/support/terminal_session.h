@@ -47,6 +47,10 @@ class TerminalSession {
   // The operator's side of the terminal.
   int master() const { return master_.get(); }
   pid_t pid() const { return pid_; }
+  // The terminal's settings as the program found them: read before it
+  // starts, since it may change them at once (an external program run
+  // before the first prompt, the line editor).
+  const termios& settingsAtStart() const { return settingsAtStart_; }
   // Keys as the operator types them.
   void type(std::string_view keys) const { writeAll(master(), keys); }
   // What the program writes up to `prompt`, once a line editor reads the
@@ -60,6 +64,7 @@ class TerminalSession {
 
  private:
   Fd master_;
+  termios settingsAtStart_{};
   pid_t pid_ = -1;
   bool ended_ = false;
   int exitCode_ = -1;

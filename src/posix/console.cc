@@ -1,5 +1,6 @@
 #include "posix/console.h"
 
+#include <fcntl.h>
 #include <langinfo.h>
 #include <locale.h>
 #include <poll.h>
@@ -107,6 +108,12 @@ void awaitPipeReader(int fd) {
   nanosleep(&WRITING, nullptr);
 }
 
+// Another descriptor of the terminal on `fd`, whose reads never wait, or -1.
+int openReader(int fd) {
+  const char* device = isatty(fd) == 1 ? ttyname(fd) : nullptr;
+  return device != nullptr ? ::open(device, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC) : -1;
+}
+
 // Best effort: the run is ending and nothing could report a failure. A
 // second interrupt gives up on an output that no one reads any more.
 void writeIgnoringFailure(int fd, std::string_view bytes) {
@@ -121,6 +128,7 @@ void writeIgnoringFailure(int fd, std::string_view bytes) {
 
 PosixConsole::PosixConsole(int inputFd, int outputFd, std::optional<TerminalCharset> charset)
     : inputFd_(inputFd),
+      inputReader_(openReader(inputFd)),
       outputFd_(outputFd),
       inputIsTerminal_(isatty(inputFd) == 1),
       outputIsTerminal_(isatty(outputFd) == 1),
@@ -252,7 +260,7 @@ PosixConsole::Fill PosixConsole::fillBuffer() {
       filled_ = 1;
       return Fill::BYTES;
     }
-    const ssize_t n = ::read(inputFd_, buffer_.data(), buffer_.size());
+    const ssize_t n = ::read(inputReader_.holds() ? inputReader_.get() : inputFd_, buffer_.data(), buffer_.size());
     if (n > 0) {
       position_ = 0;
       filled_ = static_cast<std::size_t>(n);

@@ -15,6 +15,7 @@
 
 #include "ports/console.h"
 #include "posix/line_editor.h"
+#include "posix/unique_fd.h"
 #include "text/terminal_charset.h"
 
 namespace chipplan {
@@ -69,6 +70,11 @@ class PosixConsole : public Console {
   void dropControlKeyLines();
 
   int inputFd_;
+  // The input terminal opened once more, without waiting, for the reads: a
+  // read that finds the input gone since the poll (the interrupt key drops
+  // the keys typed ahead) goes back to the wait the key ends instead of
+  // waiting for the next key. None where the terminal cannot be opened again.
+  UniqueFd inputReader_;
   int outputFd_;
   bool inputIsTerminal_;
   bool outputIsTerminal_;

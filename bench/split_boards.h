@@ -58,16 +58,18 @@ inline std::vector<SplitBoard> splitBoards() {
         return chips;
       });
     }
-  // Rows of ICs at a regular pitch: 10 a row, 12.7 apart (a tenth of an inch
-  // times 5 in table units), rows 15 apart.
+  // Rows of ICs at a regular pitch: 10 a row, 12.7 apart (half an inch at a
+  // unit a millimetre), every other row shifted by 1.27, rows 15 apart.
   for (const int count : {50, 100, 150})
     addFor("rows", count, true, [&] {
       std::vector<SitePoint> chips;
-      for (int k = 0; k < count; ++k)
-        chips.push_back({8 + 12.7 * (k % 10) + 1.27 * (k / 10 % 2), 10 + 15.0 * (k / 10)});
+      for (int k = 0; k < count; ++k) {
+        const int row = k / 10;
+        chips.push_back({8 + 12.7 * (k % 10) + 1.27 * (row % 2), 10 + 15.0 * row});
+      }
       return chips;
     });
-  // A panel: 3 by 2 copies of a board of 20 chips, 75 by 110 apart.
+  // A panel: 3 by 2 copies of a board of 20 chips, 80 by 120 apart.
   addFor("panel", 120, false, [&] {
     BoardRandom random(99);
     std::vector<SitePoint> board;

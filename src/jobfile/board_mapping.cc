@@ -105,8 +105,9 @@ MappedChips mapChips(const PlacementFile& file, const MappingOptions& options, c
   for (int copy = 0; copy < across * up; ++copy) {
     // Copies row by row, each a board of its own whose base hole is stepped by the pitch.
     BoardFrame frame = frameOf(options, base);
-    frame.baseHole.x += (copy % across) * pitch.x;
-    frame.baseHole.y += (copy / across) * pitch.y;
+    const int column = copy % across, row = copy / across;
+    frame.baseHole.x += column * pitch.x;
+    frame.baseHole.y += row * pitch.y;
     for (const auto& [part, occurrence] : parts) {
       const std::string designator = panelName(part->designator, copy * occurrences[part->designator] + occurrence);
       PlacedPart named = *part;

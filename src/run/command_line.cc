@@ -151,10 +151,7 @@ std::string fileOptionsHelp(HelpPlace place) {
 
 CommandLine parseCommandLine(int argc, char* argv[]) {
   CommandLine line;
-  // A plain run leaves the option parser's code of the C library untouched,
-  // pages that no run without options needs.
-  if (argc <= 1) return line;
-  line.options.given = true;
+  line.options.given = argc > 1;
   opterr = 0;
   optind = 0;  // a full reset, so the parser may run more than once
   for (;;) {

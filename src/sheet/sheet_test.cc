@@ -100,6 +100,24 @@ TEST(WriteSheet, AWarningIsMarkedOnTheLineItConcerns) {
                               "moves &lt;away&gt;</td></tr>"));
 }
 
+// 28 chips packed 0.4 units apart, drawn at the scale of the whole table:
+// their labels cannot all find room, and the drawing says how many it left
+// out.
+TEST(WriteSheet, WhereNoFreePlaceIsLeftTheDrawingSaysSo) {
+  PlacementJob job = support::jobWithChips({}, {10, 10});
+  for (int k = 1; k <= 28; ++k) job.sites[k] = {125 + 0.4 * (k % 6), 125 + 0.4 * (k / 6)};
+  job.sites[29] = {0, 0};
+  job.sites[30] = {250, 250};
+  job.chipCount = 30;
+  for (Int16 k = 1; k <= 30; ++k) job.route[k] = k;
+  const std::string html = writeSheet(job, greedyFacts());
+  EXPECT_THAT(
+      firstGroups(html, R"re(<p class="notice">На чертеже не нашлось места для части подписей \(не показано: )re"
+                        R"re((\d+)\); все сведения — в таблицах.</p>)re"),
+      ElementsAre(::testing::Not("0")));
+  EXPECT_THAT(writeSheet(plannedJob(), greedyFacts()), Not(HasSubstr("class=\"notice\"")));
+}
+
 TEST(SaveSheet, TheSheetGoesWholeIntoItsFile) {
   support::MemoryOutputFile file;
   saveSheet(plannedJob(), greedyFacts(), file, "job.html");

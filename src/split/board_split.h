@@ -31,7 +31,7 @@ struct BoardSplit {
 // beyond those of the sweep, not in time, so a board splits the same on every
 // machine; shared out evenly among the starts. Most of a start's moves are
 // kept in its first sets: on the benchmark boards (bench/README.md) a budget
-// three times this one shortened four of 57 splits, by 0.2% at most.
+// three times this one shortened four of 60 splits, by 0.2% at most.
 inline constexpr long SPLIT_BUDGET = 560;
 // The best sweeps the search starts from: fewer leave some boards of
 // clusters several per cent over a long search's best.

@@ -8,6 +8,7 @@
 #include <random>
 #include <vector>
 
+#include "split/split_bound.h"
 #include "split/sweep_split.h"
 #include "tour/shortest_tour.h"
 
@@ -79,6 +80,14 @@ TEST(BoardSplit, FindsTheBestSplitOfSmallBoardsWithSmallJobs) {
     const double best = bestSplitByTrial(base, chips, size);
     EXPECT_NEAR(split.total, best, 1e-6);
     EXPECT_LE(split.bound, best + 1e-6);
+    // Each of the bounds on its own, whichever is the greatest here.
+    const BoardMeasure measure(base, chips);
+    const int jobs = jobsFor(count, size);
+    const auto upper = static_cast<detail::Units>(std::llround((split.total - 2 * jobs * measure.nearer.shift) * 1e6));
+    for (const detail::Units bound :
+         {radialBound(measure, size, jobs), routeBound(measure, size, jobs, upper, SPLIT_BOUND_WORK),
+          tourBound(measure, upper, SPLIT_BOUND_WORK)})
+      EXPECT_LE(measure.travelOf(bound, jobs), best + 1e-6);
     EXPECT_LE(split.total, split.sweepTotal + 1e-6);
     double sum = 0;
     for (const SplitJob& job : split.jobs) sum += job.travel;

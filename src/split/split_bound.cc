@@ -6,6 +6,9 @@
 #include <tuple>
 #include <vector>
 
+#include "tour/tour_constraints.h"
+#include "tour/tour_search.h"
+
 // Why no split can travel less than the bound.
 //
 // A split puts the M chips into K jobs of at most Q chips; each job's travel
@@ -39,7 +42,16 @@
 // which lifts the bound towards the best any prices give; every price, step
 // and sum is a whole number of millionths, so each value is a bound exactly.
 //
-// The split's bound is the greater of the two. On one job the solver's
+// The tour bound. The K tours, joined at the base hole, are one closed walk
+// through every chip that passes the base hole K times; leaving out all its
+// visits but one, each a shortcut by the triangle inequality, gives one
+// tour through the base hole and every chip that is no longer. So the total
+// is at least the shortest such tour, and so at least its Held-Karp bound:
+// every 1-tree under any node multipliers, raised by subgradient steps as
+// the solver raises its own (tour_search.h). Where the route bound lets a
+// route circle within a cluster, this one must still join the clusters.
+//
+// The split's bound is the greatest of the three. On one job the solver's
 // proved tour is a better one; the caller takes it.
 namespace chipplan {
 
@@ -225,8 +237,40 @@ Units routeBound(const BoardMeasure& measure, int jobSize, int jobs, Units upper
   return bound;
 }
 
+Units tourBound(const BoardMeasure& measure, Units upper, long work) {
+  const int size = measure.costs.size();
+  if (size < 3) return 0;
+  const detail::Constraints free(size);
+  detail::OneTreeBuilder builder(measure.costs);
+  detail::OneTree tree;
+  std::vector<Units> pi(static_cast<std::size_t>(size), 0);
+  Units bound = 0;
+  double scale = 1;
+  int sinceBetter = 0, halvings = 0;
+  const long step = static_cast<long>(size) * size;
+  for (long spent = 0; spent + step <= work && halvings <= HALVINGS; spent += step) {
+    if (!builder.build(free, pi, tree)) break;
+    if (tree.value > bound) {
+      bound = tree.value;
+      sinceBetter = 0;
+    } else if (++sinceBetter == PATIENCE) {
+      scale /= 2;
+      ++halvings;
+      sinceBetter = 0;
+    }
+    Units norm = 0;
+    for (const int degree : tree.degree) norm += (degree - 2) * (degree - 2);
+    if (norm == 0 || upper <= tree.value) break;
+    const double length = scale * static_cast<double>(upper - tree.value) / static_cast<double>(norm);
+    for (int v = 0; v < size; ++v)
+      pi[static_cast<std::size_t>(v)] += static_cast<Units>(length * (tree.degree[static_cast<std::size_t>(v)] - 2));
+  }
+  return bound;
+}
+
 Units splitLowerBound(const BoardMeasure& measure, int jobSize, int jobs, Units upper, long work) {
-  return std::max(radialBound(measure, jobSize, jobs), routeBound(measure, jobSize, jobs, upper, work));
+  return std::max({radialBound(measure, jobSize, jobs), routeBound(measure, jobSize, jobs, upper, work),
+                   tourBound(measure, upper, work / 2)});
 }
 
 }  // namespace chipplan

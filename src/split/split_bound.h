@@ -17,8 +17,9 @@ inline constexpr long SPLIT_BOUND_WORK = 50'000'000;
 detail::Units splitLowerBound(const BoardMeasure& measure, int jobSize, int jobs, detail::Units upper,
                               long work = SPLIT_BOUND_WORK);
 
-// The two bounds it takes the greater of.
+// The three bounds it takes the greatest of.
 detail::Units radialBound(const BoardMeasure& measure, int jobSize, int jobs);
 detail::Units routeBound(const BoardMeasure& measure, int jobSize, int jobs, detail::Units upper, long work);
+detail::Units tourBound(const BoardMeasure& measure, detail::Units upper, long work);
 
 }  // namespace chipplan

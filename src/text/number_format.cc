@@ -113,6 +113,10 @@ constexpr std::array<std::uint32_t, 10> POWERS_OF_TEN = {1,       10,        100
 // The first 12 significant digits of the positive finite magnitude, the
 // exact binary value rounded at the 12th with a tie to the even digit, as a
 // whole number of 12 digits; exponent is the place value of its first.
+// std::to_chars in scientific form with 11 decimals gives the same digits,
+// but its code and tables lift every run's peak memory by some 240 KiB, past
+// the 1.4 times the floor's that a run is held to (bench/README.md), and
+// snprintf's "%.11e" by some 190 KiB.
 std::uint64_t twelveDigits(double magnitude, int& exponent) {
   constexpr std::uint64_t LOWEST = 100'000'000'000;
   constexpr std::uint64_t BEYOND = 10 * LOWEST;

@@ -196,6 +196,18 @@ TEST(SplitRun, APanelNamesItsCopiesAndRepeatStepsMore) {
   EXPECT_FALSE(fs::exists(directory.path() / "d-1.csv"));
 }
 
+TEST(SplitRun, ABoardOfMoreThanAThousandChipsIsRefused) {
+  const ScratchDirectory directory;
+  std::ofstream job(directory.path() / "huge.csv");
+  job << "chip,x,y,typeCode,keyFlag\n0,0,0,,\n";
+  for (int k = 1; k <= 1001; ++k) job << k << ',' << k % 250 << ',' << k / 5 % 250 << ",1,0\n";
+  job.close();
+  const ProgramRun run = runWith(directory.path(), {"--job=huge.csv", "--split=h"});
+  EXPECT_EQ(run.exitCode, 65);
+  EXPECT_EQ(run.errors, "chipplan: huge.csv: 1001 chips: a board split into jobs takes at most 1000 [65]\n");
+  EXPECT_EQ(filesIn(directory.path()), std::set<std::string>{"huge.csv"});
+}
+
 TEST(SplitRun, WhatCannotBeSplitOrWrittenLeavesEveryFileAsItWas) {
   struct Case {
     const char* what;

@@ -35,10 +35,10 @@ class Warnings {
   // A count is three digits wide in the line's fixed form.
   void checkCount(std::string_view axis, double move, double unit) {
     const double count = wholePart(std::fabs(move) / unit);
+    if (count < FIRST_WIDE_COUNT) return;
     const std::string digits(formatReal(count, 0, 0));
-    if (count >= FIRST_WIDE_COUNT)
-      add("the " + std::string(axis) + " count " + digits + " does not fit its three digits",
-          WIDE_COUNT_START + std::string(axis) + ", " + digits + WIDE_COUNT_END);
+    add("the " + std::string(axis) + " count " + digits + " does not fit its three digits",
+        WIDE_COUNT_START + std::string(axis) + ", " + digits + WIDE_COUNT_END);
   }
 
  private:

@@ -38,16 +38,14 @@ int main(int argc, char** argv) {
     if (std::strncmp(argv[a], "--budget=", 9) == 0) budget = std::atol(argv[a] + 9);
     if (std::strncmp(argv[a], "--starts=", 9) == 0) starts = std::atoi(argv[a] + 9);
   }
-  const char* head = markdown ? "| board | chips | jobs | simplest | sweep | ours | bound | gap | %s ms |\n"
-                              : "%-26s %5s %4s %9s %9s %9s %9s %6s %s %7s\n";
   if (markdown)
     std::printf(
         "| board | chips | jobs | simplest | best sweep | ours | bound | gap to bound |%s ms |\n"
         "|---|--:|--:|--:|--:|--:|--:|--:|%s--:|\n",
         longSearch ? " long search | gap to it |" : "", longSearch ? "--:|--:|" : "");
   else
-    std::printf(head, "board", "chips", "jobs", "simplest", "sweep", "ours", "bound", "gap",
-                longSearch ? "     long    gap" : "", "ms");
+    std::printf("%-26s %5s %4s %9s %9s %9s %9s %6s %s %7s\n", "board", "chips", "jobs", "simplest", "sweep", "ours",
+                "bound", "gap", longSearch ? "     long    gap" : "", "ms");
   std::vector<double> times;
   for (const chipplan::bench::SplitBoard& board : chipplan::bench::splitBoards()) {
     const double start = threadMilliseconds();

@@ -44,3 +44,7 @@ target_link_libraries(chipplan_failing_allocation PRIVATE chipplan_warnings)
 # tests of what a run's commit leaves.
 add_library(chipplan_rename_trap MODULE EXCLUDE_FROM_ALL tests/support/rename_trap.cc)
 target_link_libraries(chipplan_rename_trap PRIVATE chipplan_warnings ${CMAKE_DL_LIBS})
+
+# The interrupt key between the program's look at the terminal and its read.
+add_library(chipplan_interrupt_trap MODULE EXCLUDE_FROM_ALL tests/support/interrupt_trap.cc)
+target_link_libraries(chipplan_interrupt_trap PRIVATE chipplan_warnings ${CMAKE_DL_LIBS})

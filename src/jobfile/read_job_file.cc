@@ -86,6 +86,7 @@ Found scanJobFile(InputFile& file, const MappingOptions& options, std::optional<
   std::string line, record;
   long recordLine = 0, recordLines = 0;
   std::vector<std::string> fields;
+  std::vector<std::string> comments;
   long number = 0;
   while (lines.readLine(line)) {
     ++number;
@@ -114,10 +115,13 @@ Found scanJobFile(InputFile& file, const MappingOptions& options, std::optional<
       if (isComment(text) || isStarComment(text)) {
         starComments = starComments || isStarComment(text);
         placement.preamble(text, number);
+        if (isComment(text) && comments.size() < MAX_BOARD_CHIPS) comments.emplace_back(text);
         continue;
       }
       if ((!format || format == PlacementFormat::JOB) && !ownColumns && isSavedJobHeader(text)) {
         saved.emplace(name, separatorOf(text));
+        // A split's job names its chips in the comments above its rows.
+        for (const std::string& comment : comments) saved->comment(comment);
         continue;
       }
       if (format == PlacementFormat::JOB) {

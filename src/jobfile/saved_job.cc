@@ -149,6 +149,21 @@ void SavedJobReader::finish(JobFileReport& report, PlacementJob& job) const {
   }
 }
 
+void SavedJobReader::comment(std::string_view text) {
+  constexpr std::string_view LEAD = "# chip ";
+  if (!text.starts_with(LEAD)) return;
+  const std::size_t colon = text.find(": ", LEAD.size());
+  if (colon == std::string_view::npos) return;
+  const std::string_view number = text.substr(LEAD.size(), colon - LEAD.size());
+  if (number.empty() || number.size() > 4 ||
+      !std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    return;
+  const auto chip = static_cast<std::size_t>(std::stoi(std::string(number)));
+  if (chip == 0 || chip > MAX_BOARD_CHIPS) return;
+  if (designators_.size() <= chip) designators_.resize(chip + 1);
+  designators_[chip] = text.substr(colon + 2);
+}
+
 void SavedJobReader::finish(JobFileReport& report, WholeBoard& board) const {
   if (next_ < 0) report.problem(fileName_, 0, "no row 0, the base hole");
   if (static_cast<std::size_t>(std::max(next_ - 1, 0)) > MAX_BOARD_CHIPS)
@@ -158,7 +173,8 @@ void SavedJobReader::finish(JobFileReport& report, WholeBoard& board) const {
   if (!report.ok()) return;
   board.baseHole = sites_[0];
   board.chips.clear();
-  for (std::size_t k = 1; k < sites_.size() && !lowCount_; ++k) board.chips.push_back({"", 0, sites_[k], setups_[k]});
+  for (std::size_t k = 1; k < sites_.size() && !lowCount_; ++k)
+    board.chips.push_back({k < designators_.size() ? designators_[k] : "", 0, sites_[k], setups_[k]});
 }
 
 }  // namespace chipplan

@@ -44,6 +44,9 @@ class SavedJobReader {
   SavedJobReader(std::string_view fileName, Separator separator) : fileName_(fileName), separator_(separator) {}
 
   void row(std::string_view text, long line, JobFileReport& report);
+  // A comment line of the file: "# chip 3: U17" names chip 3 for a whole
+  // board; any other says nothing.
+  void comment(std::string_view text);
   // Sets the job's count, base hole and chips when the report has no
   // problem; a missing base row is one.
   void finish(JobFileReport& report, PlacementJob& job) const;
@@ -62,6 +65,8 @@ class SavedJobReader {
   // Row k at [k]; rows past those of a whole board are only counted.
   std::vector<SitePoint> sites_;
   std::vector<ChipSetup> setups_;
+  // designators_[k] names chip k where a comment does.
+  std::vector<std::string> designators_;
 };
 
 }  // namespace chipplan

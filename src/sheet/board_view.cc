@@ -100,7 +100,7 @@ BoardView viewOf(std::span<const SitePoint> chips, const SitePoint& baseHole, do
     if (!point->far) extent.take(point->at);
   // A far zero point stands in beyond a far base hole: room for both.
   const bool bothFar = view.baseHole.far && view.zeroPoint.far;
-  const double padding = FRAME_PADDING + (bothFar ? BASE_INSET_BEFORE_FAR_ZERO - STAND_IN_INSET : 0);
+  const double padding = FRAME_PADDING + (bothFar ? BASE_INSET_BEFORE_FAR_ZERO : 0);
   const double spanX = std::max(extent.maxX - extent.minX, MIN_SPAN);
   const double spanY = std::max(extent.maxY - extent.minY, MIN_SPAN);
   const SitePoint centre{extent.minX / 2 + extent.maxX / 2, extent.minY / 2 + extent.maxY / 2};

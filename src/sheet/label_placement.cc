@@ -16,6 +16,9 @@ constexpr double RING_STEP = 1.2;
 constexpr double REACH = 40;
 constexpr double RING_SPACING = 1.2;
 constexpr int PASSES = 4;
+// The side of the cells that keep what is placed, so that a place is held
+// against what lies near it only: a whole board has thousands of labels.
+constexpr double CELL = 4;
 
 struct Segment {
   PagePoint from, to;
@@ -75,11 +78,67 @@ PagePoint leaving(const PageBox& box, PagePoint from, PagePoint to) {
   return {from.x + dx * leave, from.y + dy * leave};
 }
 
+// What stands where: each thing by the cells of the area its box touches,
+// a thing outside the area by the nearest cells.
+class Cells {
+ public:
+  explicit Cells(const PageBox& area)
+      : area_(area),
+        columns_(std::max(1, static_cast<int>(std::ceil((area.right - area.left) / CELL)))),
+        rows_(std::max(1, static_cast<int>(std::ceil((area.top - area.bottom) / CELL)))),
+        cells_(static_cast<std::size_t>(columns_ * rows_)) {}
+
+  void add(const PageBox& box, std::size_t id) {
+    forEachCell(box, [&](std::vector<std::size_t>& cell) {
+      cell.push_back(id);
+      return false;
+    });
+  }
+  // Whether hit(id) holds for anything whose cells the box touches.
+  template <typename Hit>
+  bool any(const PageBox& box, Hit hit) const {
+    return const_cast<Cells*>(this)->forEachCell(
+        box, [&](const std::vector<std::size_t>& cell) { return std::any_of(cell.begin(), cell.end(), hit); });
+  }
+
+ private:
+  int clamped(double v, double from, int count) const {
+    return std::clamp(static_cast<int>(std::floor((v - from) / CELL)), 0, count - 1);
+  }
+  template <typename Visit>
+  bool forEachCell(const PageBox& box, Visit visit) {
+    const int x0 = clamped(box.left, area_.left, columns_), x1 = clamped(box.right, area_.left, columns_);
+    const int y0 = clamped(box.bottom, area_.bottom, rows_), y1 = clamped(box.top, area_.bottom, rows_);
+    for (int y = y0; y <= y1; ++y)
+      for (int x = x0; x <= x1; ++x)
+        if (visit(cells_[static_cast<std::size_t>(y * columns_ + x)])) return true;
+    return false;
+  }
+
+  PageBox area_;
+  int columns_, rows_;
+  std::vector<std::vector<std::size_t>> cells_;
+};
+
+PageBox boundsOf(const Segment& s) {
+  return {std::min(s.from.x, s.to.x), std::min(s.from.y, s.to.y), std::max(s.from.x, s.to.x),
+          std::max(s.from.y, s.to.y)};
+}
+
 class Pass {
  public:
   Pass(std::span<const LabelRequest> labels, std::span<const PageBox> symbols, const PageBox& area,
        const std::vector<std::vector<PagePoint>>& rings)
-      : labels_(labels), symbols_(symbols), area_(area), rings_(rings), places_(labels.size()) {}
+      : labels_(labels),
+        symbols_(symbols),
+        area_(area),
+        rings_(rings),
+        places_(labels.size()),
+        symbolCells_(area),
+        takenCells_(area),
+        leaderCells_(area) {
+    for (std::size_t s = 0; s < symbols.size(); ++s) symbolCells_.add(symbols[s], s);
+  }
 
   // A leader over a symbol it does not name is taken only where every
   // place within reach has one.
@@ -116,19 +175,19 @@ class Pass {
     const PageBox box = PageBox::around(centre, label.width, label.height);
     if (!area_.holds(box)) return Fit::NO;
     const PageBox spaced = grown(box, GAP);
-    for (const PageBox& taken : taken_)
-      if (spaced.overlaps(taken)) return Fit::NO;
-    for (std::size_t s = 0; s < symbols_.size(); ++s)
-      if ((leader || label.ownSymbol != s) && spaced.overlaps(symbols_[s])) return Fit::NO;
-    for (const Segment& line : leaders_)
-      if (crosses(line, spaced)) return Fit::NO;
+    if (takenCells_.any(spaced, [&](std::size_t t) { return spaced.overlaps(taken_[t]); })) return Fit::NO;
+    if (symbolCells_.any(
+            spaced, [&](std::size_t s) { return (leader || label.ownSymbol != s) && spaced.overlaps(symbols_[s]); }))
+      return Fit::NO;
+    if (leaderCells_.any(spaced, [&](std::size_t l) { return crosses(leaders_[l], spaced); })) return Fit::NO;
     if (!leader) return Fit::CLEAR;
     const Segment line = leaderTo(i, box);
-    for (const PageBox& taken : taken_)
-      if (crosses(line, taken)) return Fit::NO;
-    for (std::size_t s = 0; s < symbols_.size(); ++s)
-      if (label.ownSymbol != s && !symbols_[s].contains(label.anchor) && crosses(line, symbols_[s]))
-        return Fit::OVER_SYMBOL;
+    const PageBox reach = boundsOf(line);
+    if (takenCells_.any(reach, [&](std::size_t t) { return crosses(line, taken_[t]); })) return Fit::NO;
+    if (symbolCells_.any(reach, [&](std::size_t s) {
+          return label.ownSymbol != s && !symbols_[s].contains(label.anchor) && crosses(line, symbols_[s]);
+        }))
+      return Fit::OVER_SYMBOL;
     return Fit::CLEAR;
   }
 
@@ -141,9 +200,11 @@ class Pass {
       const Segment line = leaderTo(i, box);
       place.leaderFrom = line.from;
       place.leaderTo = line.to;
+      leaderCells_.add(boundsOf(line), leaders_.size());
       leaders_.push_back(line);
       leaderLength_ += std::hypot(line.to.x - line.from.x, line.to.y - line.from.y);
     }
+    takenCells_.add(box, taken_.size());
     taken_.push_back(box);
   }
 
@@ -154,6 +215,7 @@ class Pass {
   std::vector<LabelPlace> places_;
   std::vector<PageBox> taken_;
   std::vector<Segment> leaders_;
+  Cells symbolCells_, takenCells_, leaderCells_;
   int missing_ = 0;
   double leaderLength_ = 0;
 };

@@ -97,7 +97,8 @@ TEST(PlaceLabels, ADenseBoardKeepsEveryLabelClear) {
     return static_cast<int>(seed >> 16) % below;
   };
   for (int i = 0; i < 30; ++i) {
-    const PagePoint at{30 + 3.6 * (i % 6) + 0.1 * next(4), 30 + 4.6 * static_cast<double>(i / 6) + 0.1 * next(4)};
+    const int row = i / 6;
+    const PagePoint at{30 + 3.6 * (i % 6) + 0.1 * next(4), 30 + 4.6 * row + 0.1 * next(4)};
     symbols.push_back(PageBox::around(at, 3, 4));
     labels.push_back(label(at, {at}, 3, 2.3));
     labels.back().ownSymbol = symbols.size() - 1;

@@ -105,7 +105,10 @@ TEST(WriteSheet, AWarningIsMarkedOnTheLineItConcerns) {
 // out.
 TEST(WriteSheet, WhereNoFreePlaceIsLeftTheDrawingSaysSo) {
   PlacementJob job = support::jobWithChips({}, {10, 10});
-  for (int k = 1; k <= 28; ++k) job.sites[k] = {125 + 0.4 * (k % 6), 125 + 0.4 * (k / 6)};
+  for (int k = 1; k <= 28; ++k) {
+    const int row = k / 6;
+    job.sites[k] = {125 + 0.4 * (k % 6), 125 + 0.4 * row};
+  }
   job.sites[29] = {0, 0};
   job.sites[30] = {250, 250};
   job.chipCount = 30;

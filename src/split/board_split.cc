@@ -352,7 +352,6 @@ BoardSplit splitBoard(const SitePoint& baseHole, std::span<const SitePoint> chip
   for (Split& start : sweeps) {
     SplitSearch search(measure, tours, jobSize, std::move(start), budget / starts);
     search.run(ends);
-    result.work += search.work();
     const Units total = splitUnits(search.split(), tours);
     if (split.empty() || total < least) {
       least = total;

@@ -24,7 +24,6 @@ struct BoardSplit {
   double bound = 0;          // no split into as many jobs travels less
   double simplestTotal = 0;  // the chips in the board's order, a full job at a time
   double sweepTotal = 0;     // the best sweep around the base hole, where the search starts
-  long work = 0;             // chip sets solved by the search, see SPLIT_BUDGET
 };
 
 // Work of the search, counted in chip sets whose shortest tour it solves

@@ -87,6 +87,16 @@ TEST(SplitRun, TheExampleBoardIsSplitIntoThreeJobsThatPlanToTheTravelReported) {
   std::multiset<std::string> expected;
   for (int u = 1; u <= 72; ++u) expected.insert("U" + std::to_string(u));
   EXPECT_EQ(designators, expected);
+
+  // A job of the split, split again, is its one job, its chips named by its comments.
+  const ProgramRun again = runWith(directory.path(), {"--job=board-1.csv", "--split=again"});
+  ASSERT_EQ(again.exitCode, 0) << again.errors;
+  EXPECT_NE(cp866ToUtf8(again.output)
+                .find("Задание 1 (again-1.csv): микросхем 20, путь стола 453\n"
+                      "  обозначения: U43 U45 U46 U47 U49 U50 U51 U52 U53 U56 U58 U60 U61 U63 U64 U65\n"),
+            std::string::npos)
+      << cp866ToUtf8(again.output);
+  EXPECT_EQ(readFile(directory.path() / "again-1.csv"), readFile(directory.path() / "board-1.csv"));
 }
 
 // Listed with --split, each part gets the job its chip goes to, and no

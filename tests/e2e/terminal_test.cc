@@ -17,6 +17,7 @@
 #include "support/answer_script.h"
 #include "support/dialogue_texts.h"
 #include "support/posix_test_io.h"
+#include "support/preload.h"
 #include "support/run_program.h"
 #include "support/terminal_session.h"
 #include "support/tmux_server.h"
@@ -109,6 +110,26 @@ TEST(TerminalRun, ATerminalTypeThatCannotClearGetsNoClearSequence) {
     EXPECT_EQ(run.exitCode, 255);
   }
 }
+
+#ifndef CHIPPLAN_ADDRESS_SANITIZER
+// The interrupt key pressed just as the program goes to read the keys it saw
+// waiting: the terminal drops them, and the run ends at once with "^C"
+// instead of waiting for a key that may never come.
+TEST(TerminalRun, CtrlCBetweenTheLookAtTheKeysAndTheirReadEndsTheRun) {
+  const ScratchDirectory directory;
+  TerminalSession session(directory.path(),
+                          {.environment = {"LC_ALL=C.UTF-8", "TERM=xterm", "LD_PRELOAD=" CHIPPLAN_INTERRUPT_TRAP}});
+  session.awaitEditor(COUNT_PROMPT);
+  session.type("1\r");
+  const std::string tail = readToEnd(session.master());
+  EXPECT_EQ(session.exitCode(), 255) << tail;
+  EXPECT_TRUE(tail.ends_with("^C\r\n")) << tail;
+  EXPECT_EQ(countOf(tail, "^C"), 1) << tail;
+  termios after{};
+  tcgetattr(session.master(), &after);
+  EXPECT_TRUE(sameSettings(session.settingsAtStart(), after));
+}
+#endif
 
 TEST(TerminalRun, ExternalProgramThatLeavesTheTerminalRawChangesNothing) {
   const ScratchDirectory directory;

@@ -172,8 +172,9 @@ std::uint8_t RasterScreen::getPixel(std::int16_t x, std::int16_t y) const {
 }
 
 // Whole bytes of the row are read in turn, each spread over its eight
-// pixels by a table and then given its colour, so that no pixel costs a
-// branch or a shift; only a row cut short ends pixel by pixel.
+// pixels by a table and given its colour by one mask, so that no pixel
+// costs a branch, a shift or a second pass; only a row cut short ends pixel
+// by pixel.
 void RasterScreen::readRow(std::int16_t y, std::span<std::uint8_t> row) const {
   if (memory_ == nullptr) {
     std::fill(row.begin(), row.end(), 0);
@@ -184,8 +185,12 @@ void RasterScreen::readRow(std::int16_t y, std::span<std::uint8_t> row) const {
   if (oneColour_) {
     const std::uint8_t* bits = &memory_[bitOffset(0, y)];
     const std::uint8_t colour = colour_;
-    for (; x + 8 <= width; x += 8) std::memcpy(&row[x], SPREAD_BITS[bits[x / 8]].data(), 8);
-    for (std::size_t i = 0; i < x; ++i) row[i] &= colour;
+    for (; x + 8 <= width; x += 8) {
+      std::uint64_t spread = 0;
+      std::memcpy(&spread, SPREAD_BITS[bits[x / 8]].data(), 8);
+      spread &= colour * std::uint64_t{0x0101010101010101};
+      std::memcpy(&row[x], &spread, 8);
+    }
   } else {
     const std::uint8_t* nibbles = &memory_[nibbleOffset(0, y)];
     for (; x + 2 <= width; x += 2) {

@@ -40,6 +40,7 @@ class WindowedScreen : public GraphicsScreen, private InputWaitHook {
   void close() override;
   bool isShown() const override { return window_ != nullptr; }
   void readRow(std::int16_t y, std::span<std::uint8_t> row) const override { raster_.readRow(y, row); }
+  void readRowDrawn(std::int16_t y, std::span<std::uint8_t> drawn) const override { raster_.readRowDrawn(y, drawn); }
 
  private:
   Input awaitInput(int timeoutMs) override;

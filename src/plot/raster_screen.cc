@@ -202,6 +202,28 @@ void RasterScreen::readRow(std::int16_t y, std::span<std::uint8_t> row) const {
   for (; x < width; ++x) row[x] = pixelAt(static_cast<int>(x), y);
 }
 
+void RasterScreen::readRowDrawn(std::int16_t y, std::span<std::uint8_t> drawn) const {
+  const std::size_t bytes = std::min(drawn.size(), std::size_t{BIT_ROW_BYTES});
+  if (memory_ == nullptr) {
+    std::fill_n(drawn.begin(), bytes, 0);
+    return;
+  }
+  // A set bit always has colour_, which is never the background.
+  if (oneColour_) {
+    std::memcpy(drawn.data(), &memory_[bitOffset(0, y)], bytes);
+    return;
+  }
+  const std::uint8_t* nibbles = &memory_[nibbleOffset(0, y)];
+  for (std::size_t i = 0; i < bytes; ++i) {
+    unsigned bits = 0;
+    for (std::size_t k = 0; k < 4; ++k) {
+      const std::uint8_t pair = nibbles[4 * i + k];
+      bits = bits << 2 | unsigned{(pair & 0x0F) != 0} << 1 | unsigned{(pair & 0xF0) != 0};
+    }
+    drawn[i] = static_cast<std::uint8_t>(bits);
+  }
+}
+
 void RasterScreen::drawText(std::int16_t x, std::int16_t y, std::string_view text) {
   const int colour = maxColour();
   int cellX = x;

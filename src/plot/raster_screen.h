@@ -42,6 +42,8 @@ class RasterScreen final : public GraphicsScreen {
 
   // Before the first open every row reads 0.
   void readRow(std::int16_t y, std::span<std::uint8_t> row) const override;
+  // In the bit form the row's bytes as they are.
+  void readRowDrawn(std::int16_t y, std::span<std::uint8_t> drawn) const override;
 
  private:
   struct Free {

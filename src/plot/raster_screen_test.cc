@@ -76,6 +76,27 @@ Points plainBresenham(int x1, int y1, int x2, int y2) {
   return out;
 }
 
+// A screen that answers only pixels and rows, from a raster, so that its
+// drawn pixels come through the port's own reading of readRow.
+class RowsOnly final : public GraphicsScreen {
+ public:
+  explicit RowsOnly(const RasterScreen& raster) : raster_(raster) {}
+  std::int16_t open() override { return 0; }
+  std::string errorMessage(std::int16_t) const override { return {}; }
+  std::int16_t maxY() const override { return HEIGHT - 1; }
+  int maxColour() const override { return 15; }
+  void drawLine(std::int16_t, std::int16_t, std::int16_t, std::int16_t) override {}
+  void drawRectangle(std::int16_t, std::int16_t, std::int16_t, std::int16_t) override {}
+  void putPixel(std::int16_t, std::int16_t, int) override {}
+  std::uint8_t getPixel(std::int16_t x, std::int16_t y) const override { return raster_.getPixel(x, y); }
+  void drawText(std::int16_t, std::int16_t, std::string_view) override {}
+  void close() override {}
+  void readRow(std::int16_t y, std::span<std::uint8_t> row) const override { raster_.readRow(y, row); }
+
+ private:
+  const RasterScreen& raster_;
+};
+
 class RasterScreenTest : public ::testing::Test {
  protected:
   RasterScreenTest() { EXPECT_EQ(screen.open(), 0); }
@@ -273,6 +294,52 @@ TEST_F(RasterScreenTest, TextPastTheEdgesIsCut) {
     screen.drawText(c.x, c.y, std::string(c.blocks, BLOCK));
     EXPECT_EQ(drawn(screen), c.pixels) << c.x << "," << c.y << " x" << c.blocks;
   }
+}
+
+// Drawn pixels a bit each, leftmost high, whatever their colour, in either
+// form of the surface, from the raster itself and through readRow; a colour
+// 0 put over a pixel is background again, and a short span gets only its
+// own bytes.
+TEST_F(RasterScreenTest, DrawnPixelsOfARowComeABitEachLeftmostHigh) {
+  const struct {
+    const char* form;
+    int second;                            // a second colour puts the surface at four bits a pixel
+    std::array<std::uint8_t, 3> expected;  // bytes 0, 1 and 79 of row 7
+  } cases[] = {
+      {"one bit", 0, {0x91, 0x84, 0x01}},
+      {"four bits", 9, {0x95, 0x84, 0x01}},
+  };
+  for (const auto& c : cases) {
+    screen.open();
+    for (const std::int16_t x : std::array<std::int16_t, 7>{0, 2, 3, 7, 8, 13, 639}) screen.putPixel(x, 7, 12);
+    screen.putPixel(2, 7, 0);
+    screen.putPixel(4, 8, 12);
+    if (c.second != 0) screen.putPixel(5, 7, c.second);
+    const RowsOnly rowsOnly(screen);
+    for (const GraphicsScreen* reader :
+         {static_cast<const GraphicsScreen*>(&screen), static_cast<const GraphicsScreen*>(&rowsOnly)}) {
+      const char* through = reader == &screen ? "raster" : "readRow";
+      std::array<std::uint8_t, GraphicsScreen::WIDTH / 8> row;
+      row.fill(0xAA);
+      reader->readRowDrawn(7, row);
+      EXPECT_EQ(row[0], c.expected[0]) << c.form << " " << through;
+      EXPECT_EQ(row[1], c.expected[1]) << c.form << " " << through;
+      EXPECT_EQ(row[79], c.expected[2]) << c.form << " " << through;
+      EXPECT_EQ(std::count(row.begin() + 2, row.end() - 1, 0), 77) << c.form << " " << through;
+      std::array<std::uint8_t, 3> shortRow{0xAA, 0xAA, 0xAA};
+      reader->readRowDrawn(7, std::span(shortRow).first(2));
+      EXPECT_EQ(shortRow, (std::array<std::uint8_t, 3>{c.expected[0], c.expected[1], 0xAA}))
+          << c.form << " " << through;
+    }
+  }
+}
+
+TEST(RasterScreen, BeforeOpenNoPixelIsDrawn) {
+  const RasterScreen screen;
+  std::array<std::uint8_t, GraphicsScreen::WIDTH / 8> row;
+  row.fill(0xFF);
+  screen.readRowDrawn(0, row);
+  EXPECT_EQ(std::count(row.begin(), row.end(), 0), 80);
 }
 
 }  // namespace

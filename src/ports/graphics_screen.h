@@ -2,6 +2,8 @@
 // back: a 640 by 480 surface of colour numbers, background 0.
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -44,6 +46,21 @@ class GraphicsScreen {
   // in memory reads a whole row at once instead of pixel by pixel.
   virtual void readRow(std::int16_t y, std::span<std::uint8_t> row) const {
     for (std::size_t x = 0; x < row.size(); ++x) row[x] = getPixel(static_cast<std::int16_t>(x), y);
+  }
+
+  // Which pixels of row y from the left are drawn (not background), a bit
+  // each, eight to a byte, the leftmost in the high bit; as many bytes as
+  // `drawn` holds (at most WIDTH / 8); y must lie on the surface. By default
+  // read through readRow.
+  virtual void readRowDrawn(std::int16_t y, std::span<std::uint8_t> drawn) const {
+    const std::size_t bytes = std::min(drawn.size(), std::size_t{WIDTH / 8});
+    std::array<std::uint8_t, WIDTH> row{};
+    readRow(y, std::span(row).first(8 * bytes));
+    for (std::size_t i = 0; i < bytes; ++i) {
+      unsigned bits = 0;
+      for (std::size_t k = 0; k < 8; ++k) bits |= unsigned{row[8 * i + k] != 0} << (7 - k);
+      drawn[i] = static_cast<std::uint8_t>(bits);
+    }
   }
 };
 

@@ -11,55 +11,22 @@ source_dir=$(realpath "$2")
 record=${3:-}
 recorded=$source_dir/tests/e2e/sheet
 
-for tool in chromium:chromium pdfinfo:poppler-utils compare:imagemagick; do
-  if ! command -v "${tool%%:*}" > /dev/null; then
-    echo "skipped: ${tool%%:*} is not installed (Debian package ${tool#*:})"
-    exit 77
-  fi
-done
-# The recordings were taken in these fonts; others would move every line.
-if ! fc-list 2> /dev/null | grep -q '/DejaVuSans\.ttf'; then
-  echo "skipped: the DejaVu fonts are not installed (Debian package fonts-dejavu-core)"
-  exit 77
-fi
+source "$source_dir/tests/e2e/sheet/browser.sh"
+require_tools chromium:chromium pdfinfo:poppler-utils compare:imagemagick
 source "$source_dir/tests/e2e/sheet/make_sheets.sh"
 
 # Pixels that may differ from the recording, each by more than the fuzz:
 # room for stray anti-aliasing, not for one changed digit (some 50 pixels).
 max_differing_pixels=20
 
-# A fresh profile, nothing fetched or synced. The sandbox cannot start as
-# root, nor where the kernel gives an ordinary user no namespace for it.
-sandbox=()
-[ "$(id -u)" -ne 0 ] || sandbox=(--no-sandbox)
-browser() {
-  local flags=(--headless --disable-gpu --no-first-run --disable-background-networking --disable-component-update
-    --disable-sync --user-data-dir="$work/profile" --enable-logging=stderr --v=0 --hide-scrollbars)
-  chromium "${flags[@]}" "${sandbox[@]}" "$@" 2>> "$work/browser.log" > /dev/null
-}
-
-# Chromium's own words when it cannot show a page at all.
-browser_failed() {
-  echo "$1; chromium said:"
-  grep -v -F 'CONSOLE' "$work/browser.log" | tail -n 20
-  exit 1
-}
-
-: > "$work/browser.log"
-if ! browser --dump-dom about:blank; then
-  grep -q -F 'No usable sandbox' "$work/browser.log" || browser_failed "chromium does not start"
-  echo "chromium's sandbox is not available here: running it with --no-sandbox"
-  sandbox=(--no-sandbox)
-  : > "$work/browser.log"
-  browser --dump-dom about:blank || browser_failed "chromium does not start even with --no-sandbox"
-fi
+start_browser
 
 # Every console message of a page that has no script is the browser's
 # complaint about it.
 console_messages() {
-  : > "$work/browser.log"
-  browser --dump-dom "file://$1"
-  grep -F 'CONSOLE' "$work/browser.log" || true
+  : > "$work/browser-sheet.log"
+  browser sheet --dump-dom "file://$1" > /dev/null
+  grep -F 'CONSOLE' "$work/browser-sheet.log" || true
 }
 
 # The check must see a complaint where there is one: a page that, like the
@@ -68,7 +35,9 @@ csp="<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'\"
 printf '<!DOCTYPE html><html lang="en"><head><meta charset="utf-8">%s<title>t</title></head><body>%s</body></html>\n' \
   "$csp" '<img src="picture.png" alt="picture">' > "$work/loading.html"
 if [ -z "$(console_messages "$work/loading.html")" ]; then
-  browser_failed "the console check sees no message for a page that tries to load a picture"
+  echo "the console check sees no message for a page that tries to load a picture; chromium said:"
+  tail -n 20 "$work/browser-sheet.log"
+  exit 1
 fi
 
 failed=0
@@ -81,11 +50,11 @@ for name in "${sheets[@]}"; do
   messages=$(console_messages "$page")
   [ -z "$messages" ] || fail "console messages: $messages"
 
-  browser --no-pdf-header-footer --print-to-pdf="$work/$name.pdf" "file://$page"
+  browser sheet --no-pdf-header-footer --print-to-pdf="$work/$name.pdf" "file://$page" > /dev/null
   pages=$(pdfinfo "$work/$name.pdf" | sed -n 's/^Pages: *//p')
   [ "$pages" = 1 ] || fail "printed on ${pages:-no} pages instead of one"
 
-  browser --window-size=1000,1400 --screenshot="$work/$name.png" "file://$page"
+  browser sheet --window-size=1000,1400 --screenshot="$work/$name.png" "file://$page" > /dev/null
   if [ "$record" = --record ]; then
     cp "$work/$name.png" "$recorded/$name.png"
     echo "recorded $recorded/$name.png"

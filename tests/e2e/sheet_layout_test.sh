@@ -8,32 +8,15 @@ set -euo pipefail
 chipplan=$(realpath "$1")
 source_dir=$(realpath "$2")
 
-for tool in chromium:chromium pdfinfo:poppler-utils; do
-  if ! command -v "${tool%%:*}" > /dev/null; then
-    echo "skipped: ${tool%%:*} is not installed (Debian package ${tool#*:})"
-    exit 77
-  fi
-done
-# The widths the drawing reckons with are those of these fonts.
-if ! fc-list 2> /dev/null | grep -q '/DejaVuSans\.ttf'; then
-  echo "skipped: the DejaVu fonts are not installed (Debian package fonts-dejavu-core)"
-  exit 77
-fi
+source "$source_dir/tests/e2e/sheet/browser.sh"
+require_tools chromium:chromium pdfinfo:poppler-utils
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export SOURCE_DATE_EPOCH=1766670000
 
-# A fresh profile for each page (they are measured side by side), nothing
-# fetched or synced; as root the sandbox cannot start.
-chrome() {
-  local profile=$1
-  shift
-  local flags=(--headless --disable-gpu --no-first-run --disable-background-networking --disable-component-update
-    --disable-sync --user-data-dir="$work/profile-$profile" --hide-scrollbars)
-  [ "$(id -u)" -ne 0 ] || flags+=(--no-sandbox)
-  chromium "${flags[@]}" "$@" 2> /dev/null
-}
+# Each page gets a profile of its own: they are measured side by side.
+start_browser
 
 # measured PAGE: what the measuring script finds on a test copy of PAGE.
 measured() {
@@ -43,7 +26,7 @@ measured() {
     cat "$source_dir/tests/e2e/sheet/measure.js"
     printf '</script>\n</body>\n</html>\n'
   } > "$1.measured.html"
-  chrome "$(basename "$1")" --window-size=1200,1400 --dump-dom "file://$1.measured.html" |
+  browser "$(basename "$1")" --window-size=1200,1400 --dump-dom "file://$1.measured.html" |
     sed -n '/<pre id="measured">/,/<\/pre>/p' | sed -e 's/<[^>]*>//g'
 }
 
@@ -83,7 +66,7 @@ measure() {
   local measured
   measured=$(measured "$work/$name.html")
   [ "$measured" = clean ] || echo "$name: ${measured:-the measuring script gave nothing}"
-  chrome "$name" --no-pdf-header-footer --print-to-pdf="$work/$name.pdf" "file://$work/$name.html" > /dev/null
+  browser "$name" --no-pdf-header-footer --print-to-pdf="$work/$name.pdf" "file://$work/$name.html" > /dev/null
   local pages
   pages=$(pdfinfo "$work/$name.pdf" | sed -n 's/^Pages: *//p')
   [ -n "$pages" ] && [ "$pages" -le "$most" ] || echo "$name: printed on ${pages:-no} pages, more than $most"

@@ -4,6 +4,7 @@
 // with the system's error number or SHORT_WRITE, so the stages never check.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -28,6 +29,10 @@ class OutputFile {
   // stops first leaves it as it was, where the file system allows; the
   // adapter names the exceptions.
   virtual void create(std::string_view name) = 0;
+  // The file just created will take about this many bytes: an adapter that
+  // holds them until the commit can make room for them at once rather than
+  // as they come. Only a hint.
+  virtual void reserve(std::size_t bytes) { (void)bytes; }
   // Bytes may be buffered, so a failure may show only at a later write, at
   // close or at the commit.
   virtual void write(std::span<const std::uint8_t> bytes) = 0;

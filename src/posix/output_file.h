@@ -35,6 +35,7 @@ class PosixOutputFile : public OutputFile {
   void check(std::string_view name) override;
   bool exists(std::string_view name) const override;
   void create(std::string_view name) override;
+  void reserve(std::size_t bytes) override { bytes_.reserve(bytes); }
   void write(std::span<const std::uint8_t> bytes) override;
   void close() override;
 

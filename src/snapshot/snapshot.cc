@@ -10,6 +10,7 @@ constexpr int ROW_BYTES = GraphicsScreen::WIDTH / 8;
 
 void writeSnapshot(GraphicsScreen& screen, OutputFile& file, std::string_view fileName) {
   file.create(fileName);
+  file.reserve(SNAPSHOT_SIZE);
   file.write(SNAPSHOT_HEADER);
   // Bottom row first, a row at a time. Each byte holds eight pixels of the
   // row, the leftmost in the high bit; a drawn pixel is a 0 bit (black), the

@@ -110,6 +110,17 @@ class Whole {
 constexpr std::array<std::uint32_t, 10> POWERS_OF_TEN = {1,       10,        100,        1'000,       10'000,
                                                          100'000, 1'000'000, 10'000'000, 100'000'000, 1'000'000'000};
 
+// 10^0 to 10^11.
+constexpr auto WHOLE_POWERS_OF_TEN = [] {
+  std::array<std::uint64_t, KEPT_DIGITS + 1> powers{};
+  std::uint64_t power = 1;
+  for (std::uint64_t& p : powers) {
+    p = power;
+    power *= 10;
+  }
+  return powers;
+}();
+
 // The first 12 significant digits of the positive finite magnitude, the
 // exact binary value rounded at the 12th with a tie to the even digit, as a
 // whole number of 12 digits; exponent is the place value of its first.
@@ -133,9 +144,18 @@ std::uint64_t twelveDigits(double magnitude, int& exponent) {
   mantissa >>= zeros;
   binaryExponent += zeros;
 
+  const int floorLog2 = binaryExponent + static_cast<int>(std::bit_width(mantissa)) - 1;
+  // A whole number below 2^39 (under 10^12), as coordinates, codes and
+  // counts nearly always are, has its digits exactly in 64 bits.
+  if (binaryExponent >= 0 && floorLog2 < 39) {
+    const std::uint64_t value = mantissa << binaryExponent;
+    exponent = 0;
+    while (exponent < KEPT_DIGITS && value >= WHOLE_POWERS_OF_TEN[static_cast<std::size_t>(exponent) + 1]) ++exponent;
+    return value * WHOLE_POWERS_OF_TEN[static_cast<std::size_t>(KEPT_DIGITS - exponent)];
+  }
+
   // 10^e <= 2^floorLog2 <= magnitude, so the leading digit's place is e or
   // e + 1; the first try takes e + 1.
-  const int floorLog2 = binaryExponent + static_cast<int>(std::bit_width(mantissa)) - 1;
   exponent = ((floorLog2 * 78913) >> 18) + 1;
   for (;;) {
     // magnitude / 10^(exponent - 11), cut to a whole number; beyond tells

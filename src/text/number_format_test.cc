@@ -63,6 +63,9 @@ std::vector<double> sweepValues() {
   std::vector<double> values = {0.0, REAL_MIN, REAL_MAX, 1e38, 2.675, 1.005, 0.125, 99999999999.5, 999999999995.0};
   // 12 digits and a tie, cut or rounded up at the 11th.
   for (double tie : {1234567890125.0, 1234567890135.0, 1234567890145.0, 123456789014.5}) values.push_back(tie);
+  // Whole numbers about 2^39, where the digits stop being taken in 64 bits.
+  for (double whole : {549755813887.0, 549755813888.0, 549755813889.0, 99999999999.0, 100000000000.0, 999999999999.0})
+    values.push_back(whole);
   for (int k = -20; k <= 38; ++k) {
     const double power = std::pow(10.0, k);
     for (double near : {power, std::nextafter(power, 0.0), std::nextafter(power, 1e300)}) values.push_back(near);

@@ -76,6 +76,15 @@ void traceLine(int a1, int b1, int a2, int b2, int majorSize, Plot plot) {
   }
 }
 
+// The line along its longer axis, plot(x, y) for each pixel.
+template <class Plot>
+void traceAnyLine(int x1, int y1, int x2, int y2, Plot plot) {
+  if (std::abs(x2 - x1) >= std::abs(y2 - y1))
+    traceLine(x1, y1, x2, y2, GraphicsScreen::WIDTH, plot);
+  else
+    traceLine(y1, x1, y2, x2, GraphicsScreen::HEIGHT, [&plot](int a, int b) { plot(b, a); });
+}
+
 }  // namespace
 
 // A new surface starts at a bit a pixel: the plot draws in one colour only.
@@ -133,6 +142,8 @@ void RasterScreen::drawGlyph(int x, int y, unsigned char code, int colour) {
     if (drawn != 0) colour_ = number;
     return;
   }
+  // A cell wholly off the surface has nothing to draw.
+  if (x + 7 < 0 || x >= WIDTH || y + 7 < 0 || y >= HEIGHT) return;
   for (int row = 0; row < 8; ++row)
     for (unsigned bits = fontRow(code, row); bits != 0; bits &= bits - 1)
       set(x + 7 - std::countr_zero(bits), y + row, colour);
@@ -149,12 +160,22 @@ void RasterScreen::widen() {
   oneColour_ = false;
 }
 
+// While the surface keeps a bit a pixel in the line's colour, as the plot
+// always draws, each pixel is one bit set; otherwise set() decides.
 void RasterScreen::drawLine(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2) {
   const int colour = maxColour();
-  if (std::abs(x2 - x1) >= std::abs(y2 - y1))
-    traceLine(x1, y1, x2, y2, WIDTH, [&](int a, int b) { set(a, b, colour); });
-  else
-    traceLine(y1, x1, y2, x2, HEIGHT, [&](int a, int b) { set(b, a, colour); });
+  const auto number = static_cast<std::uint8_t>(colour & 0x0F);
+  if (memory_ != nullptr && oneColour_ && number != 0 && (colour_ == 0 || colour_ == number)) {
+    bool drawn = false;
+    traceAnyLine(x1, y1, x2, y2, [this, &drawn](int x, int y) {
+      if (x < 0 || x >= WIDTH || y < 0 || y >= HEIGHT) return;
+      memory_[bitOffset(x, y)] |= bitMask(x);
+      drawn = true;
+    });
+    if (drawn) colour_ = number;
+    return;
+  }
+  traceAnyLine(x1, y1, x2, y2, [this, colour](int x, int y) { set(x, y, colour); });
 }
 
 void RasterScreen::drawRectangle(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2) {

@@ -152,14 +152,25 @@ TEST_F(RasterScreenTest, LinesCoverTheirBresenhamPixelsInTheCurrentColour) {
       {9, 9, 9, 9, {{9, 9}}},
       {0, 479, 639, 479, box(0, 479, 639, 479)},
   };
-  for (const auto& c : cases) {
-    screen.open();
-    screen.drawLine(static_cast<std::int16_t>(c.x1), static_cast<std::int16_t>(c.y1), static_cast<std::int16_t>(c.x2),
-                    static_cast<std::int16_t>(c.y2));
-    const Points pixels = drawn(screen);
-    EXPECT_EQ(pixels, c.pixels) << c.x1 << "," << c.y1 << " - " << c.x2 << "," << c.y2;
-    for (const auto& [x, y] : pixels)
-      EXPECT_EQ(screen.getPixel(static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)), 15);
+  // On a fresh surface, and on one that already holds a pixel of another
+  // colour, where the line's colour makes it take four bits a pixel.
+  for (const bool secondColour : {false, true}) {
+    for (const auto& c : cases) {
+      screen.open();
+      Points expected = c.pixels;
+      if (secondColour) {
+        screen.putPixel(600, 100, 7);
+        expected.insert({600, 100});
+      }
+      screen.drawLine(static_cast<std::int16_t>(c.x1), static_cast<std::int16_t>(c.y1), static_cast<std::int16_t>(c.x2),
+                      static_cast<std::int16_t>(c.y2));
+      EXPECT_EQ(drawn(screen), expected) << c.x1 << "," << c.y1 << " - " << c.x2 << "," << c.y2;
+      for (const auto& [x, y] : c.pixels)
+        EXPECT_EQ(screen.getPixel(static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)), 15);
+      if (secondColour) {
+        EXPECT_EQ(screen.getPixel(600, 100), 7);
+      }
+    }
   }
 }
 
@@ -172,9 +183,9 @@ TEST_F(RasterScreenTest, LinesFromFarOutsideLightWhatTheFullLineWouldThere) {
   const struct {
     int x1, y1, x2, y2;
   } cases[] = {
-      {-32768, 100, 32767, 200},      {300, -32768, 310, 32767}, {-20000, 479, 639, -3},
-      {32767, -32768, -32768, 32767}, {-5000, 10, 5000, 11},     {-10, 240, 700, 250},
-      {20000, 477, -20000, 483},      {-32000, -5, 32000, -1},   {1000, 1000, 2000, 3000},
+      {-32768, 100, 32767, 200}, {300, -32768, 310, 32767}, {-20000, 479, 639, -3},    {32767, -32768, -32768, 32767},
+      {-5000, 10, 5000, 11},     {-10, 240, 700, 250},      {20000, 477, -20000, 483}, {-32000, -5, 32000, -1},
+      {1000, 1000, 2000, 3000},  {-32768, 7, 32767, 7},     {5, 32767, 5, -32768},     {-10, -3, 700, -3},
   };
   for (const auto& c : cases) {
     screen.open();

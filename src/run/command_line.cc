@@ -211,15 +211,15 @@ CommandLine parseCommandLine(int argc, char* argv[]) {
   if (const auto error = mappingOptionsError(line.options.mapping)) return usageError(*error);
   if (line.options.names(RunFile::SPLIT)) {
     const RunFileRow& job = runFileRow(RunFile::JOB);
+    const std::string split = std::string("option '--") + runFileRow(RunFile::SPLIT).option + "' ";
     if (!line.options.names(RunFile::JOB))
-      return usageError("option '--split' splits a whole board: it needs --" + std::string(job.option) + "=" +
-                        job.value);
+      return usageError(split + "splits a whole board: it needs --" + job.option + "=" + job.value);
     // The jobs and the board's sheet are all it writes; each job is planned
     // on its own afterwards.
     for (const RunFile file : {RunFile::PROGRAM, RunFile::SNAPSHOT, RunFile::SAVED_JOB})
       if (line.options.names(file))
-        return usageError("option '--split' writes only the jobs' files and the sheet: not with --" +
-                          std::string(runFileRow(file).option) + " (plan each job with --job=PREFIX-k.csv)");
+        return usageError(split + "writes only the jobs' files and the sheet: not with --" + runFileRow(file).option +
+                          " (plan each job with --" + job.option + "=PREFIX-k.csv)");
   }
   if (line.options.listParts) {
     const RunFileRow& job = runFileRow(RunFile::JOB);

@@ -15,6 +15,7 @@
 #include "ports/input_file.h"
 #include "ports/output_file.h"
 #include "snapshot/snapshot.h"
+#include "text/joined_text.h"
 
 namespace chipplan {
 
@@ -70,13 +71,31 @@ inline std::string familyMember(std::string_view prefix, int k) {
   return std::string(prefix) + "-" + std::to_string(k) + ".csv";
 }
 
+// The options another row's help names, defined once for both.
+inline constexpr char JOB_OPTION[] = "job";
+inline constexpr char SAVED_JOB_OPTION[] = "save-job";
+inline constexpr char SHEET_OPTION[] = "sheet";
+inline constexpr char SPLIT_OPTION[] = "split";
+
+inline constexpr auto JOB_HELP = joinedText("take the job from FILE instead of asking: a job saved\nby --",
+                                            SAVED_JOB_OPTION, ", or a CAD tool's placement file");
+inline constexpr auto SHEET_HELP = joinedText(
+    "also write the job sheet, one HTML page with the board,\n"
+    "the numbered route and the program, to FILE; with --",
+    SPLIT_OPTION, ",\nthe whole board's sheet, every job on one drawing");
+inline constexpr auto SPLIT_HELP = joinedText("split the --", JOB_OPTION,
+                                              " board into the fewest jobs of at most 30\n"
+                                              "chips with the least table travel, saved as PREFIX-1.csv,\n"
+                                              "PREFIX-2.csv, ...; nothing else is planned, and only the\n"
+                                              "board's --",
+                                              SHEET_OPTION, " is written beside them");
+
 // In the order the command line shows them: --help and the usage errors.
 inline constexpr std::array<RunFileRow, RUN_FILE_COUNT> RUN_FILES = {{
     {.file = RunFile::JOB,
-     .option = "job",
+     .option = JOB_OPTION,
      .value = "FILE",
-     .help = "take the job from FILE instead of asking: a job saved\n"
-             "by --save-job, or a CAD tool's placement file",
+     .help = JOB_HELP,
      .helpPlace = HelpPlace::JOB,
      .use = FileUse::READ},
     {.file = RunFile::TYPES,
@@ -87,7 +106,7 @@ inline constexpr std::array<RunFileRow, RUN_FILE_COUNT> RUN_FILES = {{
      .use = FileUse::READ,
      .mapsPlacement = true},
     {.file = RunFile::SAVED_JOB,
-     .option = "save-job",
+     .option = SAVED_JOB_OPTION,
      .value = "FILE",
      .help = "save the job to FILE when the review ends",
      .helpPlace = HelpPlace::JOB,
@@ -110,21 +129,16 @@ inline constexpr std::array<RunFileRow, RUN_FILE_COUNT> RUN_FILES = {{
      .ownName = SNAPSHOT_FILE_NAME,
      .ownNameIs = "the picture"},
     {.file = RunFile::SHEET,
-     .option = "sheet",
+     .option = SHEET_OPTION,
      .value = "FILE",
-     .help = "also write the job sheet, one HTML page with the board,\n"
-             "the numbered route and the program, to FILE; with --split,\n"
-             "the whole board's sheet, every job on one drawing",
+     .help = SHEET_HELP,
      .helpPlace = HelpPlace::RUN,
      .use = FileUse::WRITTEN_AT_COMMIT,
      .writeRank = 2},
     {.file = RunFile::SPLIT,
-     .option = "split",
+     .option = SPLIT_OPTION,
      .value = "PREFIX",
-     .help = "split the --job board into the fewest jobs of at most 30\n"
-             "chips with the least table travel, saved as PREFIX-1.csv,\n"
-             "PREFIX-2.csv, ...; nothing else is planned, and only the\n"
-             "board's --sheet is written beside them",
+     .help = SPLIT_HELP,
      .helpPlace = HelpPlace::JOB,
      .use = FileUse::WRITTEN_AT_COMMIT,
      .writeRank = 5,

@@ -192,9 +192,9 @@ int splitJobFile(const RunPorts& ports, const RunOptions& options) {
   // for one of this split's.
   for (int k = jobs + 1; k <= MAX_FAMILY_FILES; ++k)
     if (files.exists(familyMember(prefix, k))) {
-      ports.diagnostics.line(
-          "chipplan: " + familyMember(prefix, k) +
-          " is left from an earlier split into more jobs; remove it, or choose another --split prefix");
+      ports.diagnostics.line("chipplan: " + familyMember(prefix, k) +
+                             " is left from an earlier split into more jobs; remove it, or choose another --" +
+                             SPLIT_OPTION + " prefix");
       return USAGE_EXIT_CODE;
     }
   for (int k = 1; k <= jobs; ++k) files.check(familyMember(prefix, k));

@@ -107,11 +107,8 @@ class Whole {
   std::size_t size_ = 0;
 };
 
-constexpr std::array<std::uint32_t, 10> POWERS_OF_TEN = {1,       10,        100,        1'000,       10'000,
-                                                         100'000, 1'000'000, 10'000'000, 100'000'000, 1'000'000'000};
-
-// 10^0 to 10^11.
-constexpr auto WHOLE_POWERS_OF_TEN = [] {
+// 10^0 to 10^11, the place values of the twelve digits.
+constexpr auto POWERS_OF_TEN = [] {
   std::array<std::uint64_t, KEPT_DIGITS + 1> powers{};
   std::uint64_t power = 1;
   for (std::uint64_t& p : powers) {
@@ -120,6 +117,11 @@ constexpr auto WHOLE_POWERS_OF_TEN = [] {
   }
   return powers;
 }();
+
+// 10^min(n, 9): the most a limb of 32 bits is multiplied or divided by at once.
+std::uint32_t limbPowerOfTen(int n) {
+  return static_cast<std::uint32_t>(POWERS_OF_TEN[static_cast<std::size_t>(std::min(n, 9))]);
+}
 
 // The first 12 significant digits of the positive finite magnitude, the
 // exact binary value rounded at the 12th with a tie to the even digit, as a
@@ -150,8 +152,8 @@ std::uint64_t twelveDigits(double magnitude, int& exponent) {
   if (binaryExponent >= 0 && floorLog2 < 39) {
     const std::uint64_t value = mantissa << binaryExponent;
     exponent = 0;
-    while (exponent < KEPT_DIGITS && value >= WHOLE_POWERS_OF_TEN[static_cast<std::size_t>(exponent) + 1]) ++exponent;
-    return value * WHOLE_POWERS_OF_TEN[static_cast<std::size_t>(KEPT_DIGITS - exponent)];
+    while (exponent < KEPT_DIGITS && value >= POWERS_OF_TEN[static_cast<std::size_t>(exponent) + 1]) ++exponent;
+    return value * POWERS_OF_TEN[static_cast<std::size_t>(KEPT_DIGITS - exponent)];
   }
 
   // 10^e <= 2^floorLog2 <= magnitude, so the leading digit's place is e or
@@ -164,7 +166,7 @@ std::uint64_t twelveDigits(double magnitude, int& exponent) {
     int beyond = -1;
     const int scale = KEPT_DIGITS - exponent;
     if (scale >= 0) {
-      for (int n = scale; n > 0; n -= 9) whole.multiply(POWERS_OF_TEN[static_cast<std::size_t>(std::min(n, 9))]);
+      for (int n = scale; n > 0; n -= 9) whole.multiply(limbPowerOfTen(n));
       if (binaryExponent >= 0) {
         whole.shiftLeft(binaryExponent);
       } else {
@@ -182,8 +184,7 @@ std::uint64_t twelveDigits(double magnitude, int& exponent) {
         sticky = whole.anyBitBelow(-binaryExponent);
         whole.shiftRight(-binaryExponent);
       }
-      for (int n = -scale - 1; n > 0; n -= 9)
-        sticky |= whole.divide(POWERS_OF_TEN[static_cast<std::size_t>(std::min(n, 9))]) != 0;
+      for (int n = -scale - 1; n > 0; n -= 9) sticky |= whole.divide(limbPowerOfTen(n)) != 0;
       const std::uint32_t decider = whole.divide(10);
       beyond = decider != 5 ? (decider > 5 ? 1 : -1) : (sticky ? 1 : 0);
     }

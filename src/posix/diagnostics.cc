@@ -5,24 +5,10 @@
 #include <cerrno>
 #include <cstring>
 
+#include "posix/write_all.h"
 #include "text/terminal_safe_text.h"
 
 namespace chipplan {
-
-namespace {
-
-// Best effort, as nothing could report that standard error failed.
-void writeAll(int fd, const char* bytes, std::size_t size) {
-  while (size > 0) {
-    const ssize_t n = ::write(fd, bytes, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    bytes += n;
-    size -= static_cast<std::size_t>(n);
-  }
-}
-
-}  // namespace
 
 // Nothing is allocated: the line may be the one that says memory ran out.
 // Bytes a terminal would act on, from a file's text or any other, are
@@ -33,7 +19,7 @@ void PosixDiagnostics::line(std::string_view text) {
   const auto append = [&](std::string_view piece) {
     while (!piece.empty()) {
       if (filled == sizeof buffer) {
-        writeAll(fd_, buffer, filled);
+        writeAllBestEffort(fd_, {buffer, filled});
         filled = 0;
       }
       const std::size_t n = std::min(piece.size(), sizeof buffer - filled);
@@ -52,7 +38,7 @@ void PosixDiagnostics::line(std::string_view text) {
     text.remove_prefix(1);
   }
   append("\n");
-  writeAll(fd_, buffer, filled);
+  writeAllBestEffort(fd_, {buffer, filled});
 }
 
 }  // namespace chipplan

@@ -17,6 +17,7 @@
 
 #include "posix/access_acl.h"
 #include "posix/unique_fd.h"
+#include "posix/write_all.h"
 
 extern char** environ;
 
@@ -80,16 +81,6 @@ std::string refusal(const struct stat& directory, const struct stat& file, int f
   if (!S_ISREG(file.st_mode)) return "not a regular file";
   if (!trustedOwner(file.st_uid)) return "owned by another user";
   return writersRefusal("", file, descriptorPath(fd).c_str());
-}
-
-// Best effort: nothing could report that standard error failed too.
-void writeLine(int fd, const std::string& line) {
-  for (std::size_t done = 0; done < line.size();) {
-    const ssize_t n = ::write(fd, line.data() + done, line.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    done += static_cast<std::size_t>(n);
-  }
 }
 
 // A program that left a terminal raw or without echo would take Enter,
@@ -167,7 +158,7 @@ pid_t spawnChecked(int fd, std::string name, int& error) {
 
 void PosixExternalProgram::reportOnce(const std::string& why) {
   if (reported_) return;
-  writeLine(errorFd_, "chipplan: " + why + "\n");
+  writeAllBestEffort(errorFd_, "chipplan: " + why + "\n");
   reported_ = true;
 }
 

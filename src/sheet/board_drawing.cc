@@ -310,9 +310,10 @@ class Drawing {
  public:
   Drawing(const BoardPicture& picture, const BoardView& view)
       : picture_(picture), view_(view), canvas_(view), places_(placesOf(picture, view)) {
+    placeOfChip_.resize(picture.chips.size());
     for (std::size_t p = 0; p < places_.size(); ++p) {
       symbols_.push_back(PageBox::around(places_[p].centre, places_[p].width, places_[p].height));
-      for (const std::size_t chip : places_[p].chips) placeOfChip_.resize(chip + 1), placeOfChip_[chip] = p;
+      for (const std::size_t chip : places_[p].chips) placeOfChip_[chip] = p;
     }
     base_ = pointStop(view.baseHole, BASE_HOLE_RADIUS);
     baseSymbol_ = symbols_.size();

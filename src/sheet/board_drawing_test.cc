@@ -84,6 +84,16 @@ TEST(DrawBoard, ChipsAtOnePlaceAreOneBoxAndALegOfNoLengthDrawsNothing) {
   EXPECT_EQ(drawing.labelsLeftOut, 0);
 }
 
+// Chips 2 and 4 share a place, with chip 3 between them and chip 5 after:
+// every leg to or from chip 4 ends at that place.
+TEST(DrawBoard, ALegToAChipOfASharedPlaceEndsAtThatPlace) {
+  PlacementJob job = inOrder(jobWithChips({{10, 10, 1}, {50, 50, 2}, {90, 10, 3}, {50, 50, 4}, {130, 10, 5}}, {0, 0}));
+  EXPECT_THAT(firstGroups(drawn(job), R"re(<line class="leg" (x1="[^/]*)/>)re"),
+              ElementsAre(R"re(x1="0" y1="0" x2="10" y2="10")re", R"re(x1="10" y1="10" x2="50" y2="50")re",
+                          R"re(x1="50" y1="50" x2="90" y2="10")re", R"re(x1="90" y1="10" x2="50" y2="50")re",
+                          R"re(x1="50" y1="50" x2="130" y2="10")re", R"re(x1="130" y1="10" x2="0" y2="0")re"));
+}
+
 // Chips 1 to 30 at one place but chip 12.
 TEST(DrawBoard, ManyChipsAtOnePlaceAreListedInRunsOverLines) {
   PlacementJob job = jobWithChips({}, {120, 120});

@@ -10,11 +10,11 @@
 
 namespace chipplan {
 
-namespace {
-
-std::string withCode(const std::string& text, int code) {
+std::string stopLine(const std::string& text, int code) {
   return "chipplan: " + text + " [" + std::to_string(code) + "]";
 }
+
+namespace {
 
 // A file that cannot be opened stops the run; its reason says which and why.
 void open(InputFile& file, const std::string& name) {
@@ -25,10 +25,6 @@ void open(InputFile& file, const std::string& name) {
     throw;
   }
 }
-
-}  // namespace
-
-namespace {
 
 // The types file where the options name one, opened; else null.
 InputFile* typesFileOf(const RunPorts& ports, const RunOptions& options) {
@@ -42,33 +38,39 @@ InputFile* typesFileOf(const RunPorts& ports, const RunOptions& options) {
 int reported(const JobFileReport& report, const RunPorts& ports) {
   for (const std::string& note : report.notes()) ports.diagnostics.line("chipplan: " + note);
   const int code = report.ok() ? 0 : report.misused() ? USAGE_EXIT_CODE : JOB_FILE_REFUSED;
-  for (const std::string& problem : report.problems()) ports.diagnostics.line(withCode(problem, code));
+  for (const std::string& problem : report.problems()) ports.diagnostics.line(stopLine(problem, code));
   if (report.misused()) ports.diagnostics.line("Try 'chipplan --help' for more information.");
   return code;
+}
+
+// The job's file and the types file opened, in that order, read(job,
+// types) and its report told; gives the exit code.
+template <class Read>
+int readMapped(const RunPorts& ports, const RunOptions& options, Read read) {
+  InputFile& jobFile = ports.files.input(RunFile::JOB);
+  open(jobFile, options.pathOf(RunFile::JOB));
+  InputFile* types = typesFileOf(ports, options);
+  return reported(read(jobFile, types), ports);
 }
 
 }  // namespace
 
 int readJobFromFile(PlacementJob& job, const RunPorts& ports, const RunOptions& options) {
-  InputFile& jobFile = ports.files.input(RunFile::JOB);
-  open(jobFile, options.pathOf(RunFile::JOB));
-  InputFile* types = typesFileOf(ports, options);
-  return reported(readJobFile(jobFile, options.mapping, types, job), ports);
+  return readMapped(ports, options,
+                    [&](InputFile& file, InputFile* types) { return readJobFile(file, options.mapping, types, job); });
 }
 
 int readWholeBoardFromFile(WholeBoard& board, const RunPorts& ports, const RunOptions& options) {
-  InputFile& jobFile = ports.files.input(RunFile::JOB);
-  open(jobFile, options.pathOf(RunFile::JOB));
-  InputFile* types = typesFileOf(ports, options);
-  return reported(readWholeBoard(jobFile, options.mapping, types, board), ports);
+  return readMapped(ports, options, [&](InputFile& file, InputFile* types) {
+    return readWholeBoard(file, options.mapping, types, board);
+  });
 }
 
 int listJobFileParts(const RunPorts& ports, const RunOptions& options) {
-  InputFile& jobFile = ports.files.input(RunFile::JOB);
-  open(jobFile, options.pathOf(RunFile::JOB));
-  InputFile* types = typesFileOf(ports, options);
   std::vector<std::string> lines;
-  const int code = reported(listParts(jobFile, options.mapping, types, lines), ports);
+  const int code = readMapped(ports, options, [&](InputFile& file, InputFile* types) {
+    return listParts(file, options.mapping, types, lines);
+  });
   if (code != 0) return code;
   if (options.names(RunFile::SPLIT)) {
     WholeBoard board;

@@ -2,6 +2,8 @@
 // questions.
 #pragma once
 
+#include <string>
+
 #include "job/placement_job.h"
 #include "jobfile/board_mapping.h"
 #include "run/run_job.h"
@@ -10,6 +12,9 @@ namespace chipplan {
 
 // EX_DATAERR: the file was read, and what it says cannot be run.
 inline constexpr int JOB_FILE_REFUSED = 65;
+
+// The line on standard error of a problem that ends the run with the code.
+std::string stopLine(const std::string& text, int code);
 
 // Reads the job's count, base hole and chips from the file, with a
 // diagnostics line for each note; a file that cannot be opened or read

@@ -69,12 +69,23 @@ void appendList(std::string& text, std::string_view label, const std::vector<std
   text += line + '\n';
 }
 
+// Designators name the chips only when every chip has one; else their
+// numbers in the file do.
+bool everyChipNamed(const WholeBoard& board) {
+  return std::all_of(board.chips.begin(), board.chips.end(), [](const MappedChip& c) { return !c.designator.empty(); });
+}
+
+std::vector<SitePoint> chipSites(const WholeBoard& board) {
+  std::vector<SitePoint> sites;
+  for (const MappedChip& chip : board.chips) sites.push_back(chip.at);
+  return sites;
+}
+
 }  // namespace
 
 BoardJobs boardJobs(const WholeBoard& board, const BoardSplit& split) {
   BoardJobs jobs{board.baseHole, {}, {}, split.total, split.bound};
-  const bool named =
-      std::all_of(board.chips.begin(), board.chips.end(), [](const MappedChip& c) { return !c.designator.empty(); });
+  const bool named = everyChipNamed(board);
   for (std::size_t k = 0; k < board.chips.size(); ++k) {
     const MappedChip& chip = board.chips[k];
     jobs.chips.push_back(
@@ -95,8 +106,7 @@ BoardSheetFacts boardSheetFacts(const RunOptions& options, std::int64_t runTime)
 std::string splitReport(const WholeBoard& board, const BoardSplit& split, const std::string& prefix) {
   std::string text(SPLIT_HEADING);
   text += std::to_string(board.chips.size()) + std::string(JOBS_WORD) + std::to_string(split.jobs.size()) + '\n';
-  const bool named =
-      std::all_of(board.chips.begin(), board.chips.end(), [](const MappedChip& c) { return !c.designator.empty(); });
+  const bool named = everyChipNamed(board);
   for (std::size_t k = 0; k < split.jobs.size(); ++k) {
     const SplitJob& job = split.jobs[k];
     text += std::string(JOB_WORD) + std::to_string(k + 1) + " (" +
@@ -168,9 +178,7 @@ void addJobColumn(std::vector<std::string>& lines, const WholeBoard& board, cons
 
 int splitForListing(const RunPorts& ports, const RunOptions& options, WholeBoard& board, BoardSplit& split) {
   if (const int code = readWholeBoardFromFile(board, ports, options); code != 0) return code;
-  std::vector<SitePoint> chips;
-  for (const MappedChip& chip : board.chips) chips.push_back(chip.at);
-  if (!chips.empty()) split = splitBoard(board.baseHole, chips);
+  if (!board.chips.empty()) split = splitBoard(board.baseHole, chipSites(board));
   return 0;
 }
 
@@ -180,11 +188,10 @@ int splitJobFile(const RunPorts& ports, const RunOptions& options) {
   const std::string prefix = options.pathOf(RunFile::SPLIT);
   const std::string& jobName = options.pathOf(RunFile::JOB);
   if (board.chips.empty()) {
-    ports.diagnostics.line("chipplan: " + jobName + ": no chips to split [" + std::to_string(JOB_FILE_REFUSED) + "]");
+    ports.diagnostics.line(stopLine(jobName + ": no chips to split", JOB_FILE_REFUSED));
     return JOB_FILE_REFUSED;
   }
-  std::vector<SitePoint> chips;
-  for (const MappedChip& chip : board.chips) chips.push_back(chip.at);
+  const std::vector<SitePoint> chips = chipSites(board);
   const int jobs = jobsFor(static_cast<int>(chips.size()), MAX_CHIPS);
 
   OutputFile& files = ports.files.output(RunFile::SPLIT);
@@ -201,12 +208,8 @@ int splitJobFile(const RunPorts& ports, const RunOptions& options) {
   if (options.names(RunFile::SHEET)) ports.files.output(RunFile::SHEET).check(options.pathOf(RunFile::SHEET));
 
   const BoardSplit split = splitBoard(board.baseHole, chips);
-  for (std::size_t k = 0; k < split.jobs.size(); ++k) {
-    const std::string text = splitJobText(board, split.jobs[k]);
-    files.create(familyMember(prefix, static_cast<int>(k) + 1));
-    files.write({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
-    files.close();
-  }
+  for (std::size_t k = 0; k < split.jobs.size(); ++k)
+    writeWholeFile(files, familyMember(prefix, static_cast<int>(k) + 1), splitJobText(board, split.jobs[k]));
   if (options.names(RunFile::SHEET))
     saveBoardSheet(boardJobs(board, split), boardSheetFacts(options, ports.runTime), ports.files.output(RunFile::SHEET),
                    options.pathOf(RunFile::SHEET));

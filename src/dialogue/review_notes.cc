@@ -46,8 +46,7 @@ std::string reviewNotes(const PlacementJob& job, std::size_t width) {
     if (chip.y < base.y) note(std::string(CHIP_NOTE_START) + std::string(number.view()) + std::string(BELOW_NOTE_END));
     const double code = job.setups[k].typeCode;
     if (code != wholePart(code)) {
-      Text field = formatReal(code, 3, 0);
-      zeroFill(field);
+      const Text field = threeDigitField(code);
       note(std::string(CODE_NOTE_START) + std::string(number.view()) + " (" + roundTripText(code) +
            std::string(CODE_NOTE_FRACTION) + std::string(field.view()) + ".");
     }

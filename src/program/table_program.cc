@@ -18,12 +18,6 @@ constexpr std::string_view RETURN_TAIL = "SСУ2ПСKHПУС"_cp866;
 
 }  // namespace
 
-Text threeDigitField(double wholeNumber) {
-  Text field = formatReal(wholeNumber, 3, 0);
-  zeroFill(field);
-  return field;
-}
-
 Text displacementText(double value, double countUnit) {
   Text text = threeDigitField(wholePart(checkedReal(value / countUnit)));
   const double sevens = checkedReal(STEP_UNIT * wholePart(checkedReal(value / STEP_UNIT)));

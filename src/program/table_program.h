@@ -11,10 +11,6 @@ inline constexpr double STEP_UNIT = 7;
 // Size of one count in the approach line only.
 inline constexpr double APPROACH_COUNT_UNIT = 4.375;
 
-// A count or a type code in its field of three digits, rounded by the
-// number rule where it has a fraction.
-Text threeDigitField(double wholeNumber);
-
 // One axis move: the whole count of units, zero-filled to three places,
 // then the remainder in units of 7.
 Text displacementText(double value, double countUnit);

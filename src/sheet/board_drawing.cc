@@ -144,12 +144,6 @@ std::vector<std::string> wrapped(const std::vector<std::string>& items, double s
   return lines;
 }
 
-std::string typeCodeText(double typeCode) {
-  Text code = formatReal(typeCode, 3, 0);
-  zeroFill(code);
-  return std::string(code);
-}
-
 //=================================================================================================
 // The labels and where they may stand.
 
@@ -487,7 +481,7 @@ class Drawing {
       std::vector<std::string> codes;
       for (const std::size_t chip : place.chips) {
         names.push_back(picture_.chips[chip].name);
-        const std::string code = typeCodeText(picture_.chips[chip].typeCode);
+        const std::string code(threeDigitField(picture_.chips[chip].typeCode).view());
         if (std::find(codes.begin(), codes.end(), code) == codes.end()) codes.push_back(code);
       }
       const auto fitsInside = [&place](const Label& label) {

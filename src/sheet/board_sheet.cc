@@ -33,12 +33,6 @@ constexpr double PAGE_WIDTH = 190, PAGE_DRAWING_HEIGHT = 170;
 
 std::string rounded(double v, int decimals = 0) { return std::string(formatReal(v, 0, decimals)); }
 
-std::string typeCodeText(double typeCode) {
-  Text code = formatReal(typeCode, 3, 0);
-  zeroFill(code);
-  return std::string(code);
-}
-
 // The job's line as the drawing draws it.
 std::string swatch(std::size_t job) {
   return "<svg class=\"swatch\" width=\"30\" height=\"8\" viewBox=\"0 0 30 8\" aria-hidden=\"true\"><line class=\"leg "
@@ -60,7 +54,7 @@ std::string jobCard(const BoardJobs& board, const BoardSheetFacts& facts, std::s
   std::vector<std::string> codes;
   std::string order = "база";
   for (const std::size_t chip : job.chips) {
-    const std::string code = typeCodeText(board.chips[chip].typeCode);
+    const std::string code(threeDigitField(board.chips[chip].typeCode).view());
     if (std::find(codes.begin(), codes.end(), code) == codes.end()) codes.push_back(code);
     order += " → " + htmlEscaped(board.chips[chip].name);
   }

@@ -268,4 +268,10 @@ void zeroFill(Text& text) {
     if (c == ' ') c = '0';
 }
 
+Text threeDigitField(double wholeNumber) {
+  Text field = formatReal(wholeNumber, 3, 0);
+  zeroFill(field);
+  return field;
+}
+
 }  // namespace chipplan

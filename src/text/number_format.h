@@ -18,4 +18,8 @@ Text formatReal(double v, int width, int decimals);
 // Every space becomes the digit 0, wherever it stands.
 void zeroFill(Text& text);
 
+// A count or a type code in its field of three digits, rounded by the
+// number rule where it has a fraction.
+Text threeDigitField(double wholeNumber);
+
 }  // namespace chipplan

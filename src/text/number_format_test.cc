@@ -168,5 +168,10 @@ TEST(ZeroFill, ReplacesEverySpaceAndNothingElse) {
   }
 }
 
+TEST(ThreeDigitField, FillsToThreeAndNeverCuts) {
+  const std::pair<double, const char*> cases[] = {{0, "000"}, {7, "007"}, {42.4, "042"}, {999, "999"}, {1142, "1142"}};
+  for (const auto& [value, field] : cases) EXPECT_EQ(threeDigitField(value).view(), field) << value;
+}
+
 }  // namespace
 }  // namespace chipplan

@@ -30,8 +30,6 @@ double normalAngle(double angle) {
   return plainZero(a < 0 ? a + 360 : a);
 }
 
-std::string sideName(BoardSide side) { return side == BoardSide::TOP ? "top" : "bottom"; }
-
 }  // namespace
 
 BoardFrame frameOf(const MappingOptions& options, std::optional<SitePoint> base) {

@@ -52,6 +52,8 @@ std::optional<std::string> setColumns(MappingOptions& options, std::string_view 
 
 }  // namespace
 
+std::string sideName(BoardSide side) { return side == BoardSide::TOP ? "top" : "bottom"; }
+
 std::optional<std::string> setMappingOption(MappingOptions& options, std::string_view name, std::string_view value) {
   if (name == "chips") {
     options.chipPatterns.clear();

@@ -16,6 +16,9 @@ namespace chipplan {
 
 enum class BoardSide { TOP, BOTTOM };
 
+// "top" or "bottom", as --side takes it.
+std::string sideName(BoardSide side);
+
 // The reader --format forces: chipplan's saved job, a header separated by
 // commas, semicolons or tabs, an aligned header of blanks, the rows of a
 // mount file, Allegro's placement text.

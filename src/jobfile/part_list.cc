@@ -28,8 +28,6 @@ std::string cell(std::string_view text) {
 // Millimetres converted from mils or inches, to the table's six decimals.
 std::string millimetres(double v) { return roundTripText(plainZero(std::round(v * 1e6) / 1e6)); }
 
-std::string sideName(BoardSide side) { return side == BoardSide::TOP ? "top" : "bottom"; }
-
 // Why a part is no chip to place, or "yes".
 std::string verdict(const PlacedPart& part, const MappingOptions& options, const PartOnTable& table) {
   if (options.baseRef == part.designator) return "no: the base part (--base-ref)";

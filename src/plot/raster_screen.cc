@@ -105,6 +105,10 @@ std::uint8_t RasterScreen::pixelAt(int x, int y) const {
   return static_cast<std::uint8_t>(memory_[nibbleOffset(x, y)] >> nibbleShift(x) & 0x0F);
 }
 
+bool RasterScreen::drawsAsBits(std::uint8_t number) const {
+  return memory_ != nullptr && oneColour_ && number != 0 && (colour_ == 0 || colour_ == number);
+}
+
 void RasterScreen::set(int x, int y, int colour) {
   if (x < 0 || x >= WIDTH || y < 0 || y >= HEIGHT || memory_ == nullptr) return;
   const auto number = static_cast<std::uint8_t>(colour & 0x0F);
@@ -127,7 +131,7 @@ void RasterScreen::set(int x, int y, int colour) {
 void RasterScreen::drawGlyph(int x, int y, unsigned char code, int colour) {
   const auto number = static_cast<std::uint8_t>(colour & 0x0F);
   const bool inside = x >= 0 && x + 7 < WIDTH && y >= 0 && y + 7 < HEIGHT;
-  if (inside && oneColour_ && memory_ != nullptr && number != 0 && (colour_ == 0 || colour_ == number)) {
+  if (inside && drawsAsBits(number)) {
     // Each glyph row is or-ed into the one or two bytes that hold its eight
     // pixels.
     const int shift = x % 8;
@@ -165,7 +169,7 @@ void RasterScreen::widen() {
 void RasterScreen::drawLine(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2) {
   const int colour = maxColour();
   const auto number = static_cast<std::uint8_t>(colour & 0x0F);
-  if (memory_ != nullptr && oneColour_ && number != 0 && (colour_ == 0 || colour_ == number)) {
+  if (drawsAsBits(number)) {
     bool drawn = false;
     traceAnyLine(x1, y1, x2, y2, [this, &drawn](int x, int y) {
       if (x < 0 || x >= WIDTH || y < 0 || y >= HEIGHT) return;

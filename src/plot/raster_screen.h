@@ -55,6 +55,9 @@ class RasterScreen final : public GraphicsScreen {
   // (x, y) must lie on an opened surface.
   std::uint8_t pixelAt(int x, int y) const;
   void set(int x, int y, int colour);
+  // Whether pixels of the colour number go in as set bits: the surface is
+  // open, at a bit a pixel, and holds no other colour.
+  bool drawsAsBits(std::uint8_t number) const;
   // The set pixels of a glyph whose cell's top-left pixel is (x, y).
   void drawGlyph(int x, int y, unsigned char code, int colour);
   void widen();

@@ -120,7 +120,7 @@ bool mapsPlacement(int code) {
 }
 
 std::string optionName(int code, char* argv[]) {
-  // The mapping options share one code; only their text tells them apart.
+  // A placement file's mapping names an option as it was typed.
   for (const option& o : LONG_OPTIONS)
     if (o.name != nullptr && o.val == code && !mapsPlacement(code)) return std::string("--") + o.name;
   // getopt keeps the unknown text in argv; optind has already moved past it
@@ -132,11 +132,14 @@ std::string optionName(int code, char* argv[]) {
 // description's first line the rest of it.
 constexpr std::size_t HELP_TEXT_COLUMN = 23;
 
+// "--option=VALUE", as --help and the usage errors show a file's option.
+std::string spelled(const RunFileRow& row) { return std::string("--") + row.option + "=" + row.value; }
+
 std::string fileOptionsHelp(HelpPlace place) {
   std::string help;
   for (const RunFileRow& row : RUN_FILES) {
     if (row.helpPlace != place) continue;
-    std::string line = std::string("      --") + row.option + "=" + row.value;
+    std::string line = "      " + spelled(row);
     line.resize(std::max(line.size() + 1, HELP_TEXT_COLUMN), ' ');
     for (const char c : row.help) {
       line += c;
@@ -203,17 +206,14 @@ CommandLine parseCommandLine(int argc, char* argv[]) {
     }
   }
   if (optind < argc) return usageError("extra operand '" + std::string(argv[optind]) + "'");
-  if (!line.options.mapping.given.empty() && !line.options.names(RunFile::JOB)) {
-    const RunFileRow& job = runFileRow(RunFile::JOB);
-    return usageError("option '" + line.options.mapping.given.front() + "' maps a placement file: it needs --" +
-                      job.option + "=" + job.value);
-  }
+  const RunFileRow& job = runFileRow(RunFile::JOB);
+  const std::string needsJob = ": it needs " + spelled(job);
+  if (!line.options.mapping.given.empty() && !line.options.names(RunFile::JOB))
+    return usageError("option '" + line.options.mapping.given.front() + "' maps a placement file" + needsJob);
   if (const auto error = mappingOptionsError(line.options.mapping)) return usageError(*error);
   if (line.options.names(RunFile::SPLIT)) {
-    const RunFileRow& job = runFileRow(RunFile::JOB);
     const std::string split = std::string("option '--") + runFileRow(RunFile::SPLIT).option + "' ";
-    if (!line.options.names(RunFile::JOB))
-      return usageError(split + "splits a whole board: it needs --" + job.option + "=" + job.value);
+    if (!line.options.names(RunFile::JOB)) return usageError(split + "splits a whole board" + needsJob);
     // The jobs and the board's sheet are all it writes; each job is planned
     // on its own afterwards.
     for (const RunFile file : {RunFile::PROGRAM, RunFile::SNAPSHOT, RunFile::SAVED_JOB})
@@ -222,10 +222,8 @@ CommandLine parseCommandLine(int argc, char* argv[]) {
                           " (plan each job with --" + job.option + "=PREFIX-k.csv)");
   }
   if (line.options.listParts) {
-    const RunFileRow& job = runFileRow(RunFile::JOB);
     if (!line.options.names(RunFile::JOB))
-      return usageError("option '--list-parts' lists a placement file's parts: it needs --" + std::string(job.option) +
-                        "=" + job.value);
+      return usageError("option '--list-parts' lists a placement file's parts" + needsJob);
     // A list is all the run gives: nothing is planned or saved.
     for (const RunFile file : {RunFile::PROGRAM, RunFile::SNAPSHOT, RunFile::SHEET, RunFile::SAVED_JOB})
       if (line.options.names(file))

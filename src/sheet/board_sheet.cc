@@ -31,8 +31,6 @@ svg.board{max-height:170mm}
 
 constexpr double PAGE_WIDTH = 190, PAGE_DRAWING_HEIGHT = 170;
 
-std::string rounded(double v, int decimals = 0) { return std::string(formatReal(v, 0, decimals)); }
-
 // The job's line as the drawing draws it.
 std::string swatch(std::size_t job) {
   return "<svg class=\"swatch\" width=\"30\" height=\"8\" viewBox=\"0 0 30 8\" aria-hidden=\"true\"><line class=\"leg "
@@ -72,13 +70,12 @@ std::string summary(const BoardJobs& board, const BoardDrawing& drawing) {
   for (std::size_t j = 0; j < board.jobs.size(); ++j)
     out += "<li>" + swatch(j) + "задание " + std::to_string(j + 1) + ": " + std::to_string(board.jobs[j].chips.size()) +
            " м/с, у стрелок его номер</li>\n";
-  out +=
-      "<li><span class=\"sw-approach\">⇢</span>подход от нуля стола к базе, общий для всех заданий</li>\n"
-      "<li><span>⊕</span>база: базовое отверстие</li>\n"
-      "<li><span>▭</span>микросхема: обозначение в ней или рядом, рядом код ИМС</li>\n"
-      "<li><span class=\"sw-key\">●</span>метка ключа: вверху — ключ вверх, внизу — ключ вниз</li>\n";
-  if (drawing.leaders) out += "<li><span class=\"sw-other\">╱</span>выноска: подпись, отнесённая от своей метки</li>\n";
-  if (drawing.farPoint) out += "<li><span>⫽</span>разрыв: точка за краем чертежа, рядом её координаты</li>\n";
+  out += "<li><span class=\"sw-approach\">⇢</span>подход от нуля стола к базе, общий для всех заданий</li>\n";
+  out += BASE_HOLE_LEGEND;
+  out += "<li><span>▭</span>микросхема: обозначение в ней или рядом, рядом код ИМС</li>\n";
+  out += KEY_MARK_LEGEND;
+  if (drawing.leaders) out += LEADER_LEGEND;
+  if (drawing.farPoint) out += BREAK_LEGEND;
   out += "</ul>\n<table class=\"totals\">\n";
   out += row("Путь стола всех заданий\u00A0:", rounded(board.total));
   out += row("Нижняя граница для " + std::to_string(board.jobs.size()) + " заданий\u00A0:", rounded(board.bound));

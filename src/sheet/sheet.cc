@@ -10,7 +10,6 @@
 #include "sheet/sheet_page.h"
 #include "text/cp866.h"
 #include "text/job_words.h"
-#include "text/number_format.h"
 
 namespace chipplan {
 
@@ -37,8 +36,6 @@ svg.board{max-height:112mm}
 
 constexpr std::string_view TABLE_COLUMNS[] = {CHIP_NUMBER_COLUMN, X_COLUMN, Y_COLUMN, TYPE_CODE_COLUMN, KEY_COLUMN};
 constexpr std::string_view SAVING = "Экономия";
-
-std::string rounded(double v, int decimals = 0) { return std::string(formatReal(v, 0, decimals)); }
 
 std::string title(const SheetFacts& facts) {
   std::string text = "Лист задания";
@@ -75,15 +72,14 @@ std::string lengths(const PlacementJob& job, const SheetFacts& facts, const Boar
       "<li><span class=\"sw-leg\">→</span>путь стола, у стрелки номер шага</li>\n"
       "<li><span class=\"sw-approach\">⇢</span>шаг 0: подход от нуля стола к базе</li>\n";
   if (facts.greedy) out += "<li><span class=\"sw-other\">⇢</span>жадный маршрут, для сравнения</li>\n";
-  out +=
-      "<li><span>⊕</span>база: базовое отверстие</li>\n"
-      "<li><span>▭</span>микросхема: номер в ней или рядом, рядом код ИМС</li>\n";
+  out += BASE_HOLE_LEGEND;
+  out += "<li><span>▭</span>микросхема: номер в ней или рядом, рядом код ИМС</li>\n";
   if (board.sharedPlaces) out += "<li><span>×3</span>микросхемы в одном месте: сколько их, рядом их номера</li>\n";
-  out += "<li><span class=\"sw-key\">●</span>метка ключа: вверху — ключ вверх, внизу — ключ вниз</li>\n";
-  if (board.leaders) out += "<li><span class=\"sw-other\">╱</span>выноска: подпись, отнесённая от своей метки</li>\n";
+  out += KEY_MARK_LEGEND;
+  if (board.leaders) out += LEADER_LEGEND;
   if (board.tableEdgeInView)
     out += "<li><span class=\"sw-other\">┆</span>край стола: 0 и " + std::to_string(TABLE_RANGE) + " по X и Y</li>\n";
-  if (board.farPoint) out += "<li><span>⫽</span>разрыв: точка за краем чертежа, рядом её координаты</li>\n";
+  if (board.farPoint) out += BREAK_LEGEND;
   return out + "</ul>\n</section>\n";
 }
 

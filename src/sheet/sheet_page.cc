@@ -1,6 +1,7 @@
 #include "sheet/sheet_page.h"
 
 #include "sheet/html_text.h"
+#include "text/number_format.h"
 
 namespace chipplan {
 
@@ -95,5 +96,7 @@ std::string drawingSection(const BoardDrawing& board, std::string_view heading) 
            std::to_string(board.labelsLeftOut) + "); все сведения — в таблицах.</p>\n";
   return out + "</section>\n";
 }
+
+std::string rounded(double v, int decimals) { return std::string(formatReal(v, 0, decimals)); }
 
 }  // namespace chipplan

@@ -23,4 +23,15 @@ std::string sheetHeader(std::string_view heading, std::int64_t runTime, std::str
 // The drawing under its heading, and what it could not show.
 std::string drawingSection(const BoardDrawing& board, std::string_view heading);
 
+// A length or a share as the sheets print it: whole, or to `decimals` places.
+std::string rounded(double v, int decimals = 0);
+
+// The legend's lines for what both drawings mark alike.
+inline constexpr char BASE_HOLE_LEGEND[] = "<li><span>⊕</span>база: базовое отверстие</li>\n";
+inline constexpr char KEY_MARK_LEGEND[] =
+    "<li><span class=\"sw-key\">●</span>метка ключа: вверху — ключ вверх, внизу — ключ вниз</li>\n";
+inline constexpr char LEADER_LEGEND[] =
+    "<li><span class=\"sw-other\">╱</span>выноска: подпись, отнесённая от своей метки</li>\n";
+inline constexpr char BREAK_LEGEND[] = "<li><span>⫽</span>разрыв: точка за краем чертежа, рядом её координаты</li>\n";
+
 }  // namespace chipplan

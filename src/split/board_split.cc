@@ -1,14 +1,12 @@
 #include "split/board_split.h"
 
 #include <algorithm>
-#include <numeric>
 #include <set>
 #include <utility>
 
 #include "split/set_tours.h"
 #include "split/split_bound.h"
 #include "split/sweep_split.h"
-#include "tour/first_tour.h"
 
 // How a board is split.
 //
@@ -230,18 +228,6 @@ class SplitSearch {
     return order;
   }
 
-  // The length of the order after 2-opt and Or-opt.
-  Units shortened(const std::vector<int>& order) const {
-    const int size = static_cast<int>(order.size()) + 1;
-    detail::Costs costs(size);
-    for (int i = 0; i < size; ++i)
-      for (int j = i + 1; j < size; ++j) costs.set(i, j, measure_.leg(nodeAt(order, i - 1), nodeAt(order, j - 1)));
-    std::vector<int> tour(static_cast<std::size_t>(size));
-    std::iota(tour.begin(), tour.end(), 0);
-    if (size > 3) detail::shorten(costs, tour, 0);
-    return detail::tourCost(costs, tour);
-  }
-
   // Takes chip a and another job; keeps the best exchange of a run of a's
   // tour from a on with a run of the other job's (none when it has room),
   // when the exact tours confirm it.
@@ -284,7 +270,7 @@ class SplitSearch {
       const Move& move = moves[t];
       const std::vector<int> newSource = with(without(sourceOrder, move.out), targetOrder, move.back);
       const std::vector<int> newTarget = with(without(targetOrder, move.back), sourceOrder, move.out);
-      if (shortened(newSource) + shortened(newTarget) >= allowed) continue;
+      if (shortenedTour(measure_, newSource) + shortenedTour(measure_, newTarget) >= allowed) continue;
       std::vector<int> sourceSet = newSource, targetSet = newTarget;
       std::sort(sourceSet.begin(), sourceSet.end());
       std::sort(targetSet.begin(), targetSet.end());

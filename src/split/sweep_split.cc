@@ -55,24 +55,31 @@ namespace {
 std::vector<Units> arcEstimates(const BoardMeasure& measure, const std::vector<int>& around, int jobSize) {
   const int count = static_cast<int>(around.size());
   std::vector<Units> estimate(static_cast<std::size_t>(count) * static_cast<std::size_t>(jobSize));
-  for (int first = 0; first < count; ++first)
+  std::vector<int> chips;
+  for (int first = 0; first < count; ++first) {
+    chips.clear();
     for (int length = 1; length <= std::min(jobSize, count); ++length) {
-      detail::Costs costs(length + 1);
-      const auto node = [&](int i) {
-        return i == 0 ? 0 : around[static_cast<std::size_t>((first + i - 1) % count)] + 1;
-      };
-      for (int i = 0; i <= length; ++i)
-        for (int j = i + 1; j <= length; ++j) costs.set(i, j, measure.leg(node(i), node(j)));
-      std::vector<int> tour(static_cast<std::size_t>(length + 1));
-      std::iota(tour.begin(), tour.end(), 0);
-      if (length > 2) detail::shorten(costs, tour, 0);
+      chips.push_back(around[static_cast<std::size_t>((first + length - 1) % count)]);
       estimate[static_cast<std::size_t>(first) * static_cast<std::size_t>(jobSize) +
-               static_cast<std::size_t>(length - 1)] = detail::tourCost(costs, tour);
+               static_cast<std::size_t>(length - 1)] = shortenedTour(measure, chips);
     }
+  }
   return estimate;
 }
 
 }  // namespace
+
+Units shortenedTour(const BoardMeasure& measure, const std::vector<int>& chips) {
+  const int size = static_cast<int>(chips.size()) + 1;
+  const auto node = [&](int i) { return i == 0 ? 0 : chips[static_cast<std::size_t>(i - 1)] + 1; };
+  detail::Costs costs(size);
+  for (int i = 0; i < size; ++i)
+    for (int j = i + 1; j < size; ++j) costs.set(i, j, measure.leg(node(i), node(j)));
+  std::vector<int> tour(static_cast<std::size_t>(size));
+  std::iota(tour.begin(), tour.end(), 0);
+  if (size > 3) detail::shorten(costs, tour, 0);
+  return detail::tourCost(costs, tour);
+}
 
 std::vector<Split> bestCutSweeps(const BoardMeasure& measure, int jobSize, std::size_t most) {
   const int count = measure.chipCount();

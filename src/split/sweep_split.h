@@ -43,6 +43,10 @@ std::vector<Split> bestCutSweeps(const BoardMeasure& measure, int jobSize, std::
 // The starting chips the cuts of the sweep are tried from at most.
 inline constexpr int CUT_STARTS = 150;
 
+// Takes chips; gives the length of their tour from the base hole in the
+// given order, shortened by 2-opt and Or-opt: an estimate, proving nothing.
+detail::Units shortenedTour(const BoardMeasure& measure, const std::vector<int>& chips);
+
 // The total travel of a split in the board's units.
 detail::Units splitUnits(const Split& split, SetTours& tours);
 

@@ -117,6 +117,16 @@ std::string_view lineContent(std::string_view line, long number) {
   return line;
 }
 
+std::optional<int> shortDecimal(std::string_view text) {
+  if (text.empty() || text.size() > 4) return std::nullopt;
+  int n = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    n = n * 10 + (c - '0');
+  }
+  return n;
+}
+
 bool isBlank(std::string_view line) {
   for (const char c : line)
     if (!isBlankChar(c)) return false;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,6 +41,10 @@ std::string comparedName(std::string_view text);
 // Line `number` (from 1) of a file without a "\r" before its end and, on
 // the first line, without the byte order mark that some tools write.
 std::string_view lineContent(std::string_view line, long number);
+
+// The number a text of one to four decimal digits writes, leading zeros
+// and all; none for any other text.
+std::optional<int> shortDecimal(std::string_view text);
 
 // Whether the line holds nothing but blanks.
 bool isBlank(std::string_view line);

@@ -54,5 +54,11 @@ TEST(SplitFields, RefusesAQuoteLeftOpen) {
   EXPECT_FALSE(splitFields("U1 \"10k", Separator::BLANKS, fields));
 }
 
+TEST(ShortDecimal, TakesOneToFourDigitsAndNothingElse) {
+  const std::pair<const char*, int> numbers[] = {{"0", 0}, {"7", 7}, {"0042", 42}, {"9999", 9999}};
+  for (const auto& [text, number] : numbers) EXPECT_EQ(shortDecimal(text), number) << text;
+  for (const char* text : {"", "12345", "+1", "-1", " 1", "1a"}) EXPECT_EQ(shortDecimal(text), std::nullopt) << text;
+}
+
 }  // namespace
 }  // namespace chipplan

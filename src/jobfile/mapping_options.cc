@@ -5,6 +5,7 @@
 #include <string>
 
 #include "jobfile/glob_match.h"
+#include "jobfile/line_fields.h"
 
 namespace chipplan {
 
@@ -103,11 +104,8 @@ std::optional<std::string> setMappingOption(MappingOptions& options, std::string
     // NXxNY: whole numbers from 1, as many copies in all as a board holds chips.
     const std::size_t cross = value.find('x');
     const auto count = [](std::string_view text) -> std::optional<int> {
-      if (text.empty() || text.size() > 4 ||
-          !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
-        return std::nullopt;
-      const int n = std::stoi(std::string(text));
-      return n >= 1 ? std::optional(n) : std::nullopt;
+      const auto n = shortDecimal(text);
+      return n >= 1 ? n : std::nullopt;
     };
     const auto across = cross == std::string_view::npos ? std::nullopt : count(value.substr(0, cross));
     const auto up = cross == std::string_view::npos ? std::nullopt : count(value.substr(cross + 1));
@@ -156,11 +154,11 @@ std::string panelName(std::string_view designator, long occurrence) {
 
 std::pair<std::string_view, long> panelPart(std::string_view name) {
   const std::size_t at = name.rfind('@');
-  if (at == std::string_view::npos || at == 0 || at + 1 == name.size() || name.size() - at > 5) return {name, 1};
+  if (at == std::string_view::npos || at == 0) return {name, 1};
   const std::string_view digits = name.substr(at + 1);
-  if (!std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }) || digits[0] == '0')
-    return {name, 1};
-  return {name.substr(0, at), std::stol(std::string(digits))};
+  const auto occurrence = shortDecimal(digits);
+  if (!occurrence || digits[0] == '0') return {name, 1};
+  return {name.substr(0, at), *occurrence};
 }
 
 bool isChip(const MappingOptions& options, std::string_view designator) {

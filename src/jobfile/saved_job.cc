@@ -154,11 +154,9 @@ void SavedJobReader::comment(std::string_view text) {
   if (!text.starts_with(LEAD)) return;
   const std::size_t colon = text.find(": ", LEAD.size());
   if (colon == std::string_view::npos) return;
-  const std::string_view number = text.substr(LEAD.size(), colon - LEAD.size());
-  if (number.empty() || number.size() > 4 ||
-      !std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; }))
-    return;
-  const auto chip = static_cast<std::size_t>(std::stoi(std::string(number)));
+  const auto number = shortDecimal(text.substr(LEAD.size(), colon - LEAD.size()));
+  if (!number) return;
+  const auto chip = static_cast<std::size_t>(*number);
   if (chip == 0 || chip > MAX_BOARD_CHIPS) return;
   if (designators_.size() <= chip) designators_.resize(chip + 1);
   designators_[chip] = text.substr(colon + 2);

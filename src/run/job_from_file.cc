@@ -35,8 +35,9 @@ InputFile* typesFileOf(const RunPorts& ports, const RunOptions& options) {
 }
 
 // The report's lines on standard error; gives the exit code.
-int reported(const JobFileReport& report, const RunPorts& ports) {
-  for (const std::string& note : report.notes()) ports.diagnostics.line("chipplan: " + note);
+int reported(const JobFileReport& report, const RunPorts& ports, FileNotes notes) {
+  if (notes == FileNotes::TELL)
+    for (const std::string& note : report.notes()) ports.diagnostics.line("chipplan: " + note);
   const int code = report.ok() ? 0 : report.misused() ? USAGE_EXIT_CODE : JOB_FILE_REFUSED;
   for (const std::string& problem : report.problems()) ports.diagnostics.line(stopLine(problem, code));
   if (report.misused()) ports.diagnostics.line("Try 'chipplan --help' for more information.");
@@ -46,11 +47,11 @@ int reported(const JobFileReport& report, const RunPorts& ports) {
 // The job's file and the types file opened, in that order, read(job,
 // types) and its report told; gives the exit code.
 template <class Read>
-int readMapped(const RunPorts& ports, const RunOptions& options, Read read) {
+int readMapped(const RunPorts& ports, const RunOptions& options, Read read, FileNotes notes = FileNotes::TELL) {
   InputFile& jobFile = ports.files.input(RunFile::JOB);
   open(jobFile, options.pathOf(RunFile::JOB));
   InputFile* types = typesFileOf(ports, options);
-  return reported(read(jobFile, types), ports);
+  return reported(read(jobFile, types), ports, notes);
 }
 
 }  // namespace
@@ -60,10 +61,10 @@ int readJobFromFile(PlacementJob& job, const RunPorts& ports, const RunOptions& 
                     [&](InputFile& file, InputFile* types) { return readJobFile(file, options.mapping, types, job); });
 }
 
-int readWholeBoardFromFile(WholeBoard& board, const RunPorts& ports, const RunOptions& options) {
-  return readMapped(ports, options, [&](InputFile& file, InputFile* types) {
-    return readWholeBoard(file, options.mapping, types, board);
-  });
+int readWholeBoardFromFile(WholeBoard& board, const RunPorts& ports, const RunOptions& options, FileNotes notes) {
+  return readMapped(
+      ports, options,
+      [&](InputFile& file, InputFile* types) { return readWholeBoard(file, options.mapping, types, board); }, notes);
 }
 
 int listJobFileParts(const RunPorts& ports, const RunOptions& options) {

@@ -25,8 +25,13 @@ std::string stopLine(const std::string& text, int code);
 // 0 when the job was read.
 int readJobFromFile(PlacementJob& job, const RunPorts& ports, const RunOptions& options);
 
+// Whether the file's notes get their lines: not when a second reading of
+// the same file follows a first that told them.
+enum class FileNotes { TELL, TOLD };
+
 // The same for a whole board to be split into jobs.
-int readWholeBoardFromFile(WholeBoard& board, const RunPorts& ports, const RunOptions& options);
+int readWholeBoardFromFile(WholeBoard& board, const RunPorts& ports, const RunOptions& options,
+                           FileNotes notes = FileNotes::TELL);
 
 // The run of --list-parts: the job file's parts on standard output, a line
 // each, its notes and problems on standard error; nothing is started,

@@ -177,7 +177,8 @@ void addJobColumn(std::vector<std::string>& lines, const WholeBoard& board, cons
 }
 
 int splitForListing(const RunPorts& ports, const RunOptions& options, WholeBoard& board, BoardSplit& split) {
-  if (const int code = readWholeBoardFromFile(board, ports, options); code != 0) return code;
+  // The list's reading has told the file's notes.
+  if (const int code = readWholeBoardFromFile(board, ports, options, FileNotes::TOLD); code != 0) return code;
   if (!board.chips.empty()) split = splitBoard(board.baseHole, chipSites(board));
   return 0;
 }

@@ -115,6 +115,20 @@ TEST(SplitRun, ListedPartsNameTheirJobs) {
   EXPECT_EQ(matches(run.output, "\nC1\t[^\n]*\t()\n"), std::vector<std::string>{""});
 }
 
+// The file is read for the list and again for the split; what it says is
+// told once.
+TEST(SplitRun, ListedPartsWithTheirJobsTellTheFilesNotesOnce) {
+  const ScratchDirectory directory;
+  std::ofstream(directory.path() / "board.csv") << "Ref,Val,Package,PosX,PosY,Rot,Side,Code\n"
+                                                   "U1,x,DIP,10,10,0,top,12\n"
+                                                   ",x,DIP,20,20,0,top,13\n"
+                                                   "U3,x,DIP,30,10,0,top,14\n";
+  const ProgramRun run = runWith(directory.path(), {"--job=board.csv", "--scale=1", "--split=part", "--list-parts"});
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  EXPECT_EQ(run.errors, "chipplan: board.csv:3: a row without a designator, left out\n");
+  EXPECT_EQ(matches(run.output, "\nU3\t[^\n]*\tyes\t(\\d+)\n"), std::vector<std::string>{"1"});
+}
+
 // A saved job of 45 chips: more rows than one job takes, split into two by
 // their numbers in the file.
 TEST(SplitRun, ASavedJobOfFortyFiveChipsBecomesTwoJobs) {

@@ -55,6 +55,18 @@ std::optional<double> keyFlagAt(double angle) {
   return std::nullopt;
 }
 
+namespace {
+
+struct MappedChips {
+  std::vector<MappedChip> chips;
+  // The chips --chips selects and --skip-unplaceable leaves in, counted
+  // also past those the file's reader keeps.
+  std::size_t selected = 0;
+};
+
+// Every chip of the file placed on the table, in the file's order, with
+// the problems and notes of the mapping, before any limit of the table's
+// count: what a job of up to MAX_CHIPS takes, and what a split shares out.
 MappedChips mapChips(const PlacementFile& file, const MappingOptions& options, const TypeCodes* types,
                      std::string_view typesName, JobFileReport& report) {
   const std::string& name = file.fileName();
@@ -119,13 +131,15 @@ MappedChips mapChips(const PlacementFile& file, const MappingOptions& options, c
       } else if (!unplaceable.empty()) {
         report.problem(name, part->line, unplaceable);
       } else if (table.typeCode) {
-        mapped.chips.push_back({designator, part->line, table.place.at, {*table.typeCode, *table.keyFlag}});
+        mapped.chips.push_back({designator, table.place.at, {*table.typeCode, *table.keyFlag}});
       }
     }
   }
   mapped.selected = file.chipsFound() * static_cast<std::size_t>(across * up) - skipped;
   return mapped;
 }
+
+}  // namespace
 
 PartOnTable partOnTable(const BoardFrame& frame, const PlacedPart& part, const TypeCodes* types,
                         std::string_view typesName, bool placed) {

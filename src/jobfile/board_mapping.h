@@ -67,15 +67,8 @@ PartOnTable partOnTable(const BoardFrame& frame, const PlacedPart& part, const T
 // A chip that the table can place, from its row of the file.
 struct MappedChip {
   std::string designator;
-  long line = 0;
   SitePoint at;  // table units
   ChipSetup setup;
-};
-struct MappedChips {
-  std::vector<MappedChip> chips;
-  // The chips --chips selects and --skip-unplaceable leaves in, counted
-  // also past those the file's reader keeps.
-  std::size_t selected = 0;
 };
 
 // A whole board: the base hole and every chip selected, for a split into
@@ -85,12 +78,6 @@ struct WholeBoard {
   std::vector<MappedChip> chips;
 };
 inline constexpr std::size_t MAX_BOARD_CHIPS = PlacementFile::MAX_KEPT_CHIPS;
-
-// Every chip of the file placed on the table, in the file's order, with
-// the problems and notes of the mapping, before any limit of the table's
-// count: what a job of up to MAX_CHIPS takes, and what a split shares out.
-MappedChips mapChips(const PlacementFile& file, const MappingOptions& options, const TypeCodes* types,
-                     std::string_view typesName, JobFileReport& report);
 
 // Fills the job's count, base hole and chips from the file's chips, or adds
 // the problems that keep it from being run; `types` is null without

@@ -172,7 +172,7 @@ void SavedJobReader::finish(JobFileReport& report, WholeBoard& board) const {
   board.baseHole = sites_[0];
   board.chips.clear();
   for (std::size_t k = 1; k < sites_.size() && !lowCount_; ++k)
-    board.chips.push_back({k < designators_.size() ? designators_[k] : "", 0, sites_[k], setups_[k]});
+    board.chips.push_back({k < designators_.size() ? designators_[k] : "", sites_[k], setups_[k]});
 }
 
 }  // namespace chipplan

@@ -12,7 +12,7 @@ namespace {
 TEST(SplitReport, ShowsEachJobAndTheTotalsWithDesignatorsInTheCodePage) {
   WholeBoard board;
   board.baseHole = {10, 10};
-  board.chips = {{"Д1", 4, {20, 20}, {12, 0}}, {"Ω2", 5, {30, 20}, {7.5, 1}}, {"U\t3", 6, {200, 20}, {12, 0}}};
+  board.chips = {{"Д1", {20, 20}, {12, 0}}, {"Ω2", {30, 20}, {7.5, 1}}, {"U\t3", {200, 20}, {12, 0}}};
   BoardSplit split;
   split.jobs = {{{0, 1}, {1, 0}, 40, true}, {{2}, {2}, 380, false}};
   split.total = 420;

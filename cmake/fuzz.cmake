@@ -30,7 +30,7 @@ if(CHIPPLAN_FUZZ)
   # and the tour search compares its own bounds, not the input; traced
   # compares there would cost most of each run.
   set_source_files_properties(src/plot/raster_screen.cc src/snapshot/snapshot.cc tests/support/fake_console.cc
-                              tests/support/memory_output_file.cc src/tour/tour_search.cc
+                              tests/support/memory_output_file.cc src/tour/tour_search.cc src/tour/one_tree.cc
                               PROPERTIES COMPILE_OPTIONS -fno-sanitize-coverage=trace-cmp)
 
   function(add_fuzzer name source)

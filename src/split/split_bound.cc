@@ -6,8 +6,8 @@
 #include <tuple>
 #include <vector>
 
+#include "tour/one_tree.h"
 #include "tour/tour_constraints.h"
-#include "tour/tour_search.h"
 
 // Why no split can travel less than the bound.
 //

@@ -26,14 +26,20 @@ std::string frameTop() {
   return top;
 }
 
-std::string baseHoleRow(const PlacementJob& job) {
+// The number and place of chip k (0, the base hole) that open its full row.
+std::string fullRowStart(const PlacementJob& job, Int16 k) {
   std::string row = "   ";
-  row += formatInt(0, 2);
+  row += formatInt(k, 2);
   row += "      ";
-  row += formatReal(job.sites[0].x, 4, 0);
+  row += formatReal(job.sites[k].x, 4, 0);
   row += "     ";
-  row += formatReal(job.sites[0].y, 4, 0);
+  row += formatReal(job.sites[k].y, 4, 0);
   row += "   ";
+  return row;
+}
+
+std::string baseHoleRow(const PlacementJob& job) {
+  std::string row = fullRowStart(job, 0);
   row += BASE_HOLE_NAME;
   row += '\n';
   return row;
@@ -46,13 +52,7 @@ std::string fullTable(const PlacementJob& job, bool withBaseHole) {
   table += '\n';
   if (withBaseHole) table += baseHoleRow(job);
   for (Int16 k = 1; k <= job.chipCount; ++k) {
-    table += "   ";
-    table += formatInt(k, 2);
-    table += "      ";
-    table += formatReal(job.sites[k].x, 4, 0);
-    table += "     ";
-    table += formatReal(job.sites[k].y, 4, 0);
-    table += "   ";
+    table += fullRowStart(job, k);
     table += formatReal(job.setups[k].typeCode, 4, 0);
     table += job.setups[k].keyFlag == 1 ? KEY_DOWN_COLUMN.view() : KEY_UP_COLUMN.view();
     table += '\n';
@@ -61,10 +61,16 @@ std::string fullTable(const PlacementJob& job, bool withBaseHole) {
   return table;
 }
 
-std::string compactEntry(const PlacementJob& job, Int16 k) {
+// The number and place of chip k (0, the base hole) that open its compact entry.
+std::string compactEntryStart(const PlacementJob& job, Int16 k) {
   std::string entry(formatInt(k, 2).view());
   entry += formatReal(job.sites[k].x, 5, 0);
   entry += formatReal(job.sites[k].y, 5, 0);
+  return entry;
+}
+
+std::string compactEntry(const PlacementJob& job, Int16 k) {
+  std::string entry = compactEntryStart(job, k);
   entry += formatReal(job.setups[k].typeCode, 5, 0);
   entry += ' ';
   const std::string_view key = job.setups[k].keyFlag == 1 ? COMPACT_KEY_DOWN : COMPACT_KEY_UP;
@@ -88,9 +94,7 @@ std::string compactTable(const PlacementJob& job, int columns) {
     header += COMPACT_HEADER;
   }
   table += rowOf(header);
-  std::string base(formatInt(0, 2).view());
-  base += formatReal(job.sites[0].x, 5, 0);
-  base += formatReal(job.sites[0].y, 5, 0);
+  std::string base = compactEntryStart(job, 0);
   base += "  ";
   base += BASE_HOLE_NAME;
   table += rowOf(base);

@@ -549,7 +549,7 @@ class Drawing {
 
   std::string axes(BoardDrawing& result) const {
     const double right = view_.frameWidth, top = view_.frameHeight;
-    const double toX = view_.origin.x + right / view_.scale, toY = view_.origin.y + top / view_.scale;
+    const SitePoint corner = view_.upperRight();
     std::string grid = "<g class=\"grid\">", edge = "<g class=\"table-edge\">";
     std::string ticks = "<g class=\"axes\"><rect class=\"axis\" x=\"" + canvas_.x(0) + "\" y=\"" + canvas_.y(0) +
                         "\" width=\"" + canvas_.size(right) + "\" height=\"" + canvas_.size(top) + "\"/>";
@@ -573,12 +573,12 @@ class Drawing {
     ticks += canvas_.text(x, {right + view_.marginRight / 2, 0}) + canvas_.text(y, {0, top + view_.marginTop / 2});
     // The table's edges, where they cross the frame.
     for (const double e : {0.0, TABLE_EDGE}) {
-      if (e >= view_.origin.x && e <= toX && std::max(0.0, view_.origin.y) < std::min(TABLE_EDGE, toY)) {
+      if (e >= view_.origin.x && e <= corner.x && std::max(0.0, view_.origin.y) < std::min(TABLE_EDGE, corner.y)) {
         edge += "<line x1=\"" + n(e) + "\" y1=\"" + y1Clip(0) + "\" x2=\"" + n(e) + "\" y2=\"" + y1Clip(TABLE_EDGE) +
                 "\"/>";
         result.tableEdgeInView = true;
       }
-      if (e >= view_.origin.y && e <= toY && std::max(0.0, view_.origin.x) < std::min(TABLE_EDGE, toX)) {
+      if (e >= view_.origin.y && e <= corner.y && std::max(0.0, view_.origin.x) < std::min(TABLE_EDGE, corner.x)) {
         edge += "<line x1=\"" + x1Clip(0) + "\" y1=\"" + n(e) + "\" x2=\"" + x1Clip(TABLE_EDGE) + "\" y2=\"" + n(e) +
                 "\"/>";
         result.tableEdgeInView = true;
@@ -589,11 +589,11 @@ class Drawing {
 
   // A table coordinate on the edge, held within the frame.
   std::string x1Clip(double x) const {
-    const double from = view_.origin.x, to = view_.origin.x + view_.frameWidth / view_.scale;
+    const double from = view_.origin.x, to = view_.upperRight().x;
     return x < from ? canvas_.x(0) : x > to ? canvas_.x(view_.frameWidth) : n(x);
   }
   std::string y1Clip(double y) const {
-    const double from = view_.origin.y, to = view_.origin.y + view_.frameHeight / view_.scale;
+    const double from = view_.origin.y, to = view_.upperRight().y;
     return y < from ? canvas_.y(0) : y > to ? canvas_.y(view_.frameHeight) : n(y);
   }
 

@@ -60,7 +60,7 @@ double widestNumber(const Ticks& ticks, double from, double to) {
 
 // The smallest step whose numbers keep clear of each other on both axes.
 Ticks ticksFor(const BoardView& view) {
-  const double toX = view.origin.x + view.frameWidth / view.scale;
+  const double toX = view.upperRight().x;
   for (int power = -6;; ++power)
     for (const double factor : {1.0, 2.0, 5.0}) {
       const Ticks ticks{factor, power};
@@ -119,12 +119,11 @@ BoardView viewOf(std::span<const SitePoint> chips, const SitePoint& baseHole, do
     view.frameHeight = std::clamp(spanY * view.scale + 2 * padding, MIN_FRAME_HEIGHT, tallest);
     view.origin = {centre.x - view.frameWidth / 2 / view.scale, centre.y - view.frameHeight / 2 / view.scale};
     ticks = ticksFor(view);
-    const double toX = view.origin.x + view.frameWidth / view.scale;
-    view.marginLeft =
-        widestNumber(ticks, view.origin.y, view.origin.y + view.frameHeight / view.scale) + TICK_LENGTH + 1;
-    const double lastX = std::floor(toX / ticks.step());
+    const SitePoint corner = view.upperRight();
+    view.marginLeft = widestNumber(ticks, view.origin.y, corner.y) + TICK_LENGTH + 1;
+    const double lastX = std::floor(corner.x / ticks.step());
     const double hanging = textWidth(roundTripText(plainZero(ticks.at(lastX))), TICK_NUMBER_SIZE, false) / 2 -
-                           (toX - ticks.at(lastX)) * view.scale;
+                           (corner.x - ticks.at(lastX)) * view.scale;
     view.marginRight = std::max(AXIS_NAME_ROOM, hanging + 0.5);
   }
   const auto ticksBetween = [&ticks](double from, double to) {
@@ -132,8 +131,9 @@ BoardView viewOf(std::span<const SitePoint> chips, const SitePoint& baseHole, do
     for (double i = std::ceil(from / ticks.step()); i <= std::floor(to / ticks.step()); ++i) at.push_back(ticks.at(i));
     return at;
   };
-  view.ticksX = ticksBetween(view.origin.x, view.origin.x + view.frameWidth / view.scale);
-  view.ticksY = ticksBetween(view.origin.y, view.origin.y + view.frameHeight / view.scale);
+  const SitePoint corner = view.upperRight();
+  view.ticksX = ticksBetween(view.origin.x, corner.x);
+  view.ticksY = ticksBetween(view.origin.y, corner.y);
 
   view.baseHole.drawn = view.page(baseHole);
   if (view.baseHole.far) {

@@ -32,6 +32,8 @@ struct BoardView {
 
   PagePoint page(const SitePoint& p) const { return {(p.x - origin.x) * scale, (p.y - origin.y) * scale}; }
   SitePoint table(const PagePoint& p) const { return {origin.x + p.x / scale, origin.y + p.y / scale}; }
+  // The table point at the frame's upper right corner.
+  SitePoint upperRight() const { return table({frameWidth, frameHeight}); }
   double width() const { return marginLeft + frameWidth + marginRight; }
   double height() const { return marginBottom + frameHeight + marginTop; }
   PageBox frame() const { return {0, 0, frameWidth, frameHeight}; }

@@ -12,6 +12,7 @@ namespace {
 using support::AnswerScript;
 using support::FakeConsole;
 using support::stopCodeOf;
+using support::stopOf;
 
 using support::BASE_PROMPT;
 using support::CODE_PROMPT;
@@ -29,12 +30,7 @@ struct Dialogue {
     return stopCodeOf([&] { chipDialogue(job, reader); });
   }
   FatalStop stop() {
-    try {
-      chipDialogue(job, reader);
-    } catch (const FatalStop& failed) {
-      return failed;
-    }
-    return {StopKind::PROGRAM, 0};
+    return stopOf([&] { chipDialogue(job, reader); });
   }
   FakeConsole console;
   ConsoleReader reader;

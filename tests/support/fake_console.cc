@@ -1,6 +1,5 @@
 #include "support/fake_console.h"
 
-#include "job/fatal_stop.h"
 #include "text/cp866.h"
 
 namespace chipplan::support {
@@ -15,13 +14,15 @@ int FakeConsole::readByte() {
 
 std::string FakeConsole::outputUtf8() const { return cp866ToUtf8(output_); }
 
-int stopCodeOf(const std::function<void()>& action) {
+FatalStop stopOf(const std::function<void()>& action) {
   try {
     action();
   } catch (const FatalStop& stop) {
-    return stop.code;
+    return stop;
   }
-  return 0;
+  return {StopKind::PROGRAM, 0};
 }
+
+int stopCodeOf(const std::function<void()>& action) { return stopOf(action).code; }
 
 }  // namespace chipplan::support

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "job/fatal_stop.h"
 #include "ports/console.h"
 
 namespace chipplan::support {
@@ -47,6 +48,8 @@ class FakeConsole : public Console {
   bool inputEnded_ = false;
 };
 
+// The stop that `action` raises, or one of code 0 when it returns.
+FatalStop stopOf(const std::function<void()>& action);
 // The run-time error code that `action` stops with, or 0 when it returns.
 int stopCodeOf(const std::function<void()>& action);
 

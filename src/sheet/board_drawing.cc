@@ -415,8 +415,7 @@ class Drawing {
       const PagePoint left{base.x - uy * HEAD_HALF_WIDTH, base.y + ux * HEAD_HALF_WIDTH};
       const PagePoint right{base.x + uy * HEAD_HALF_WIDTH, base.y - ux * HEAD_HALF_WIDTH};
       heads_ += canvas_.polygon(style.head, {tip, left, right});
-      symbols_.push_back({std::min({tip.x, left.x, right.x}), std::min({tip.y, left.y, right.y}),
-                          std::max({tip.x, left.x, right.x}), std::max({tip.y, left.y, right.y})});
+      symbols_.push_back(PageBox::bounding({tip, left, right}));
     }
     if (length > 2 * BREAK_FROM_STAND_IN) {
       if (to.far) addBreak({to.at.x - ux * BREAK_FROM_STAND_IN, to.at.y - uy * BREAK_FROM_STAND_IN}, ux, uy);
@@ -435,20 +434,12 @@ class Drawing {
       return PagePoint{at.x + ux * along + nx * across, at.y + uy * along + ny * across};
     };
     const double slant = 0.4;
-    breaks_ +=
-        "<g class=\"break\">" +
-        canvas_.polygon("break-gap",
-                        {p(-BREAK_HALF_GAP - slant, -BREAK_HALF_SPAN), p(BREAK_HALF_GAP - slant, -BREAK_HALF_SPAN),
-                         p(BREAK_HALF_GAP + slant, BREAK_HALF_SPAN), p(-BREAK_HALF_GAP + slant, BREAK_HALF_SPAN)}) +
-        canvas_.line("break-stroke", p(-BREAK_HALF_GAP - slant, -BREAK_HALF_SPAN),
-                     p(-BREAK_HALF_GAP + slant, BREAK_HALF_SPAN)) +
-        canvas_.line("break-stroke", p(BREAK_HALF_GAP - slant, -BREAK_HALF_SPAN),
-                     p(BREAK_HALF_GAP + slant, BREAK_HALF_SPAN)) +
-        "</g>";
+    // The gap's corners; the strokes run from a to d and from c to b.
     const PagePoint a = p(-BREAK_HALF_GAP - slant, -BREAK_HALF_SPAN), b = p(BREAK_HALF_GAP + slant, BREAK_HALF_SPAN);
     const PagePoint c = p(BREAK_HALF_GAP - slant, -BREAK_HALF_SPAN), d = p(-BREAK_HALF_GAP + slant, BREAK_HALF_SPAN);
-    symbols_.push_back({std::min({a.x, b.x, c.x, d.x}), std::min({a.y, b.y, c.y, d.y}), std::max({a.x, b.x, c.x, d.x}),
-                        std::max({a.y, b.y, c.y, d.y})});
+    breaks_ += "<g class=\"break\">" + canvas_.polygon("break-gap", {a, c, b, d}) + canvas_.line("break-stroke", a, d) +
+               canvas_.line("break-stroke", c, b) + "</g>";
+    symbols_.push_back(PageBox::bounding({a, b, c, d}));
   }
 
   std::string comparedLegs(const BoardRoute& route) const {

@@ -3,7 +3,9 @@
 // printed page, y upwards.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
+#include <initializer_list>
 #include <optional>
 #include <span>
 #include <vector>
@@ -20,6 +22,18 @@ struct PageBox {
 
   static PageBox around(PagePoint centre, double width, double height) {
     return {centre.x - width / 2, centre.y - height / 2, centre.x + width / 2, centre.y + height / 2};
+  }
+  // The least box holding the points, which are at least one.
+  static PageBox bounding(std::initializer_list<PagePoint> points) {
+    const PagePoint first = *points.begin();
+    PageBox box{first.x, first.y, first.x, first.y};
+    for (const PagePoint& p : points) {
+      box.left = std::min(box.left, p.x);
+      box.bottom = std::min(box.bottom, p.y);
+      box.right = std::max(box.right, p.x);
+      box.top = std::max(box.top, p.y);
+    }
+    return box;
   }
   bool overlaps(const PageBox& other) const {
     return left < other.right && other.left < right && bottom < other.top && other.bottom < top;

@@ -2,6 +2,7 @@
 
 #include "job/placement_job.h"
 #include "text/number_format.h"
+#include "text/terminal_safe_text.h"
 
 namespace chipplan {
 
@@ -26,17 +27,14 @@ std::string questionText(const Question& question) {
 }
 
 std::string typedText(std::string_view item) {
-  constexpr std::string_view HEX = "0123456789abcdef";
   std::string shown;
+  char room[4];
   for (const char c : item.substr(0, SHOWN_CHARACTERS)) {
     const auto byte = static_cast<unsigned char>(c);
-    if (byte > ' ' && byte < 0x7F) {
+    if (byte > ' ' && byte < 0x7F)
       shown += c;
-    } else {
-      shown += "\\x";
-      shown += HEX[byte >> 4];
-      shown += HEX[byte & 0xF];
-    }
+    else
+      shown += escapedByte(byte, room);
   }
   if (item.size() > SHOWN_CHARACTERS) shown += "...";
   return shown;

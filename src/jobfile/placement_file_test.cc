@@ -104,6 +104,8 @@ TEST(PlacementFile, ListsTheProblemsOfChipRowsOnly) {
 }
 
 // Rows read under a header or a header-less layout: each chip's fields.
+// Above the header, comments and settings such as "UUNITS = INCHES" go to
+// the preamble, as the reader gives them.
 std::vector<PlacedPart> chipsOf(const std::vector<std::string_view>& lines, const MappingOptions& options = {},
                                 std::vector<std::string>* problems = nullptr) {
   PlacementFile file("board.txt", options);
@@ -112,7 +114,7 @@ std::vector<PlacedPart> chipsOf(const std::vector<std::string_view>& lines, cons
   bool header = false;
   for (const std::string_view text : lines) {
     ++line;
-    if (!header && (isComment(text) || isStarComment(text))) {
+    if (!header && (isComment(text) || isStarComment(text) || text.find('=') != std::string_view::npos)) {
       file.preamble(text, line);
     } else if (!header) {
       if ((header = file.header(text, line))) continue;
@@ -185,27 +187,10 @@ TEST(PlacementFile, FindsTheHeaderAmongTheCommentsAndTheUnitInTheOnesThatStateIt
   MappingOptions bottom;
   bottom.side = BoardSide::BOTTOM;
   for (const Case& c : cases) {
-    std::vector<std::string_view> lines = c.lines;
-    // The lines that are no comments go to the preamble, as the reader
-    // gives them.
-    // The file keeps a reference to its options.
-    PlacementFile file("board.txt", c.side == BoardSide::TOP ? top : bottom);
-    JobFileReport report;
-    bool header = false;
-    long line = 0;
-    for (const std::string_view text : lines) {
-      ++line;
-      const bool preamble =
-          !header && (isComment(text) || isStarComment(text) || text.find('=') != std::string_view::npos);
-      if (preamble)
-        file.preamble(text, line);
-      else if (header || (!(header = file.header(text, line)) && (header = file.commentHeader())))
-        file.row(text, line, report);
-    }
-    EXPECT_TRUE(report.ok()) << c.lines.front();
-    ASSERT_EQ(file.chips().size(), 1u) << c.lines.front();
-    EXPECT_DOUBLE_EQ(file.chips()[0].at.x, c.x) << c.lines.front();
-    EXPECT_EQ(file.chips()[0].side, c.side) << c.lines.front();
+    const auto chips = chipsOf(c.lines, c.side == BoardSide::TOP ? top : bottom);
+    ASSERT_EQ(chips.size(), 1u) << c.lines.front();
+    EXPECT_DOUBLE_EQ(chips[0].at.x, c.x) << c.lines.front();
+    EXPECT_EQ(chips[0].side, c.side) << c.lines.front();
   }
 }
 

@@ -67,6 +67,15 @@ std::vector<Units> arcEstimates(const BoardMeasure& measure, const std::vector<i
   return estimate;
 }
 
+// The `most` splits of least total, the least first; of equal totals the
+// one found first.
+std::vector<Split> leastFirst(std::vector<std::pair<Units, Split>> found, std::size_t most) {
+  std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<Split> best;
+  for (std::size_t k = 0; k < std::min(most, found.size()); ++k) best.push_back(std::move(found[k].second));
+  return best;
+}
+
 }  // namespace
 
 Units shortenedTour(const BoardMeasure& measure, const std::vector<int>& chips) {
@@ -129,10 +138,7 @@ std::vector<Split> bestCutSweeps(const BoardMeasure& measure, int jobSize, std::
     const Units total = least[static_cast<std::size_t>(jobs) * row + static_cast<std::size_t>(count)];
     if (seen.insert(split).second) found.emplace_back(total, std::move(split));
   }
-  std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-  std::vector<Split> best;
-  for (std::size_t k = 0; k < std::min(most, found.size()); ++k) best.push_back(std::move(found[k].second));
-  return best;
+  return leastFirst(std::move(found), most);
 }
 
 Units splitUnits(const Split& split, SetTours& tours) {
@@ -156,10 +162,7 @@ std::vector<Split> bestSweepSplits(const BoardMeasure& measure, SetTours& tours,
     if (seen.insert(split).second) sweeps.emplace_back(splitUnits(split, tours), std::move(split));
     if (jobs == 1) break;
   }
-  std::stable_sort(sweeps.begin(), sweeps.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-  std::vector<Split> best;
-  for (std::size_t k = 0; k < std::min(most, sweeps.size()); ++k) best.push_back(std::move(sweeps[k].second));
-  return best;
+  return leastFirst(std::move(sweeps), most);
 }
 
 }  // namespace chipplan

@@ -14,8 +14,8 @@
 #include <thread>
 #include <vector>
 
-#include "job/fatal_stop.h"
 #include "posix/console.h"
+#include "support/fake_console.h"
 #include "support/posix_test_io.h"
 #include "support/run_program.h"
 
@@ -35,12 +35,7 @@ std::vector<std::string> linesOf(const std::string& path) {
 }
 
 int stopOpening(const std::string& path) {
-  try {
-    linesOf(path);
-  } catch (const FatalStop& stop) {
-    return stop.code;
-  }
-  return 0;
+  return stopCodeOf([&path] { linesOf(path); });
 }
 
 TEST(PosixInputFile, GivesLinesAcrossBlocksAndALongOneCutAsTheLast) {
